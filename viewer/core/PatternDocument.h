@@ -1,0 +1,40 @@
+#pragma once
+// The loaded pattern and the viewer state that travels with it. Texts are
+// UTF-8 (file bytes are read as Windows-1252 and converted on load).
+
+#include "PatternHeader.h"
+
+#include <array>
+#include <string>
+
+namespace lobex {
+
+enum class Polarization { horizontal, vertical };
+
+using FieldArray = std::array<double, 461>;
+
+struct PatternDocument {
+    PatternHeader header;
+    FieldArray horizontalField{};
+    FieldArray verticalField{};
+    std::array<std::string, 461> verticalDb{};
+    std::array<std::string, 361> horizontalDb{};
+    std::array<double, 761> scratchVertical{};
+    std::array<double, 761> scratchHorizontal{};
+
+    // State the main window keeps as text.
+    std::string Textaz = "0";        // total rotation since the last .fig load
+    std::string Text3;               // "1" right after a rotation, else "0" or empty
+    std::string antitext = "antitext"; // anti-rotation bracket azimuth, 0..360
+
+    const FieldArray& field(Polarization p) const
+    {
+        return p == Polarization::horizontal ? horizontalField : verticalField;
+    }
+    FieldArray& field(Polarization p)
+    {
+        return p == Polarization::horizontal ? horizontalField : verticalField;
+    }
+};
+
+} // namespace lobex

@@ -1,0 +1,62 @@
+#pragma once
+// The platform services the viewer's windows use, behind small interfaces so
+// that tests can answer dialogs and catch opened addresses.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace lobex {
+
+class ViewerDialogs {
+public:
+    virtual ~ViewerDialogs() = default;
+
+    // Open one existing file; empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+
+    // Save dialog with overwrite confirmation; empty when cancelled. An empty
+    // title leaves the platform's default.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& proposedName) = 0;
+
+    // Message box; returns the button pressed.
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                const QString& text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) = 0;
+
+    // Input box; nothing when cancelled.
+    virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                             const QString& defaultText) = 0;
+};
+
+// Opening a web address with the desktop's default handler.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual bool openUrl(const QString& address) = 0;
+};
+
+// The real dialogs: QFileDialog, QMessageBox, QInputDialog.
+class QtViewerDialogs final : public ViewerDialogs {
+public:
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& proposedName) override;
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& defaultText) override;
+};
+
+// QDesktopServices::openUrl.
+class DesktopShell final : public Shell {
+public:
+    bool openUrl(const QString& address) override;
+};
+
+} // namespace lobex

@@ -1,0 +1,27 @@
+#pragma once
+// The sheets as files, for the command line: the screen sheet as PNG or SVG,
+// the printed page as a one-page PDF. No window is needed.
+
+#include "viewer/core/PatternDocument.h"
+#include "viewer/export/AtomicFile.h"
+
+#include <string>
+
+namespace lobex {
+
+enum class SheetFileFormat { png, svg, pdf };
+enum class PaperSize { letter, a4 };
+
+struct SheetRenderOptions {
+    double dpi = 96;                    // png and svg: pixels per inch of the screen sheet
+    PaperSize paper = PaperSize::letter; // pdf
+};
+
+// Draws the sheet of the document as it stands (the mounting note is built
+// from it, as the screen drawing would) and writes the file whole or not at
+// all. The document's element 360 and just-rotated flag change as a drawing
+// changes them.
+WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
+                              const SheetRenderOptions& options);
+
+} // namespace lobex
