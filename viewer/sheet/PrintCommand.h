@@ -1,0 +1,65 @@
+#pragma once
+// The Print command: the print dialog, then the printed pattern sheet, one
+// print job per copy, always portrait, with the orientation the user chose
+// put back on the printer afterwards. The dialog and the printer sit behind
+// PrintDevices so that tests can count jobs and orientations.
+
+#include "viewer/core/PatternDocument.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace lobex {
+
+class SheetSurface;
+
+enum class PageOrientation : std::int16_t { portrait = 1, landscape = 2 };
+
+// What the main window keeps for the Print command from print to print.
+struct PrintState {
+    std::int16_t printCopies = 0;                                 // copies chosen in the last dialog
+    PageOrientation printOrientation = PageOrientation::portrait; // orientation right after the dialog
+    int printerFontIndex = 0; // where "Arial" was last found in the printer's face list
+};
+
+// The print dialog and the printer chosen in it.
+class PrintDevices {
+public:
+    virtual ~PrintDevices() = default;
+
+    // Shows the print dialog (printer, copies, orientation). The number of
+    // copies chosen, or nothing when the user cancels or the dialog fails.
+    virtual std::optional<int> choosePrinter(QWidget* parent) = 0;
+
+    virtual PageOrientation orientation() const = 0;
+    virtual void setOrientation(PageOrientation orientation) = 0;
+
+    // The font faces the printer offers, in its own order.
+    virtual std::vector<std::string> fontFaces() const = 0;
+
+    // Starts a print job of one page and returns its surface, in twips from
+    // the top-left corner of the printable area; null when the printer fails.
+    // The surface keeps its drawing state from job to job.
+    virtual SheetSurface* beginJob() = 0;
+    // Sends the page and closes the job; false when the printer fails.
+    virtual bool endJob() = 0;
+    // Drops a job that was begun and not ended.
+    virtual void abortJob() = 0;
+};
+
+// The Print menu command. Cancel ends it silently; so does a printer
+// failure, which leaves the printer in portrait. The mouse pointer is busy
+// while pages are drawn and back to normal afterwards.
+void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state,
+                     const std::string& mountingNote, PrintDevices& devices);
+
+// The printing after the dialog: state.printCopies pages, each its own job,
+// then state.printOrientation set back. False when the printer failed.
+bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
+                       PrintDevices& devices);
+
+} // namespace lobex

@@ -1,0 +1,38 @@
+#pragma once
+// The real print dialog and printer: QPrintDialog over one QPrinter that
+// lives as long as the main window, so the printer chosen stays chosen.
+
+#include "PrintCommand.h"
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace lobex {
+
+class PainterSheetSurface;
+
+class QtPrintDevices final : public PrintDevices {
+public:
+    QtPrintDevices();
+    ~QtPrintDevices() override;
+    QtPrintDevices(const QtPrintDevices&) = delete;
+    QtPrintDevices& operator=(const QtPrintDevices&) = delete;
+
+    std::optional<int> choosePrinter(QWidget* parent) override;
+    PageOrientation orientation() const override;
+    void setOrientation(PageOrientation orientation) override;
+    std::vector<std::string> fontFaces() const override;
+    SheetSurface* beginJob() override;
+    bool endJob() override;
+    void abortJob() override;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<PainterSheetSurface> surface_;
+    int chosenCopies_ = 1;
+};
+
+} // namespace lobex
