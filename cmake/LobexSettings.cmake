@@ -5,7 +5,7 @@ set(LOBEX_HOST_LABEL " WWW.MARLO-ANTENNAS.EXAMPLE" CACHE STRING "Web-address lab
 set(LOBEX_ADDRESS_LINE "Marlo Antenna Systems  1200 Harbor View Road  Portland, ME  04101" CACHE STRING "Maker's address line")
 set(LOBEX_CONTACT_LINE "  Phone(207) 555-0142  Fax(207) 555-0143  Web: www.marlo-antennas.example" CACHE STRING "Maker's contact line")
 set(UPDRAKE_DOWNLOAD_URL "https://www.marlo-antennas.example/calc/Korvan.exe" CACHE STRING "Download address of the calculator program")
-set(UPDRAKE_PUBLIC_KEY "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3" CACHE STRING "The maker's minisign public key (base64 line)")
+set(UPDRAKE_PUBLIC_KEY "RWS0EBJQxyT7pRiJ0g90pahFbyfKsqd76n9PR4Ve9y6a0TVdYs5N3aiV" CACHE STRING "The maker's minisign public key (base64 line)")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/LobexSettings.h.in ${CMAKE_BINARY_DIR}/generated/LobexSettings.h @ONLY)
 add_library(lobex_settings INTERFACE)
