@@ -3,6 +3,7 @@
 // (header slots, Textaz, antitext) always uses "." as decimal point; the
 // forms meant for display and files take the decimal separator to use.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,20 @@ std::string plainNumberText(double value, char decimalPoint = '.');
 // Same digits with a blank in front of a value >= 0 and no zero before the
 // decimal point: " 45", " .5", "-30", " 0".
 std::string blankLedNumberText(double value, char decimalPoint = '.');
+
+// How a value lying exactly halfway between two neighbours is rounded.
+enum class HalfRounding { awayFromZero, toEven };
+
+// Fixed form with exactly `decimals` digits after the point and at least one
+// before it. Halves are judged on the value written with 15 significant
+// digits, so 1.0005 counts as a half. A result that rounds to zero is written
+// without a minus sign.
+std::string fixedDecimalText(double value, int decimals, HalfRounding rounding,
+                             char decimalPoint = '.');
+
+// The whole text as a decimal number ("." as point, optional sign and
+// exponent, blanks around it allowed); nothing for anything else, including
+// values out of the range of a double.
+std::optional<double> parseDecimal(std::string_view text);
 
 } // namespace lobex
