@@ -1,0 +1,175 @@
+#include "loader/MinisignVerifier.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lobex::loader {
+
+namespace {
+
+constexpr std::string_view untrustedPrefix = "untrusted comment: ";
+constexpr std::string_view trustedPrefix = "trusted comment: ";
+constexpr std::size_t signatureBytes = crypto_sign_BYTES;
+constexpr std::size_t keyIdBytes = 8;
+constexpr std::size_t publicKeyBlobBytes = 2 + keyIdBytes + crypto_sign_PUBLICKEYBYTES;
+constexpr std::size_t signatureBlobBytes = 2 + keyIdBytes + signatureBytes;
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text)
+{
+    std::vector<std::uint8_t> bytes(text.size());
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, &end,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+// The lines of the signature file without their line ends.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+std::optional<std::array<std::uint8_t, crypto_generichash_BYTES_MAX>> blake2bOfFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    crypto_generichash_state state;
+    std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
+    if (crypto_generichash_init(&state, nullptr, 0, digest.size()) != 0) {
+        return std::nullopt;
+    }
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<unsigned long long>(in.gcount());
+        if (got > 0) {
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buffer.data()), got);
+        }
+    }
+    if (in.bad() || crypto_generichash_final(&state, digest.data(), digest.size()) != 0) {
+        return std::nullopt;
+    }
+    return digest;
+}
+
+}
+
+MinisignVerifier::MinisignVerifier(std::string_view publicKey)
+{
+    if (sodium_init() < 0) {
+        return;
+    }
+    const auto blob = decodeBase64(trimmed(publicKey));
+    if (!blob || blob->size() != publicKeyBlobBytes || (*blob)[0] != 'E' || (*blob)[1] != 'd') {
+        return;
+    }
+    std::copy_n(blob->begin() + 2, keyIdBytes, keyId.begin());
+    std::copy_n(blob->begin() + 2 + keyIdBytes, key.size(), key.begin());
+    keyValid = true;
+}
+
+StepResult MinisignVerifier::verifyFile(const std::filesystem::path& file, std::string_view signatureText) const
+{
+    if (!keyValid) {
+        return StepResult::failure("the public key is not a minisign key");
+    }
+    const std::vector<std::string_view> lines = linesOf(signatureText);
+    if (lines.size() < 4 || !lines[0].starts_with(untrustedPrefix) || !lines[2].starts_with(trustedPrefix)) {
+        return StepResult::failure("the signature file is not in minisign form");
+    }
+    const auto blob = decodeBase64(lines[1]);
+    const auto globalSignature = decodeBase64(lines[3]);
+    if (!blob || blob->size() != signatureBlobBytes || !globalSignature || globalSignature->size() != signatureBytes) {
+        return StepResult::failure("the signature file is not in minisign form");
+    }
+    const char first = static_cast<char>((*blob)[0]);
+    const char second = static_cast<char>((*blob)[1]);
+    const bool prehashed = first == 'E' && second == 'D';
+    const bool legacy = first == 'E' && second == 'd';
+    if (!prehashed && !legacy) {
+        return StepResult::failure("unknown signature algorithm");
+    }
+    if (!std::equal(keyId.begin(), keyId.end(), blob->begin() + 2)) {
+        return StepResult::failure("the file was signed with another key");
+    }
+    const std::uint8_t* signature = blob->data() + 2 + keyIdBytes;
+
+    bool signatureGood = false;
+    if (prehashed) {
+        const auto digest = blake2bOfFile(file);
+        if (!digest) {
+            return StepResult::failure("cannot read " + file.string());
+        }
+        signatureGood = crypto_sign_verify_detached(signature, digest->data(), digest->size(), key.data()) == 0;
+    } else {
+        const auto content = readWholeFile(file);
+        if (!content) {
+            return StepResult::failure("cannot read " + file.string());
+        }
+        signatureGood = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(content->data()),
+                                                    content->size(), key.data()) == 0;
+    }
+    if (!signatureGood) {
+        return StepResult::failure("the signature does not match the file");
+    }
+
+    const std::string_view trustedComment = lines[2].substr(trustedPrefix.size());
+    std::vector<std::uint8_t> globalMessage(signature, signature + signatureBytes);
+    globalMessage.insert(globalMessage.end(), trustedComment.begin(), trustedComment.end());
+    if (crypto_sign_verify_detached(globalSignature->data(), globalMessage.data(), globalMessage.size(), key.data()) != 0) {
+        return StepResult::failure("the trusted comment's signature does not match");
+    }
+    return StepResult::success();
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Checks a minisign signature (Ed25519) of a file against one public key.
+// Both signature forms are accepted: the legacy one over the file itself
+// ("Ed") and the prehashed one over the file's BLAKE2b-512 digest ("ED").
+// The key ids must match, then the signature, then the global signature over
+// the signature and its trusted comment.
+
+#include "loader/StepResult.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace lobex::loader {
+
+class MinisignVerifier {
+public:
+    // `publicKey` is the base64 line of a minisign public key. A key that
+    // does not decode makes every check fail.
+    explicit MinisignVerifier(std::string_view publicKey);
+
+    bool hasValidKey() const { return keyValid; }
+
+    // `signatureText` is the whole content of the .minisig file.
+    StepResult verifyFile(const std::filesystem::path& file, std::string_view signatureText) const;
+
+private:
+    bool keyValid = false;
+    std::array<std::uint8_t, 8> keyId{};
+    std::array<std::uint8_t, 32> key{};
+};
+
+}

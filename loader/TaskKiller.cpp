@@ -1,0 +1,246 @@
+#include "loader/TaskKiller.h"
+
+#include "loader/Twips.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace lobex::loader {
+
+namespace {
+
+const char* const lookingText = "Looking for a new version";
+const char* const removingText = "Removing Old Version";
+const char* const runningText = "Running New Version";
+
+constexpr int clientWidthTwips = 3690;
+constexpr int clientHeightTwips = 570;
+constexpr int windowLeftTwips = 3495;
+constexpr int windowTopTwips = 3750;
+constexpr int labelLeftTwips = 480;
+constexpr int labelTopTwips = 120;
+
+// Runs `work` on a new thread and hands its result to `then` on the thread
+// of `context` once it is done.
+template <typename Work, typename Then>
+QThread* runInBackground(QObject* context, Work work, Then then)
+{
+    using Result = std::invoke_result_t<Work&>;
+    auto result = std::make_shared<std::optional<Result>>();
+    QThread* thread = QThread::create([work = std::move(work), result]() mutable { result->emplace(work()); });
+    QObject::connect(thread, &QThread::finished, context, [thread, result, then = std::move(then)]() mutable {
+        thread->deleteLater();
+        then(std::move(**result));
+    });
+    thread->start();
+    return thread;
+}
+
+void reportFailure(const StepResult& result)
+{
+    if (!result.ok()) {
+        qWarning("updrake: %s", result.error().c_str());
+    }
+}
+
+QString progressText(std::int64_t received, std::int64_t total)
+{
+    if (total > 0) {
+        const auto percent = static_cast<int>(std::min<std::int64_t>(100, received * 100 / total));
+        return QStringLiteral("Downloading %1%").arg(percent);
+    }
+    if (received <= 0) {
+        return {};
+    }
+    const QLocale locale;
+    if (received < 1024 * 1024) {
+        return QStringLiteral("Downloading %1 KB").arg(received / 1024);
+    }
+    return QStringLiteral("Downloading %1 MB").arg(locale.toString(static_cast<double>(received) / (1024.0 * 1024.0), 'f', 1));
+}
+
+}
+
+TaskKiller::TaskKiller(UpdateSteps& updateSteps, std::chrono::milliseconds pauseLength, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      steps(updateSteps), pause(pauseLength)
+{
+    setWindowTitle(QStringLiteral("Calculator Upgrade"));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    Label1->setFont(font);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    placeWindow();
+    setStatus(QString::fromLatin1(lookingText));
+}
+
+TaskKiller::~TaskKiller()
+{
+    if (worker) {
+        cancelRequested = true;
+        worker->wait();
+        delete worker.data();
+    }
+}
+
+void TaskKiller::placeWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpiX = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint();
+    setFixedSize(twipsToPixels(clientWidthTwips, dpiX), twipsToPixels(clientHeightTwips, dpiY));
+    move(origin + QPoint(twipsToPixels(windowLeftTwips, dpiX), twipsToPixels(windowTopTwips, dpiY)));
+}
+
+// The label takes the size of its text at its place; a text too wide for the
+// rest of the line is centred in the window instead of being cut off.
+void TaskKiller::fitLabel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpiX = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    Label1->adjustSize();
+    int left = twipsToPixels(labelLeftTwips, dpiX);
+    if (left + Label1->width() > width()) {
+        left = std::max(0, (width() - Label1->width()) / 2);
+    }
+    Label1->move(left, twipsToPixels(labelTopTwips, dpiY));
+}
+
+QString TaskKiller::statusText() const
+{
+    return Label1->text();
+}
+
+void TaskKiller::setStatus(const QString& text)
+{
+    if (text == Label1->text()) {
+        return;
+    }
+    Label1->setText(text);
+    fitLabel();
+    emit statusChanged(text);
+}
+
+void TaskKiller::showProgress(std::int64_t received, std::int64_t total)
+{
+    const QString text = progressText(received, total);
+    if (phase == Phase::Downloading && !text.isEmpty()) {
+        setStatus(text);
+    }
+}
+
+void TaskKiller::start()
+{
+    if (phase != Phase::Idle) {
+        return;
+    }
+    phase = Phase::Waiting;
+    show();
+    QTimer::singleShot(pause, this, &TaskKiller::downloadStep);
+}
+
+void TaskKiller::downloadStep()
+{
+    if (cancelRequested) {
+        startStep();
+        return;
+    }
+    phase = Phase::Downloading;
+    // Called on the worker thread: only texts that differ from the last one
+    // are handed over to the window.
+    DownloadProgress progress = [this, last = std::pair<std::int64_t, std::int64_t>(-1, -1)](
+                                    std::int64_t received, std::int64_t total) mutable {
+        const bool samePercent = total > 0 && last.second == total && last.first * 100 / total == received * 100 / total;
+        const bool sameKilobyte = total <= 0 && last.second == total && last.first / 1024 == received / 1024;
+        if (samePercent || sameKilobyte) {
+            return;
+        }
+        last = {received, total};
+        QMetaObject::invokeMethod(this, [this, received, total] { showProgress(received, total); }, Qt::QueuedConnection);
+    };
+    worker = runInBackground(
+        this, [this, progress = std::move(progress)] { return steps.download(progress, cancelRequested); },
+        [this](StepResult result) {
+            reportFailure(result);
+            if (result.ok() && !cancelRequested) {
+                copyStep();
+            } else {
+                startStep();
+            }
+        });
+}
+
+void TaskKiller::copyStep()
+{
+    phase = Phase::Replacing;
+    setStatus(QString::fromLatin1(removingText));
+    worker = runInBackground(
+        this,
+        [this] {
+            steps.closeCalculatorWindows();
+            return true;
+        },
+        [this](bool) { QTimer::singleShot(pause, this, &TaskKiller::replaceStep); });
+}
+
+void TaskKiller::replaceStep()
+{
+    worker = runInBackground(
+        this, [this] { return steps.replaceProgram(); },
+        [this](StepResult result) {
+            reportFailure(result);
+            if (result.ok()) {
+                QTimer::singleShot(pause, this, &TaskKiller::stampStep);
+            } else {
+                startStep();
+            }
+        });
+}
+
+void TaskKiller::stampStep()
+{
+    reportFailure(steps.stampDate());
+    startStep();
+}
+
+void TaskKiller::startStep()
+{
+    phase = Phase::Starting;
+    setStatus(QString::fromLatin1(runningText));
+    reportFailure(steps.startProgram());
+    phase = Phase::Done;
+    close();
+    emit finished();
+}
+
+void TaskKiller::closeEvent(QCloseEvent* event)
+{
+    if (phase == Phase::Idle || phase == Phase::Done) {
+        event->accept();
+        return;
+    }
+    cancelRequested = true;
+    event->ignore();
+}
+
+}
