@@ -197,7 +197,7 @@ TrailingNumber readTrailingNumber(ItemReader& reader, const std::string& fileNam
         return result;
     result.value = parseDecimal(item.text);
     if (!result.value)
-        result.error = fileName + ": " + where(item) + " (" + what + ") is not a number: " + quoted(item.text);
+        result.error = fileName + ": " + where(item) + ", the " + what + ", is not a number: " + quoted(item.text);
     return result;
 }
 
@@ -235,8 +235,8 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
         if (c == textSeparator) {
             if (slot >= PatternHeader::slotCount)
                 return LoadError{fileName + ": the header block holds more than " +
-                                 std::to_string(PatternHeader::slotCount) + " texts (the " +
-                                 std::to_string(slot + 1) + "th \"~\" is on line " + std::to_string(line) + ")"};
+                                 std::to_string(PatternHeader::slotCount) + " texts (\"~\" number " +
+                                 std::to_string(slot + 1) + " is on line " + std::to_string(line) + ")"};
             header.slots[slot++] = toUtf8(current);
             current.clear();
         } else if (static_cast<unsigned char>(c) >= 31) {

@@ -1,0 +1,494 @@
+// The .fig and .pat pattern file formats: header block, items, value blocks,
+// trailing mounting items, and the failures that leave the document as it was.
+#include "viewer/core/PatternLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+namespace lobex {
+namespace {
+
+std::string joinLines(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items)
+        out += item + "\r\n";
+    return out;
+}
+
+// A regular .fig file: header block ended by the character with code 3 and a
+// line end, 360 horizontal values, an empty line, 360 vertical values and
+// the eight trailing items, one item per line.
+struct FigFile {
+    std::string header = "Springfield~WXYZ~1234~98.5~ALP-4~Self supporting~10~2024-03-01~Leg mount~"
+                         "nine~ten~eleven~twelve~Measured on the range.\x03";
+    std::vector<std::string> horizontal = std::vector<std::string>(360, "0.5");
+    std::vector<std::string> vertical = std::vector<std::string>(360, "0.25");
+    std::vector<std::string> trailing = {"y", "y", "3", "l", "240", "120", "30", "45"};
+
+    std::string bytes() const
+    {
+        return header + "\r\n" + joinLines(horizontal) + "\r\n" + joinLines(vertical) + joinLines(trailing);
+    }
+};
+
+LoadSuccess loadOk(const std::string& bytes, const std::string& name = "site.fig",
+                   const PatternDocument& previous = PatternDocument())
+{
+    LoadResult result = loadPatternBytes(bytes, name, previous);
+    if (const auto* error = std::get_if<LoadError>(&result)) {
+        ADD_FAILURE() << error->message;
+        return LoadSuccess{previous, PatternFileKind::other, false};
+    }
+    return std::get<LoadSuccess>(std::move(result));
+}
+
+std::string loadError(const std::string& bytes, const std::string& name = "site.fig")
+{
+    const LoadResult result = loadPatternBytes(bytes, name, PatternDocument());
+    if (const auto* error = std::get_if<LoadError>(&result))
+        return error->message;
+    ADD_FAILURE() << "loaded without error";
+    return {};
+}
+
+TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
+{
+    FigFile file;
+    file.horizontal[90] = "0.857";
+    file.vertical[359] = "-0.125";
+    const LoadSuccess loaded = loadOk(file.bytes());
+    const PatternDocument& document = loaded.document;
+    const PatternHeader& header = document.header;
+    EXPECT_EQ(loaded.kind, PatternFileKind::fig);
+    EXPECT_TRUE(loaded.enablesMenus);
+    EXPECT_EQ(header.city(), "Springfield");
+    EXPECT_EQ(header.callSign(), "WXYZ");
+    EXPECT_EQ(header.figureNumber(), "1234");
+    EXPECT_EQ(header.frequency(), "98.5");
+    EXPECT_EQ(header.antenna(), "ALP-4");
+    EXPECT_EQ(header.tower(), "Self supporting");
+    EXPECT_EQ(header.date(), "2024-03-01");
+    EXPECT_EQ(header.mounting(), "Leg mount");
+    EXPECT_EQ(header.slots[9], "nine");
+    EXPECT_EQ(header.slots[11], "eleven");
+    EXPECT_EQ(header.slots[12], "twelve");
+    EXPECT_EQ(header.indexPlate(), "0"); // the flag, not the header text "ten"
+    EXPECT_EQ(header.comments(), "Measured on the range.");
+    EXPECT_EQ(header.mountNote(), "y");
+    EXPECT_EQ(header.bracketNote(), "y");
+    EXPECT_EQ(header.spareNumber(), "3");
+    EXPECT_EQ(header.mountKind(), "l");
+    EXPECT_EQ(document.antitext, "240");
+    EXPECT_EQ(header.bracketAngle(), " 241");
+    EXPECT_EQ(header.mountAzimuth(), " 120");
+    EXPECT_EQ(header.legOrientation(), " 30");
+    EXPECT_EQ(header.faceOrientation(), " 45");
+    EXPECT_EQ(header.orientation(), "30"); // from the leg orientation item, no blank
+    EXPECT_EQ(document.horizontalField[0], 0.5);
+    EXPECT_EQ(document.horizontalField[90], 0.857);
+    EXPECT_EQ(document.verticalField[0], 0.25);
+    EXPECT_EQ(document.verticalField[359], -0.125);
+    EXPECT_EQ(document.Textaz, "0");
+    EXPECT_EQ(document.Text3, "0");
+    EXPECT_EQ(document.horizontalDb[0], "-6.021");
+}
+
+TEST(FigLoader, HeaderTextsDropControlCharactersAndConvertToUtf8)
+{
+    FigFile file;
+    file.header = "Spring\r\nfield~W\tX\x1fY~\x80 12\xB0~Caf\xE9~\x03";
+    const PatternHeader header = loadOk(file.bytes()).document.header;
+    EXPECT_EQ(header.city(), "Springfield");
+    EXPECT_EQ(header.callSign(), "WX\x1fY"); // code 31 is kept, the tab is not
+    EXPECT_EQ(header.figureNumber(), "\u20AC 12\u00B0");
+    EXPECT_EQ(header.frequency(), "Caf\u00E9");
+    EXPECT_EQ(header.comments(), "");
+}
+
+TEST(FigLoader, CommentsEndingWithBackslashSetTheIndexPlate)
+{
+    FigFile file;
+    file.header = "a~b~c~d~e~f~g~h~i~j~k~l~m~Index plate fitted.\\\x03";
+    const PatternHeader header = loadOk(file.bytes()).document.header;
+    EXPECT_EQ(header.indexPlate(), "1");
+    EXPECT_EQ(header.comments(), "Index plate fitted.");
+}
+
+struct BracketCase {
+    const char* item;
+    const char* antitext;
+    const char* bracketAngle;
+};
+
+void PrintTo(const BracketCase& c, std::ostream* out)
+{
+    *out << "[" << c.item << "]";
+}
+
+class BracketTest : public testing::TestWithParam<BracketCase> {};
+
+TEST_P(BracketTest, BracketAzimuthGoesToAntitextAndBracketAngle)
+{
+    FigFile file;
+    file.trailing[4] = GetParam().item;
+    const PatternDocument document = loadOk(file.bytes()).document;
+    EXPECT_EQ(document.antitext, GetParam().antitext);
+    EXPECT_EQ(document.header.bracketAngle(), GetParam().bracketAngle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, BracketTest,
+                         testing::Values(BracketCase{"-30", "330", "-30"}, BracketCase{"0", "0", " 1"},
+                                         BracketCase{"240", "240", " 241"}, BracketCase{"400", "40", " 400"},
+                                         BracketCase{"120", "120", " 121"}, BracketCase{"-120", "240", "-119"},
+                                         BracketCase{"360", "360", " 360"}, BracketCase{"", "", " 1"},
+                                         BracketCase{"45.5", "45.5", " 45.5"}));
+
+struct OrientationCase {
+    const char* mountKind;
+    const char* orientation;
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* out)
+{
+    *out << "[" << c.mountKind << "]";
+}
+
+class OrientationTest : public testing::TestWithParam<OrientationCase> {};
+
+TEST_P(OrientationTest, MountKindChoosesTheOrientation)
+{
+    FigFile file;
+    file.trailing[3] = GetParam().mountKind;
+    const PatternHeader header = loadOk(file.bytes()).document.header;
+    EXPECT_EQ(header.orientation(), GetParam().orientation);
+    EXPECT_EQ(header.faceOrientation(), " 45");
+    EXPECT_EQ(header.legOrientation(), " 30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrientationTest,
+                         testing::Values(OrientationCase{"f", "45"}, OrientationCase{"l", "30"},
+                                         OrientationCase{"F", "10"}, OrientationCase{"L", "10"},
+                                         OrientationCase{"", "10"}));
+
+TEST(FigLoader, MissingTrailingItemsTakeTheirEmptyValues)
+{
+    FigFile file;
+    file.trailing.clear();
+    PatternDocument previous;
+    previous.header[HeaderSlot::mountNote] = "y";
+    previous.header[HeaderSlot::spareNumber] = "9";
+    previous.antitext = "77";
+    const PatternDocument document = loadOk(file.bytes(), "site.fig", previous).document;
+    const PatternHeader& header = document.header;
+    EXPECT_EQ(header.mountNote(), "");
+    EXPECT_EQ(header.bracketNote(), "");
+    EXPECT_EQ(header.spareNumber(), "");
+    EXPECT_EQ(header.mountKind(), "");
+    EXPECT_EQ(document.antitext, "");
+    EXPECT_EQ(header.bracketAngle(), " 1");
+    EXPECT_EQ(header.mountAzimuth(), " 0");
+    EXPECT_EQ(header.legOrientation(), " 0");
+    EXPECT_EQ(header.faceOrientation(), " 0");
+    EXPECT_EQ(header.orientation(), "10");
+}
+
+TEST(FigLoader, FaceMountWithoutFaceItemGivesAnEmptyOrientation)
+{
+    FigFile file;
+    file.trailing.resize(4);
+    file.trailing[3] = "f";
+    EXPECT_EQ(loadOk(file.bytes()).document.header.orientation(), "");
+}
+
+TEST(FigLoader, CommasLineEndsQuotesAndBlanks)
+{
+    FigFile lines;
+    FigFile commas;
+    std::string values;
+    for (int i = 0; i < 360; ++i)
+        values += (i % 10 == 9) ? "0.5\n" : "0.5,";
+    std::string vertical;
+    for (int i = 0; i < 360; ++i)
+        vertical += (i % 2 == 1) ? "  \"0.25\"  \r" : "\t0.25 ,";
+    const std::string bytes = commas.header + "\n" + values + "\n" + vertical + "\"y, of course\",y,3,l,240,120,30,45";
+    const PatternDocument a = loadOk(lines.bytes()).document;
+    const PatternDocument b = loadOk(bytes).document;
+    EXPECT_EQ(a.horizontalField, b.horizontalField);
+    EXPECT_EQ(a.verticalField, b.verticalField);
+    EXPECT_EQ(b.header.mountNote(), "y, of course");
+    EXPECT_EQ(b.header.faceOrientation(), " 45");
+}
+
+TEST(FigLoader, EmptyValueItemCountsAsZero)
+{
+    FigFile file;
+    file.horizontal[5] = "";
+    file.vertical[0] = "   ";
+    const LoadSuccess loaded = loadOk(file.bytes());
+    EXPECT_EQ(loaded.document.horizontalField[5], 0.0);
+    EXPECT_EQ(loaded.document.verticalField[0], 0.0);
+    EXPECT_FALSE(loaded.enablesMenus); // vertical value at azimuth 0 is not above 0
+}
+
+TEST(FigLoader, ItemsAfterTheEighthTrailingItemAreIgnored)
+{
+    FigFile file;
+    file.trailing.push_back("not a number");
+    file.trailing.push_back("more");
+    EXPECT_EQ(loadOk(file.bytes()).document.header.faceOrientation(), " 45");
+}
+
+TEST(FigLoader, HeaderBlockMayFillAll26Slots)
+{
+    FigFile file;
+    file.header.clear();
+    for (int i = 0; i < 26; ++i)
+        file.header += "s" + std::to_string(i) + "~";
+    file.header += "left over\x03";
+    const PatternHeader header = loadOk(file.bytes()).document.header;
+    EXPECT_EQ(header.slots[22], "s22");
+    EXPECT_EQ(header.slots[25], "s25");
+    EXPECT_EQ(header.comments(), "left over");
+    EXPECT_EQ(header.mountNote(), "y"); // slots 14..21 come from the trailing items
+}
+
+TEST(FigLoader, SlotsAndValuesNotReachedKeepThePreviousContent)
+{
+    PatternDocument previous;
+    previous.header.slots[20] = "old";
+    previous.header.slots[24] = "kept";
+    previous.header[HeaderSlot::frequency] = "kept too";
+    previous.horizontalField[400] = 3;
+    previous.Textaz = "90";
+    FigFile file;
+    file.header = "Only~three~texts~\x03";
+    const PatternDocument document = loadOk(file.bytes(), "site.fig", previous).document;
+    EXPECT_EQ(document.header.slots[24], "kept");
+    EXPECT_EQ(document.header.frequency(), "kept too");
+    EXPECT_EQ(document.header.legOrientation(), " 30");
+    EXPECT_EQ(document.horizontalField[400], 3);
+    EXPECT_EQ(document.Textaz, "0");
+}
+
+TEST(FigLoader, LineEndsOfAnyKind)
+{
+    FigFile file;
+    std::string crOnly = file.bytes();
+    std::string lfOnly = file.bytes();
+    for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+        crOnly.erase(at + 1, 1);
+    for (std::size_t at = lfOnly.find("\r\n"); at != std::string::npos; at = lfOnly.find("\r\n", at))
+        lfOnly.erase(at, 1);
+    const PatternDocument expected = loadOk(file.bytes()).document;
+    for (const std::string& bytes : {crOnly, lfOnly}) {
+        const PatternDocument document = loadOk(bytes).document;
+        EXPECT_EQ(document.horizontalField, expected.horizontalField);
+        EXPECT_EQ(document.verticalField, expected.verticalField);
+        EXPECT_EQ(document.header.slots, expected.header.slots);
+    }
+}
+
+TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
+{
+    PatternDocument previous = loadOk(FigFile().bytes()).document;
+    previous.Textaz = "90";
+    std::vector<std::string> values(360, "0.75");
+    values[1] = "1";
+    const LoadSuccess loaded = loadOk(joinLines(values) + "trailing text is not read\r\n", "c:\\data\\mypat", previous);
+    EXPECT_EQ(loaded.kind, PatternFileKind::pat);
+    EXPECT_FALSE(loaded.enablesMenus);
+    EXPECT_EQ(loaded.document.horizontalField[0], 0.75);
+    EXPECT_EQ(loaded.document.horizontalField[1], 1.0);
+    EXPECT_EQ(loaded.document.verticalField[0], 1e-9);
+    EXPECT_EQ(loaded.document.verticalField[359], 1e-9);
+    EXPECT_EQ(loaded.document.verticalDb[0], "-180.000");
+    EXPECT_EQ(loaded.document.header.slots, previous.header.slots);
+    EXPECT_EQ(loaded.document.Textaz, "90");
+    EXPECT_EQ(loaded.document.antitext, previous.antitext);
+}
+
+struct KindCase {
+    const char* name;
+    PatternFileKind kind;
+};
+
+TEST(PatternFileKind, ByTheLastThreeCharacters)
+{
+    const KindCase cases[] = {{"a.fig", PatternFileKind::fig}, {"A.FIG", PatternFileKind::fig},
+                              {"a.Fig", PatternFileKind::fig}, {"c:\\data\\mypat", PatternFileKind::pat},
+                              {"x.PAT", PatternFileKind::pat}, {"x.gif", PatternFileKind::other},
+                              {"fi", PatternFileKind::other},  {"x.figs", PatternFileKind::other}};
+    for (const KindCase& c : cases)
+        EXPECT_EQ(patternFileKind(c.name), c.kind) << c.name;
+}
+
+TEST(OtherLoader, OtherKindsLeaveTheDocumentAsItWas)
+{
+    const PatternDocument previous = loadOk(FigFile().bytes()).document;
+    const LoadSuccess loaded = loadOk("GIF89a", "picture.gif", previous);
+    EXPECT_EQ(loaded.kind, PatternFileKind::other);
+    EXPECT_TRUE(loaded.enablesMenus);
+    EXPECT_EQ(loaded.document.horizontalField, previous.horizontalField);
+    EXPECT_EQ(loaded.document.header.slots, previous.header.slots);
+}
+
+// Header on three lines, so that item n of the value part is on line n + 2.
+std::string threeLineHeader()
+{
+    return "Springfield~WXYZ~\r\n1234~98.5~\r\nALP-4~\x03";
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string bytes;
+    const char* fileName;
+    std::string message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoadErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LoadErrorTest, NamesTheFileWhatAndWhere)
+{
+    EXPECT_EQ(loadError(GetParam().bytes, GetParam().fileName), GetParam().message);
+}
+
+std::vector<ErrorCase> errorCases()
+{
+    std::vector<ErrorCase> cases;
+    cases.push_back({"EmptyFig", "", "site.fig", "site.fig: the file is empty"});
+    {
+        FigFile file;
+        file.header = threeLineHeader();
+        file.vertical[52] = "abc";
+        cases.push_back({"NotANumber", file.bytes(), "site.fig", "site.fig: item 415 (line 417) is not a number: \"abc\""});
+    }
+    {
+        FigFile file;
+        file.horizontal[0] = "0.5 0.5";
+        cases.push_back({"BlanksDoNotSeparate", file.bytes(), "site.fig",
+                         "site.fig: item 2 (line 2) is not a number: \"0.5 0.5\""});
+    }
+    {
+        FigFile file;
+        file.horizontal[3] = "1e999";
+        cases.push_back({"OutOfRange", file.bytes(), "site.fig", "site.fig: item 5 (line 5) is not a number: \"1e999\""});
+    }
+    {
+        FigFile file;
+        file.trailing[2] = "x";
+        cases.push_back({"SpareNumber", file.bytes(), "site.fig",
+                         "site.fig: item 725 (line 725), the spare number, is not a number: \"x\""});
+    }
+    {
+        FigFile file;
+        file.horizontal.resize(200);
+        file.vertical.clear();
+        file.trailing.clear();
+        std::string bytes = file.bytes();
+        bytes.resize(bytes.size() - 2); // no line end after the separator
+        bytes.resize(bytes.size() - 2);
+        cases.push_back({"EndsInHorizontal", bytes, "site.fig",
+                         "site.fig: the file ends after 200 of the 360 horizontal values (item 201, line 201)"});
+    }
+    {
+        FigFile file;
+        file.vertical.resize(359);
+        file.trailing.clear();
+        cases.push_back({"EndsInVertical", file.bytes(), "site.fig",
+                         "site.fig: the file ends after 359 of the 360 vertical values (item 721, line 721)"});
+    }
+    {
+        FigFile file;
+        file.vertical.clear();
+        file.trailing.clear();
+        std::string bytes = file.bytes();
+        bytes.resize(bytes.size() - 2);
+        cases.push_back({"EndsAfterHorizontal", bytes, "site.fig",
+                         "site.fig: the file ends after the horizontal values (item 361, line 361); 360 vertical "
+                         "values are missing"});
+    }
+    cases.push_back({"HeaderOnly", "City~Call~\r\nmore header", "site.fig",
+                     "site.fig: the file ends with the header block (line 2); 360 horizontal and 360 vertical "
+                     "values are missing"});
+    {
+        std::string header;
+        for (int i = 0; i < 27; ++i)
+            header += (i == 20) ? "t~\r\n" : "t~";
+        FigFile file;
+        file.header = header + "\x03";
+        cases.push_back({"TooManyTexts", file.bytes(), "site.fig",
+                         "site.fig: the header block holds more than 26 texts (\"~\" number 27 is on line 2)"});
+    }
+    {
+        std::string comStudy = "Pattern RMS=.612\r\nPower Factor=2.667\r\n";
+        for (int a = 0; a < 360; a += 5)
+            comStudy += "  0     1.000\r\n";
+        cases.push_back({"ComStudyPat", comStudy, "site.pat",
+                         "site.pat: item 1 (line 1) is not a number: \"Pattern RMS=.612\""});
+    }
+    cases.push_back({"ShortPat", std::string("0.5\r\n0.6\r\n"), "short.pat",
+                     "short.pat: the file ends after 2 values; a .pat file holds 360, one per degree (last item on "
+                     "line 2)"});
+    cases.push_back({"EmptyPat", std::string(), "empty.pat",
+                     "empty.pat: the file ends after 0 values; a .pat file holds 360, one per degree"});
+    {
+        std::string longItem(60, 'z');
+        cases.push_back({"LongItemIsCut", longItem + "\r\n", "long.pat",
+                         "long.pat: item 1 (line 1) is not a number: \"" + std::string(40, 'z') + "...\""});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadErrorTest, testing::ValuesIn(errorCases()),
+                         [](const testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+TEST(LoadFile, MissingFileIsAnErrorNamingIt)
+{
+    const LoadResult result = loadPatternFile("no/such/folder/site.fig", PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(result));
+    EXPECT_EQ(std::get<LoadError>(result).message,
+              "no/such/folder/site.fig: cannot open the file: No such file or directory");
+}
+
+TEST(LoadFile, FolderIsAnError)
+{
+    const LoadResult result = loadPatternFile(LOBEX_TEST_DATA "/core", PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(result));
+}
+
+TEST(LoadFile, FixtureInWindows1252)
+{
+    const LoadResult result = loadPatternFile(LOBEX_TEST_DATA "/core/cafe-leg.fig", PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+    const PatternDocument& document = std::get<LoadSuccess>(result).document;
+    EXPECT_EQ(document.header.city(), "Montr\u00E9al");
+    EXPECT_EQ(document.header.comments(), "Bracket \u2013 see note.");
+    EXPECT_EQ(document.header.indexPlate(), "1");
+    EXPECT_EQ(document.header.mountNote(), "y");
+    EXPECT_EQ(document.antitext, "330");
+    EXPECT_EQ(document.header.bracketAngle(), "-30");
+    EXPECT_DOUBLE_EQ(document.horizontalField[180], 0.0316);
+}
+
+TEST(LoadFile, BundledExamplesLoad)
+{
+    for (const char* name : {"/leg-mount.fig", "/face-mount.fig", "/ridge-site.pat"}) {
+        const std::string path = std::string(LOBEX_EXAMPLES) + name;
+        const LoadResult result = loadPatternFile(path, PatternDocument());
+        ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+        EXPECT_GT(std::get<LoadSuccess>(result).document.horizontalField[0], 0.0) << name;
+    }
+}
+
+} // namespace
+} // namespace lobex
