@@ -45,10 +45,9 @@ public:
     // the top-left corner of the printable area; null when the printer fails.
     // The surface keeps its drawing state from job to job.
     virtual SheetSurface* beginJob() = 0;
-    // Sends the page and closes the job; false when the printer fails.
+    // Sends the page and closes the job; false when the printer fails, in
+    // which case the page is dropped.
     virtual bool endJob() = 0;
-    // Drops a job that was begun and not ended.
-    virtual void abortJob() = 0;
 };
 
 // The Print menu command. Cancel ends it silently; so does a printer

@@ -26,7 +26,6 @@ public:
     std::vector<std::string> fontFaces() const override;
     SheetSurface* beginJob() override;
     bool endJob() override;
-    void abortJob() override;
 
 private:
     std::unique_ptr<QPrinter> printer_;

@@ -1,6 +1,7 @@
 #pragma once
 // The sheets as files, for the command line: the screen sheet as PNG or SVG,
-// the printed page as a one-page PDF. No window is needed.
+// the printed page as a one-page PDF. No window is needed, but a
+// QGuiApplication must exist (fonts).
 
 #include "viewer/core/PatternDocument.h"
 #include "viewer/export/AtomicFile.h"
@@ -16,6 +17,10 @@ struct SheetRenderOptions {
     double dpi = 96;                    // png and svg: pixels per inch of the screen sheet
     PaperSize paper = PaperSize::letter; // pdf
 };
+
+// The resolutions accepted for png and svg.
+inline constexpr double minimumSheetDpi = 24;
+inline constexpr double maximumSheetDpi = 1200;
 
 // Draws the sheet of the document as it stands (the mounting note is built
 // from it, as the screen drawing would) and writes the file whole or not at

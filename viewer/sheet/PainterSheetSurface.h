@@ -1,0 +1,61 @@
+#pragma once
+// The sheet surface on a QPainter: the screen's retained image, PNG, SVG,
+// the printer and PDF. Lines are mapped through the device's user scale and
+// drawn with pens whose widths are in draw-width pixels; texts are anchored
+// at the mapped point and drawn untransformed, in fonts sized in points on
+// the painter's own device, so an anisotropic scale never stretches them.
+
+#include "SheetDevice.h"
+#include "SheetSurface.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace lobex {
+
+class PainterSheetSurface : public SheetSurface {
+public:
+    // The painter must be active and outlive the drawing through this surface.
+    PainterSheetSurface(QPainter& painter, const SheetDevice& device);
+
+    // Draws on another painter (a new print job); the drawing state stays.
+    void setPainter(QPainter& painter, const SheetDevice& device);
+    const SheetDevice& device() const { return device_; }
+
+    void drawBox(SheetPoint a, SheetPoint b, SheetColor color, int width, bool filled) override;
+    void drawPicture(const std::string& resourceName, SheetPoint topLeft, double width, double height) override;
+    void clear() override;
+
+    // Text wrapped at word boundaries inside a box on a filled background and
+    // cut off at the box's edges, as a label shows it.
+    void drawTextBox(SheetPoint topLeft, double width, double height, const std::string& utf8, const SheetFont& font,
+                     SheetColor color, SheetColor background);
+
+protected:
+    void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) override;
+    void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) override;
+    TextSize measureText(const std::string& utf8, const SheetFont& font) const override;
+
+private:
+    void preparePainter();
+    void usePen(SheetColor color, int widthPixels);
+
+    QPainter* painter_;
+    SheetDevice device_;
+    bool penSet_ = false;
+    SheetColor penColor_;
+    int penWidth_ = 0;
+};
+
+QColor toQColor(SheetColor color);
+QFont toQFont(const SheetFont& font);
+
+// The font faces installed for Qt's painters, as a printer's face list.
+std::vector<std::string> installedFontFaces();
+
+} // namespace lobex

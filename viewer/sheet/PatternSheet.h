@@ -1,0 +1,46 @@
+#pragma once
+// The screen pattern sheet: its size and user scale, the places of the two
+// labels that stand on it, and the drawing of its content (closing copies,
+// statistics, both traces, grid, chart labels, north mark, title, legends
+// and tower diagram). The window around it sizes itself, sets the mounting
+// note label and clears the surface before this drawing.
+
+#include "SheetSurface.h"
+#include "viewer/core/AngleTables.h"
+#include "viewer/core/PatternDocument.h"
+
+namespace lobex {
+
+namespace screenSheet {
+// The sheet area in twips, and the user units spanning it.
+inline constexpr double widthTwips = 6285;
+inline constexpr double heightTwips = 6855;
+inline constexpr double widthUnits = 14867.3;
+inline constexpr double heightUnits = 16965.2;
+
+struct TwipsRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Label1: the mounting note, Arial 7.5 bold navy, wrapped at word
+// boundaries, cut off at its bottom edge.
+inline constexpr TwipsRect mountingNoteLabel{45, 5700, 5895, 555};
+inline constexpr double mountingNoteFontPoints = 7.5;
+// Label2: the web address, Arial 8.25, blue.
+inline constexpr TwipsRect webAddressLabel{4143, 6421, 1470, 162};
+inline constexpr double webAddressFontPoints = 8.25;
+} // namespace screenSheet
+
+// The chart centre of the screen sheet in sheet units.
+inline constexpr SheetPoint screenChartCentre{7000, 6500};
+
+// Draws the whole content of the screen sheet onto an already cleared
+// surface in sheet units. Writes element 360 of both fields and of
+// verticalDb, and sets the just-rotated flag Text3 to "0" (build the
+// mounting note before calling this).
+void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables);
+
+} // namespace lobex

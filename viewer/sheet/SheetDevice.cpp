@@ -1,0 +1,37 @@
+#include "SheetDevice.h"
+
+#include "PatternSheet.h"
+#include "Twips.h"
+
+namespace lobex {
+namespace {
+constexpr double screenPixelDpi = 96;
+constexpr double pdfPixelsPerInch = 600;
+} // namespace
+
+SheetDevice SheetDevice::screenSheet(double dpi)
+{
+    SheetDevice device;
+    device.scaleX = twipsToPixelsF(screenSheet::widthTwips, dpi) / screenSheet::widthUnits;
+    device.scaleY = twipsToPixelsF(screenSheet::heightTwips, dpi) / screenSheet::heightUnits;
+    device.drawWidthPixel = dpi / screenPixelDpi;
+    return device;
+}
+
+SheetDevice SheetDevice::printerPage(double resolution)
+{
+    SheetDevice device;
+    device.scaleX = resolution / twipsPerInch;
+    device.scaleY = device.scaleX;
+    device.drawWidthPixel = 1;
+    return device;
+}
+
+SheetDevice SheetDevice::pdfPage(double resolution)
+{
+    SheetDevice device = printerPage(resolution);
+    device.drawWidthPixel = resolution / pdfPixelsPerInch;
+    return device;
+}
+
+} // namespace lobex

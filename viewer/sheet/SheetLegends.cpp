@@ -1,0 +1,93 @@
+#include "SheetLegends.h"
+
+#include "LobexSettings.h"
+#include "SheetText.h"
+#include "viewer/core/PatternStatistics.h"
+
+#include <array>
+
+namespace lobex {
+namespace {
+
+void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
+{
+    surface.setCurrentPoint(at);
+    surface.printText(text);
+}
+
+void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, double x)
+{
+    printAt(surface, {x, 12500}, rmsLine(statistics));
+    printAt(surface, {x, 12900}, maximumLine(statistics));
+    printAt(surface, {x, 13300}, minimumLine(statistics));
+}
+
+} // namespace
+
+std::string rmsLine(const PatternStatistics& statistics)
+{
+    return "RMS:" + sheetNumber(statistics.rmsValue);
+}
+
+std::string maximumLine(const PatternStatistics& statistics)
+{
+    return "Maximum:" + sheetNumber(statistics.maximumValue) + " @" + sheetMaximumAzimuth(statistics);
+}
+
+std::string minimumLine(const PatternStatistics& statistics)
+{
+    return "Minimum:" + sheetNumber(statistics.minimumValue) + " @" + sheetAzimuth(statistics.minimumAzimuth);
+}
+
+void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)
+{
+    const PatternHeader& header = document.header;
+
+    surface.setForeColor(sheetColors::red);
+    surface.setFontSize(8.5);
+    surface.setUnderline(false);
+    surface.setBold(false);
+    const std::string addressLine = settings::addressLine;
+    surface.setCurrentPoint(
+        {7250 - surface.textWidth(addressLine) / 2, 15700 - surface.textHeight(addressLine) / 2});
+    surface.printText(addressLine);
+
+    // The contact line is centred without its first leading blank.
+    const std::string contactLine = settings::contactLine;
+    const std::string centredPart = contactLine.empty() ? contactLine : contactLine.substr(1);
+    surface.setCurrentPoint(
+        {6950 - surface.textWidth(centredPart) / 2, 16130 - surface.textHeight(contactLine) / 2});
+    surface.printText(contactLine);
+
+    surface.setBold(false);
+    surface.setForeColor(sheetColors::navy);
+    surface.setFontSize(8.5);
+    surface.setItalic(false);
+    surface.setUnderline(false);
+    printAt(surface, {100, 1100}, "City: " + header.city());
+    printAt(surface, {100, 1500}, "Call Sign: " + header.callSign());
+    printAt(surface, {11000, 1100}, "Figure No: " + header.figureNumber());
+    printAt(surface, {11000, 1500}, "Date: " + header.date());
+
+    surface.setFontSize(8);
+    printAt(surface, {100, 12100}, "Frequency: " + header.frequency() + " MHz");
+    printAt(surface, {100, 12500}, "Antenna: " + header.antenna());
+    printAt(surface, {100, 12900}, "Orientation: " + header.orientation() + degreeSign + " True");
+    printAt(surface, {100, 13300}, "Mounting: " + header.mounting());
+    printAt(surface, {100, 13700}, "Tower: " + header.tower());
+
+    surface.setForeColor(sheetColors::black);
+    surface.setFontSize(8);
+    printAt(surface, {6500, 12100}, "VERTICAL");
+    drawStatisticsBlock(surface, statistics.vertical, 5700);
+    surface.setDrawWidth(1);
+    for (int j = 0; j <= 1800; j += 300)
+        surface.line({6350.0 + j, 12500}, {6550.0 + j, 12500});
+
+    surface.setForeColor(sheetColors::red);
+    printAt(surface, {10400, 12100}, "HORIZONTAL");
+    surface.line({10250, 12500}, {12700, 12500});
+    drawStatisticsBlock(surface, statistics.horizontal, 9900);
+}
+
+} // namespace lobex

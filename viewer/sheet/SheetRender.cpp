@@ -1,0 +1,171 @@
+#include "SheetRender.h"
+
+#include "LobexSettings.h"
+#include "PainterSheetSurface.h"
+#include "PatternSheet.h"
+#include "PrintedSheet.h"
+#include "PrinterFont.h"
+#include "SheetText.h"
+#include "Twips.h"
+#include "viewer/core/AngleTables.h"
+#include "viewer/core/MountingNote.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <array>
+#include <cmath>
+
+namespace lobex {
+namespace {
+
+constexpr double pdfResolution = 1200;
+
+WriteResult failure(const std::string& path, const QString& reason)
+{
+    return {false, "Cannot write " + path + ": " + reason.toStdString()};
+}
+
+// The two labels that stand on the screen sheet, as the window shows them
+// after a load: the mounting note and the underlined web address.
+void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNote)
+{
+    const auto toUnits = [](const screenSheet::TwipsRect& r) {
+        const double perTwipX = screenSheet::widthUnits / screenSheet::widthTwips;
+        const double perTwipY = screenSheet::heightUnits / screenSheet::heightTwips;
+        return std::array<double, 4>{r.x * perTwipX, r.y * perTwipY, r.width * perTwipX, r.height * perTwipY};
+    };
+
+    SheetFont noteFont{"Arial", screenSheet::mountingNoteFontPoints, true, false, false};
+    const auto note = toUnits(screenSheet::mountingNoteLabel);
+    surface.drawTextBox({note[0], note[1]}, note[2], note[3], mountingNote, noteFont, sheetColors::navy,
+                        sheetColors::white);
+
+    SheetFont linkFont{"Arial", screenSheet::webAddressFontPoints, false, false, true};
+    const auto link = toUnits(screenSheet::webAddressLabel);
+    surface.drawTextBox({link[0], link[1]}, link[2], link[3], settings::hostLabel, linkFont, SheetColor{0, 0, 255},
+                        sheetColors::white);
+}
+
+void drawScreenSheet(QPainter& painter, double dpi, PatternDocument& document)
+{
+    const std::string mountingNote = buildMountingNote(document);
+    const AngleTables tables = AngleTables::build();
+    PainterSheetSurface surface(painter, SheetDevice::screenSheet(dpi));
+    surface.clear();
+    drawPatternSheetContent(surface, document, tables);
+    drawSheetLabels(surface, mountingNote);
+}
+
+QImage screenSheetImage(PatternDocument& document, double dpi)
+{
+    QImage image(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    drawScreenSheet(painter, dpi, document);
+    return image;
+}
+
+WriteResult writePng(PatternDocument& document, QSaveFile& file, const std::string& path, double dpi)
+{
+    const QImage image = screenSheetImage(document, dpi);
+    if (!image.save(&file, "PNG"))
+        return failure(path, file.errorString());
+    return {true, {}};
+}
+
+WriteResult writeSvg(PatternDocument& document, QSaveFile& file, const std::string& path, double dpi)
+{
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    const QSize size(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(static_cast<int>(std::lround(dpi)));
+    generator.setTitle(QString::fromUtf8(sheetTitle));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return failure(path, file.errorString());
+    drawScreenSheet(painter, dpi, document);
+    painter.end();
+    return {true, {}};
+}
+
+WriteResult writePdf(PatternDocument& document, QSaveFile& file, const std::string& path, PaperSize paper)
+{
+    // The printed sheet's mounting note is the one the screen shows for the
+    // document as it stands.
+    const std::string mountingNote = buildMountingNote(document);
+
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(static_cast<int>(pdfResolution));
+    writer.setCreator(QStringLiteral("Lobex"));
+    writer.setTitle(QString::fromUtf8(sheetTitle));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return failure(path, file.errorString());
+
+    closeTraces(document);
+    const SheetStatistics statistics = sheetStatistics(document);
+    const AngleTables tables = AngleTables::build();
+    int fontIndex = 0;
+    const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
+    PainterSheetSurface surface(painter, SheetDevice::pdfPage(writer.resolution()));
+    printPatternPage(surface, document, statistics, tables, font.face, mountingNote);
+    if (!painter.end())
+        return failure(path, file.errorString());
+    return {true, {}};
+}
+
+} // namespace
+
+WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
+                              const SheetRenderOptions& options)
+{
+    if (path.empty())
+        return {false, "No output file name given."};
+    if (format != SheetFileFormat::pdf && !(options.dpi >= minimumSheetDpi && options.dpi <= maximumSheetDpi))
+        return {false, "The resolution must be from " + std::to_string(static_cast<int>(minimumSheetDpi)) + " to " +
+                           std::to_string(static_cast<int>(maximumSheetDpi)) + " dpi."};
+    if (QGuiApplication::instance() == nullptr)
+        return {false, "Drawing the sheet needs a running Qt application."};
+
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(path, file.errorString());
+
+    WriteResult result;
+    switch (format) {
+    case SheetFileFormat::png:
+        result = writePng(document, file, path, options.dpi);
+        break;
+    case SheetFileFormat::svg:
+        result = writeSvg(document, file, path, options.dpi);
+        break;
+    case SheetFileFormat::pdf:
+        result = writePdf(document, file, path, options.paper);
+        break;
+    }
+    if (!result.ok) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
+        return failure(path, file.errorString());
+    return result;
+}
+
+} // namespace lobex

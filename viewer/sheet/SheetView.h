@@ -1,0 +1,46 @@
+#pragma once
+// The screen sheet (Picture1): a white area of 6285 x 6855 twips at the
+// screen's logical DPI whose drawing is kept in an image at the device pixel
+// ratio. Drawing goes through surface(), in sheet units (14867.3 across,
+// 16965.2 down); a repaint only shows the image again.
+
+#include "SheetSurface.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+namespace lobex {
+
+class PainterSheetSurface;
+
+class SheetView final : public QWidget {
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+    ~SheetView() override;
+    SheetView(const SheetView&) = delete;
+    SheetView& operator=(const SheetView&) = delete;
+
+    // The surface to draw on. Drawing shows at the next repaint, which
+    // clearSheet() asks for.
+    SheetSurface& surface();
+
+    // Discards the drawing and clears the sheet to white.
+    void clearSheet();
+
+    // The retained drawing, at the device pixel ratio.
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<PainterSheetSurface> surface_;
+};
+
+} // namespace lobex
