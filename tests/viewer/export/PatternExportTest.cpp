@@ -1,0 +1,237 @@
+// The text, spread-sheet and ComStudy files of one polarization, byte for
+// byte, and the names proposed for them.
+#include "viewer/export/PatternExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lobex {
+namespace {
+
+std::vector<std::string> splitLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = content.find("\r\n"); end != std::string::npos; end = content.find("\r\n", start)) {
+        lines.push_back(content.substr(start, end - start));
+        start = end + 2;
+    }
+    EXPECT_EQ(start, content.size()) << "content does not end with CR LF";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "lone line-end character in [" << line << "]";
+    return lines;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+PatternDocument documentWith(double value)
+{
+    PatternDocument document;
+    for (std::size_t i = 0; i < 360; ++i) {
+        document.horizontalField[i] = value;
+        document.verticalField[i] = value;
+    }
+    document.horizontalField[360] = 99; // beyond 359: never written
+    document.verticalField[400] = 99;
+    return document;
+}
+
+PatternDocument cardioid()
+{
+    PatternDocument document = documentWith(0);
+    for (std::size_t a = 0; a < 360; ++a)
+        document.horizontalField[a] = 0.5 + 0.5 * std::cos(static_cast<double>(a) * std::numbers::pi / 180.0);
+    return document;
+}
+
+TEST(ProposedFileName, TrimmedCallSignAndFigureThenSuffix)
+{
+    PatternHeader header;
+    header[HeaderSlot::callSign] = "  WXYZ ";
+    header[HeaderSlot::figureNumber] = " 1234  ";
+    EXPECT_EQ(proposedFileName(header, ExportFormat::text, Polarization::horizontal), "WXYZ1234h.txt");
+    EXPECT_EQ(proposedFileName(header, ExportFormat::text, Polarization::vertical), "WXYZ1234v.txt");
+    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::horizontal), "WXYZ1234h.csv");
+    EXPECT_EQ(proposedFileName(header, ExportFormat::comstudy, Polarization::vertical), "WXYZ1234v.pat");
+    header[HeaderSlot::callSign] = " WX YZ ";
+    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::vertical), "WX YZ1234v.csv");
+    EXPECT_EQ(proposedFileName(PatternHeader(), ExportFormat::text, Polarization::horizontal), "h.txt");
+    EXPECT_EQ(proposedFileName(PatternHeader(), ExportFormat::csv, Polarization::vertical), "v.csv");
+}
+
+TEST(ProposedFileName, SlashesFromTheFileStayInTheName)
+{
+    PatternHeader header;
+    header[HeaderSlot::callSign] = "../../etc/";
+    header[HeaderSlot::figureNumber] = "1/2";
+    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::horizontal), ".._.._etc_1_2h.csv");
+}
+
+TEST(ExportSuffix, ByFormatAndPolarization)
+{
+    EXPECT_EQ(exportSuffix(ExportFormat::text, Polarization::horizontal), "h.txt");
+    EXPECT_EQ(exportSuffix(ExportFormat::csv, Polarization::vertical), "v.csv");
+    EXPECT_EQ(exportSuffix(ExportFormat::comstudy, Polarization::horizontal), "h.pat");
+}
+
+TEST(TextExport, HeadingAndOneRowPerDegree)
+{
+    PatternDocument document = documentWith(0.5);
+    document.horizontalField[0] = 1;
+    document.horizontalField[12] = 0.857;
+    document.horizontalField[90] = 1;
+    document.horizontalField[5] = -0.25;
+    document.horizontalField[7] = 1e-9;
+    document.horizontalField[359] = 7.6e-5;
+    const std::vector<std::string> lines = splitLines(textExportContent(document, Polarization::horizontal));
+    ASSERT_EQ(lines.size(), 362u);
+    EXPECT_EQ(lines[0], "Horizontal Polarization");
+    EXPECT_EQ(lines[1], "Azimith  Field");
+    EXPECT_EQ(lines[2], " 0     1 ");
+    EXPECT_EQ(lines[2 + 12], " 12     0.857 ");
+    EXPECT_EQ(lines[2 + 12].size(), 14u);
+    EXPECT_EQ(lines[2].size(), 9u);
+    EXPECT_EQ(lines[2 + 90], " 90     1 ");
+    EXPECT_EQ(lines[2 + 90].size(), 10u);
+    EXPECT_EQ(lines[2 + 5], " 5    -0.25 ");
+    EXPECT_EQ(lines[2 + 7], " 7     1E-09 ");
+    EXPECT_EQ(lines[2 + 1], " 1     0.5 ");
+    EXPECT_EQ(lines[361], " 359     7.6E-05 ");
+}
+
+TEST(TextExport, VerticalHeadingAndDecimalSeparator)
+{
+    const std::string content = textExportContent(documentWith(0.25), Polarization::vertical, ',');
+    const std::vector<std::string> lines = splitLines(content);
+    ASSERT_EQ(lines.size(), 362u);
+    EXPECT_EQ(lines[0], "Vertical Polarization");
+    EXPECT_EQ(lines[2], " 0     0,25 ");
+}
+
+TEST(CsvExport, RowsOfTheExamples)
+{
+    PatternDocument document = documentWith(0.5);
+    const std::pair<std::size_t, double> values[] = {{0, 1},      {45, 0.5},   {180, 0.857}, {270, 0.0316},
+                                                     {10, 0.1},   {11, 0.0001}, {12, 0},      {13, 1e-9},
+                                                     {14, 2},     {15, -0.5},  {16, 0.0625}, {17, 1.0005}};
+    for (const auto& [azimuth, value] : values)
+        document.horizontalField[azimuth] = value;
+    const std::vector<std::string> lines = splitLines(csvExportContent(document, Polarization::horizontal));
+    ASSERT_EQ(lines.size(), 361u);
+    EXPECT_EQ(lines[0], "'Azmuth', 'Field Value', 'dB Gain'");
+    EXPECT_EQ(lines[1 + 0], "0, 1.000, 0.000000");
+    EXPECT_EQ(lines[1 + 45], "45, 0.500, -6.020600");
+    EXPECT_EQ(lines[1 + 180], "180, 0.857, -1.340384");
+    EXPECT_EQ(lines[1 + 270], "270, 0.032, -30.006258");
+    EXPECT_EQ(lines[1 + 10], "10, 0.100, -20.000000");
+    EXPECT_EQ(lines[1 + 11], "11, 0.000, -80.000000");
+    EXPECT_EQ(lines[1 + 12], "12, 0.000, -480.000000");
+    EXPECT_EQ(lines[1 + 13], "13, 0.000, -180.000000");
+    EXPECT_EQ(lines[1 + 14], "14, 2.000, 6.020600");
+    EXPECT_EQ(lines[1 + 15], "15, -0.500, -6.020600");
+    EXPECT_EQ(lines[1 + 16], "16, 0.063, -24.082400");
+    EXPECT_EQ(lines[1 + 17], "17, 1.001, 0.004342");
+    EXPECT_EQ(lines[360], "359, 0.500, -6.020600");
+}
+
+TEST(CsvExport, VerticalWithDecimalComma)
+{
+    const std::vector<std::string> lines = splitLines(csvExportContent(documentWith(0.5), Polarization::vertical, ','));
+    ASSERT_EQ(lines.size(), 361u);
+    EXPECT_EQ(lines[1 + 45], "45, 0,500, -6,020600");
+}
+
+TEST(ComStudyExport, CardioidByteForByte)
+{
+    PatternDocument document = cardioid();
+    const PatternDocument before = document;
+    const ComStudyData data = computeComStudy(document, Polarization::horizontal);
+    ASSERT_TRUE(data.normalizable);
+    const std::string content = comStudyExportContent(document, data);
+    EXPECT_EQ(content, readFile(LOBEX_TEST_DATA "/export/cardioid-h.pat"));
+    const std::vector<std::string> lines = splitLines(content);
+    ASSERT_EQ(lines.size(), 74u);
+    EXPECT_EQ(lines[0], "Pattern RMS=.612");
+    EXPECT_EQ(lines[1], "Power Factor=2.667");
+    EXPECT_EQ(lines[2], "  0     1.000");
+    EXPECT_EQ(lines[2 + 36], "180     0.000");
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 13u) << lines[i];
+    EXPECT_EQ(comStudyConfirmationText(data),
+              "The pattern will be saved with a maximum field value of 1.000 and a Power Factor=2.667. Do you want "
+              "to continue ?");
+    // The fields stay as they were; the normalized copy sits in the scratch array.
+    EXPECT_EQ(document.horizontalField, before.horizontalField);
+    EXPECT_EQ(document.verticalField, before.verticalField);
+    EXPECT_DOUBLE_EQ(document.scratchVertical[0], 1.0);
+}
+
+TEST(ComStudyExport, EqualValuesGiveOnesWithAPoint)
+{
+    PatternDocument document = documentWith(1e-9); // the placeholder of a .pat load
+    const ComStudyData data = computeComStudy(document, Polarization::vertical);
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data));
+    ASSERT_EQ(lines.size(), 74u);
+    EXPECT_EQ(lines[0], "Pattern RMS=1.");
+    EXPECT_EQ(lines[1], "Power Factor=1.");
+    EXPECT_EQ(lines[2], "  0     1.000");
+    EXPECT_EQ(lines[3], "  5     1.000");
+    EXPECT_EQ(lines[2 + 19], " 95     1.000");
+    EXPECT_EQ(lines[2 + 20], "100     1.000");
+    EXPECT_EQ(lines[73], "355     1.000");
+    EXPECT_EQ(comStudyConfirmationText(data),
+              "The pattern will be saved with a maximum field value of 1.000 and a Power Factor=1.. Do you want to "
+              "continue ?");
+}
+
+TEST(ComStudyExport, MaximumBetweenTheSampledAzimuths)
+{
+    PatternDocument document = documentWith(0.5);
+    document.horizontalField[7] = 1;
+    document.horizontalField[30] = 0.999;
+    const ComStudyData data = computeComStudy(document, Polarization::horizontal);
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data));
+    EXPECT_EQ(lines[2 + 6], " 30     0.999");
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].substr(8), "1.000") << lines[i];
+    // The headings use all 360 values, the maximum at 7 included.
+    const double rms = std::sqrt((358 * 0.25 + 1 + 0.999 * 0.999) / 360.0);
+    EXPECT_DOUBLE_EQ(data.rms, rms);
+    EXPECT_DOUBLE_EQ(data.powerFactor, 1.0 / (rms * rms));
+}
+
+TEST(ComStudyExport, DecimalComma)
+{
+    PatternDocument document = cardioid();
+    const ComStudyData data = computeComStudy(document, Polarization::horizontal);
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data, ','));
+    EXPECT_EQ(lines[0], "Pattern RMS=,612");
+    EXPECT_EQ(lines[1], "Power Factor=2,667");
+    EXPECT_EQ(lines[2], "  0     1,000");
+}
+
+TEST(ComStudyExport, NoValueAboveZeroCannotBeNormalized)
+{
+    for (double value : {0.0, -0.5}) {
+        PatternDocument document = documentWith(value);
+        document.scratchVertical[0] = 42;
+        const ComStudyData data = computeComStudy(document, Polarization::horizontal);
+        EXPECT_FALSE(data.normalizable) << value;
+        EXPECT_EQ(document.scratchVertical[0], 42) << value;
+    }
+}
+
+} // namespace
+} // namespace lobex
