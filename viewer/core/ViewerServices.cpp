@@ -3,15 +3,30 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLocale>
 #include <QUrl>
 
 namespace lobex {
+
+QString dialogFilter(const QString& label, const QString& pattern)
+{
+    return label + QStringLiteral(" (") + pattern + QStringLiteral(")");
+}
+
+char localeDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.front().unicode() > 32 && point.front().unicode() < 127)
+        return static_cast<char>(point.front().unicode());
+    return '.';
+}
 
 QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)
 {
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -23,6 +38,7 @@ QString QtViewerDialogs::saveFileName(QWidget* parent, const QString& title, con
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

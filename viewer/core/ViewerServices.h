@@ -33,6 +33,16 @@ public:
                                              const QString& defaultText) = 0;
 };
 
+// A file dialog filter entry that shows exactly label and matches pattern
+// ("Text Files *.txt" matching "*.txt"). The real dialogs hide the pattern
+// part that Qt's filter syntax needs.
+QString dialogFilter(const QString& label, const QString& pattern);
+
+// The decimal separator of the user's regional settings, for numbers in
+// files and on screen; a point where the locale's is not a single ASCII
+// character.
+char localeDecimalPoint();
+
 // Opening a web address with the desktop's default handler.
 class Shell {
 public:

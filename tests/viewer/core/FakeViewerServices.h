@@ -1,0 +1,100 @@
+#pragma once
+// Test doubles of the viewer's platform services: dialogs answered from
+// queues set up by the test, every call recorded; a shell that only records
+// the addresses it is asked to open.
+
+#include "viewer/core/ViewerServices.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace lobex::testing {
+
+struct FileDialogCall {
+    QString title;
+    QString filter;
+    QString proposedName;
+};
+
+struct MessageCall {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+struct InputCall {
+    QString title;
+    QString prompt;
+    QString defaultText;
+};
+
+class FakeDialogs final : public ViewerDialogs {
+public:
+    // Answers, taken in order; an empty queue answers as Cancel would.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QMessageBox::StandardButton> messageAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+
+    std::vector<FileDialogCall> openCalls;
+    std::vector<FileDialogCall> saveCalls;
+    std::vector<MessageCall> messageCalls;
+    std::vector<InputCall> inputCalls;
+
+    QString openFileName(QWidget*, const QString& title, const QString& filter) override
+    {
+        openCalls.push_back({title, filter, {}});
+        return take(openAnswers, QString());
+    }
+
+    QString saveFileName(QWidget*, const QString& title, const QString& filter,
+                         const QString& proposedName) override
+    {
+        saveCalls.push_back({title, filter, proposedName});
+        return take(saveAnswers, QString());
+    }
+
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        messageCalls.push_back({icon, title, text, buttons, defaultButton});
+        return take(messageAnswers, defaultButton);
+    }
+
+    std::optional<QString> inputText(QWidget*, const QString& title, const QString& prompt,
+                                     const QString& defaultText) override
+    {
+        inputCalls.push_back({title, prompt, defaultText});
+        return take(inputAnswers, std::optional<QString>());
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& queue, T whenEmpty)
+    {
+        if (queue.empty())
+            return whenEmpty;
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+class FakeShell final : public Shell {
+public:
+    QStringList opened;
+    bool openUrl(const QString& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+};
+
+} // namespace lobex::testing

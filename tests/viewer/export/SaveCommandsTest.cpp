@@ -1,0 +1,227 @@
+// The Save menu's commands: which dialogs they show with which titles,
+// filters and proposed names, that each writes exactly the file the export
+// writers build (with the locale's decimal separator), and that Cancel, No, an
+// unnormalizable pattern or a failed write leave no file behind.
+
+#include "tests/viewer/core/FakeViewerServices.h"
+#include "viewer/export/SaveCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace lobex {
+namespace {
+
+using testing::FakeDialogs;
+
+PatternDocument sampleDocument()
+{
+    PatternDocument document;
+    document.header[HeaderSlot::callSign] = " WXYZ ";
+    document.header[HeaderSlot::figureNumber] = "1234";
+    for (int azimuth = 0; azimuth < 360; ++azimuth) {
+        document.horizontalField[azimuth] = 0.5 + 0.5 * std::cos(azimuth * 3.141592653589793 / 180.0);
+        document.verticalField[azimuth] = 0.5;
+    }
+    return document;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+class SaveCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString pathOf(const QString& name) const { return folder.filePath(name); }
+    bool folderIsEmpty() const { return QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    PatternDocument document = sampleDocument();
+};
+
+struct SaveCase {
+    ExportFormat format;
+    Polarization polarization;
+    const char* dialogTitle;
+    const char* filter;
+    const char* proposedName;
+};
+
+const SaveCase saveCases[] = {
+    {ExportFormat::text, Polarization::horizontal, "Save Horizontal Text File", "Text Files *.txt (*.txt)",
+     "WXYZ1234h.txt"},
+    {ExportFormat::text, Polarization::vertical, "Save Vertical Text File", "Text Files *.txt (*.txt)",
+     "WXYZ1234v.txt"},
+    {ExportFormat::csv, Polarization::horizontal, "", "Comma Delimited Text (*.csv) (*.csv)", "WXYZ1234h.csv"},
+    {ExportFormat::csv, Polarization::vertical, "", "Comma Delimited Text (*.csv) (*.csv)", "WXYZ1234v.csv"},
+    {ExportFormat::comstudy, Polarization::horizontal, "Save Horizontal Com Study File",
+     "Pattern Files *.pat (*.pat)", "WXYZ1234h.pat"},
+    {ExportFormat::comstudy, Polarization::vertical, "Save Vertical Com Study File", "Pattern Files *.pat (*.pat)",
+     "WXYZ1234v.pat"},
+};
+
+std::string engineContent(const PatternDocument& source, ExportFormat format, Polarization polarization,
+                          char decimalPoint)
+{
+    PatternDocument document = source;
+    switch (format) {
+    case ExportFormat::text:
+        return textExportContent(document, polarization, decimalPoint);
+    case ExportFormat::csv:
+        return csvExportContent(document, polarization, decimalPoint);
+    case ExportFormat::comstudy:
+        break;
+    }
+    const ComStudyData data = computeComStudy(document, polarization);
+    return comStudyExportContent(document, data, decimalPoint);
+}
+
+class EachSaveCommand : public SaveCommandsTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(EachSaveCommand, WritesTheFileTheEngineBuilds)
+{
+    const SaveCase& c = GetParam();
+    const QString path = pathOf(QString::fromLatin1(c.proposedName));
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    dialogs.saveAnswers = {path};
+
+    EXPECT_EQ(runSaveCommand(dialogs, nullptr, document, c.format, c.polarization), SaveOutcome::written);
+
+    ASSERT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(dialogs.saveCalls[0].title, QString::fromLatin1(c.dialogTitle));
+    EXPECT_EQ(dialogs.saveCalls[0].filter, QString::fromLatin1(c.filter));
+    EXPECT_EQ(dialogs.saveCalls[0].proposedName, QString::fromLatin1(c.proposedName));
+    const std::string expected = engineContent(sampleDocument(), c.format, c.polarization, '.');
+    EXPECT_EQ(readFile(path).toStdString(), expected);
+    EXPECT_EQ(dialogs.messageCalls.size(), c.format == ExportFormat::comstudy ? 1u : 0u);
+}
+
+TEST_P(EachSaveCommand, CancelInTheSaveDialogWritesNothing)
+{
+    const SaveCase& c = GetParam();
+    dialogs.messageAnswers = {QMessageBox::Yes};
+
+    EXPECT_EQ(runSaveCommand(dialogs, nullptr, document, c.format, c.polarization), SaveOutcome::cancelled);
+
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_TRUE(folderIsEmpty());
+}
+
+TEST_P(EachSaveCommand, LeavesTheFieldsAsTheyWere)
+{
+    const SaveCase& c = GetParam();
+    dialogs.messageAnswers = {QMessageBox::Yes};
+    dialogs.saveAnswers = {pathOf(QStringLiteral("out"))};
+
+    runSaveCommand(dialogs, nullptr, document, c.format, c.polarization);
+
+    const PatternDocument original = sampleDocument();
+    EXPECT_EQ(document.horizontalField, original.horizontalField);
+    EXPECT_EQ(document.verticalField, original.verticalField);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveMenu, EachSaveCommand, ::testing::ValuesIn(saveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             std::string name(info.param.proposedName + 8); // "h.txt" after "WXYZ1234"
+                             for (char& c : name)
+                                 if (c == '.')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = pathOf(QStringLiteral("h.csv"));
+    dialogs.saveAnswers = {path};
+
+    ASSERT_EQ(runSaveCommand(dialogs, nullptr, document, ExportFormat::csv, Polarization::horizontal),
+              SaveOutcome::written);
+
+    const QByteArray written = readFile(path);
+    EXPECT_EQ(written.toStdString(), engineContent(sampleDocument(), ExportFormat::csv, Polarization::horizontal, ','));
+    EXPECT_TRUE(written.contains("0, 1,000, 0,000000\r\n"));
+}
+
+TEST_F(SaveCommandsTest, ComStudyAsksFirstAndNoEndsTheCommand)
+{
+    dialogs.messageAnswers = {QMessageBox::No};
+
+    EXPECT_EQ(runSaveCommand(dialogs, nullptr, document, ExportFormat::comstudy, Polarization::vertical),
+              SaveOutcome::cancelled);
+
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    const auto& box = dialogs.messageCalls[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QStringLiteral("ComStudy Save"));
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.defaultButton, QMessageBox::No);
+    // A flat pattern has the power factor 1, written "1." and followed by the
+    // sentence's own point.
+    EXPECT_EQ(box.text, QStringLiteral("The pattern will be saved with a maximum field value of 1.000 and a "
+                                       "Power Factor=1.. Do you want to continue ?"));
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_TRUE(folderIsEmpty());
+}
+
+TEST_F(SaveCommandsTest, ComStudyOfAPatternWithoutPositiveValuesWritesNothing)
+{
+    document.horizontalField.fill(0.0);
+    dialogs.saveAnswers = {pathOf(QStringLiteral("h.pat"))};
+
+    EXPECT_EQ(runSaveCommand(dialogs, nullptr, document, ExportFormat::comstudy, Polarization::horizontal),
+              SaveOutcome::cancelled);
+
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.messageCalls[0].text.contains(QStringLiteral("cannot be normalized")));
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_TRUE(folderIsEmpty());
+}
+
+TEST_F(SaveCommandsTest, AFailedWriteNamesThePathAndTheReason)
+{
+    const QString path = pathOf(QStringLiteral("missing-folder/WXYZ1234h.txt"));
+    dialogs.saveAnswers = {path};
+
+    EXPECT_EQ(runSaveCommand(dialogs, nullptr, document, ExportFormat::text, Polarization::horizontal),
+              SaveOutcome::failed);
+
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    const auto& box = dialogs.messageCalls[0];
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_TRUE(box.text.contains(path));
+    const QString reason = box.text.section(QLatin1Char('\n'), 1).trimmed();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(folderIsEmpty());
+}
+
+} // namespace
+} // namespace lobex
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,101 @@
+#include "SaveCommands.h"
+
+#include "viewer/core/ViewerServices.h"
+#include "viewer/export/AtomicFile.h"
+
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+namespace lobex {
+
+namespace {
+
+struct CommandTexts {
+    QString dialogTitle; // empty: the platform's default title
+    QString filterLabel;
+    QString filterPattern;
+    QString boxTitle;    // title of the boxes the command shows
+};
+
+CommandTexts commandTexts(ExportFormat format, Polarization polarization)
+{
+    const bool horizontal = polarization == Polarization::horizontal;
+    switch (format) {
+    case ExportFormat::text:
+        return {horizontal ? QStringLiteral("Save Horizontal Text File") : QStringLiteral("Save Vertical Text File"),
+                QStringLiteral("Text Files *.txt"), QStringLiteral("*.txt"), QStringLiteral("Text Save")};
+    case ExportFormat::csv:
+        return {QString(), QStringLiteral("Comma Delimited Text (*.csv)"), QStringLiteral("*.csv"),
+                QStringLiteral("Spread Sheet Save")};
+    case ExportFormat::comstudy:
+        break;
+    }
+    return {horizontal ? QStringLiteral("Save Horizontal Com Study File")
+                       : QStringLiteral("Save Vertical Com Study File"),
+            QStringLiteral("Pattern Files *.pat"), QStringLiteral("*.pat"), QStringLiteral("ComStudy Save")};
+}
+
+// Asks the user to confirm the normalization of a ComStudy export; false
+// when the pattern cannot be normalized or the user says No.
+bool confirmComStudy(ViewerDialogs& dialogs, QWidget* parent, const ComStudyData& data, const QString& title,
+                     char decimalPoint)
+{
+    if (!data.normalizable) {
+        dialogs.message(parent, QMessageBox::Warning, title,
+                        QStringLiteral("The pattern cannot be saved for ComStudy: its maximum field value is 0 "
+                                       "or below, so it cannot be normalized to 1.000. Nothing was saved."),
+                        QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    const QString text = QString::fromStdString(comStudyConfirmationText(data, decimalPoint));
+    return dialogs.message(parent, QMessageBox::Critical, title, text, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocument& document,
+                           ExportFormat format, Polarization polarization)
+{
+    const CommandTexts texts = commandTexts(format, polarization);
+    const char decimalPoint = localeDecimalPoint();
+
+    ComStudyData comStudy;
+    if (format == ExportFormat::comstudy) {
+        comStudy = computeComStudy(document, polarization);
+        if (!confirmComStudy(dialogs, parent, comStudy, texts.boxTitle, decimalPoint))
+            return SaveOutcome::cancelled;
+    }
+
+    const QString proposed = QString::fromStdString(proposedFileName(document.header, format, polarization));
+    const QString path = dialogs.saveFileName(parent, texts.dialogTitle,
+                                              dialogFilter(texts.filterLabel, texts.filterPattern), proposed);
+    if (path.isEmpty())
+        return SaveOutcome::cancelled;
+
+    std::string content;
+    switch (format) {
+    case ExportFormat::text:
+        content = textExportContent(document, polarization, decimalPoint);
+        break;
+    case ExportFormat::csv:
+        content = csvExportContent(document, polarization, decimalPoint);
+        break;
+    case ExportFormat::comstudy:
+        content = comStudyExportContent(document, comStudy, decimalPoint);
+        break;
+    }
+
+    const WriteResult result = writeFileAtomically(QFile::encodeName(path).toStdString(), content);
+    if (result.ok)
+        return SaveOutcome::written;
+    dialogs.message(parent, QMessageBox::Warning, texts.boxTitle,
+                    QStringLiteral("The file \"%1\" could not be written:\n%2")
+                        .arg(path, QString::fromStdString(result.error)),
+                    QMessageBox::Ok, QMessageBox::Ok);
+    return SaveOutcome::failed;
+}
+
+} // namespace lobex

@@ -1,0 +1,23 @@
+#pragma once
+// The Save menu's commands: Text, Spread Sheet and ComStudy for either
+// polarization. Each asks for a file name (ComStudy first asks to confirm the
+// normalization), builds the content with the export writers and writes the
+// whole file or nothing. Cancel writes nothing and says nothing.
+
+#include "viewer/core/PatternDocument.h"
+#include "viewer/export/PatternExport.h"
+
+class QWidget;
+
+namespace lobex {
+
+class ViewerDialogs;
+
+enum class SaveOutcome { written, cancelled, failed };
+
+// Runs one Save command. The ComStudy command leaves its normalized values in
+// document.scratchVertical; nothing else of the document changes.
+SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocument& document,
+                           ExportFormat format, Polarization polarization);
+
+} // namespace lobex
