@@ -1,0 +1,224 @@
+// The download window: every element of its table with its text, font and
+// colour, no window icon, the link handing the download page address to the
+// shell on each click, and the logo bitmap it holds for the printed sheet.
+
+#include "LobexSettings.h"
+#include "viewer/core/ViewerServices.h"
+#include "viewer/sheet/Twips.h"
+#include "viewer/windows/Fhyper.h"
+#include "viewer/windows/HyperJump.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace lobex {
+namespace {
+
+class RecordingShell final : public Shell {
+public:
+    bool answer = true;
+    QStringList opened;
+
+    bool openUrl(const QString& address) override
+    {
+        opened.append(address);
+        return answer;
+    }
+};
+
+QLabel* label(const Fhyper& window, const char* name)
+{
+    auto* found = window.findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A left click in the middle of a widget, as the user makes it.
+void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QString downloadAddress()
+{
+    return QString::fromUtf8(settings::downloadPageAddress);
+}
+
+TEST(HyperJump, HandsTheAddressToTheShell)
+{
+    RecordingShell shell;
+    const int result = HyperJump(shell, QStringLiteral("https://example.org/a page"));
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("https://example.org/a page")});
+    EXPECT_GT(result, 32);
+}
+
+TEST(HyperJump, ReportsAFailingShellWithASmallCode)
+{
+    RecordingShell shell;
+    shell.answer = false;
+    EXPECT_LE(HyperJump(shell, downloadAddress()), 32);
+    EXPECT_EQ(shell.opened.size(), 1);
+}
+
+TEST(Fhyper, WindowHasItsCaptionBorderAndClientArea)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Download Latest Version"));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_GE(window.width(), twipsToPixels(5220, window.logicalDpiX()));
+    EXPECT_EQ(window.height(), twipsToPixels(2460, window.logicalDpiY()));
+}
+
+TEST(Fhyper, WindowIconIsClearedOfTheProgramIcon)
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
+    RecordingShell shell;
+    Fhyper window(shell);
+    const QImage icon = window.windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x)
+            ASSERT_EQ(qAlpha(icon.pixel(x, y)), 0) << x << "," << y;
+    }
+    QApplication::setWindowIcon(QIcon());
+}
+
+struct TextCase {
+    const char* name;
+    QString text;
+    QString family; // empty: the desktop's own sans-serif
+    double points;
+    bool bold;
+    bool italic;
+    QColor colour;
+};
+
+TEST(Fhyper, ElementsHaveTheirTextsFontsAndColours)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    const QColor darkRed(128, 0, 0);
+    const QColor black(0, 0, 0);
+    const TextCase cases[] = {
+        {"registeredSign", QString(QChar(0xAE)), QStringLiteral("Arial"), 14.25, true, false, darkRed},
+        {"programName", QStringLiteral("Lobex"), QStringLiteral("Arial"), 32.25, true, true, darkRed},
+        {"Label3", QStringLiteral("Lobex Version 7.03  June 2003"), QStringLiteral("Arial"), 9.75, false, false,
+         black},
+        {"Label1", QStringLiteral("Click on link to see if a newer version "), QString(), 12, false, false, black},
+        {"Label2", QStringLiteral("of this program is available"), QString(), 12, false, false, black},
+        {"lblLink", downloadAddress(), QString(), 12, true, false, QColor(0, 0, 255)},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel* found = label(window, c.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(), c.text);
+        if (!c.family.isEmpty()) {
+            EXPECT_EQ(found->font().family(), c.family);
+        }
+        EXPECT_DOUBLE_EQ(found->font().pointSizeF(), c.points);
+        EXPECT_EQ(found->font().bold(), c.bold);
+        EXPECT_EQ(found->font().italic(), c.italic);
+        EXPECT_EQ(found->palette().color(QPalette::WindowText), c.colour);
+    }
+}
+
+TEST(Fhyper, LinkIsUnderlinedWithItsOwnCursor)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    QLabel* link = label(window, "lblLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(link->cursor().pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(link->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST(Fhyper, LogoStripSitsAtItsPlace)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    auto* strip = window.findChild<QWidget*>(QStringLiteral("logoStrip"));
+    ASSERT_NE(strip, nullptr);
+    const double dpiX = window.logicalDpiX();
+    const double dpiY = window.logicalDpiY();
+    EXPECT_EQ(strip->y(), twipsToPixels(120, dpiY));
+    EXPECT_EQ(strip->height(), twipsToPixels(120 + 735, dpiY) - twipsToPixels(120, dpiY));
+    EXPECT_NEAR(strip->width(), twipsToPixelsF(3510, dpiX), 1.0);
+    QLabel* logo = label(window, "logoPicture");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull());
+    QLabel* sign = label(window, "registeredSign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->parentWidget(), strip);
+    EXPECT_EQ(sign->pos(), QPoint(twipsToPixels(1440, dpiX), twipsToPixels(40, dpiY)));
+}
+
+// Whatever the address, the whole link stays readable inside the window.
+TEST(Fhyper, LinkLiesInsideTheWindow)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    QLabel* link = label(window, "lblLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_GE(link->x(), 0);
+    EXPECT_LE(link->geometry().right(), window.width() - 1);
+    EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
+    EXPECT_EQ(link->y(), twipsToPixels(1920, window.logicalDpiY()));
+}
+
+TEST(Fhyper, EachLinkClickOpensTheDownloadPage)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    QLabel* link = label(window, "lblLink");
+    ASSERT_NE(link, nullptr);
+    click(link);
+    click(link);
+    EXPECT_EQ(shell.opened, (QStringList{downloadAddress(), downloadAddress()}));
+
+    // Other labels are no links; a failing shell changes nothing.
+    shell.answer = false;
+    click(label(window, "Label1"));
+    click(link);
+    EXPECT_EQ(shell.opened.size(), 3);
+}
+
+TEST(Fhyper, Picture2HoldsTheMakersLogo)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    const QImage& logo = window.Picture2();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.size(), QSize(476, 141));
+    const QImage resource(QStringLiteral(":/images/marlo-logo.png"));
+    EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32), resource.convertToFormat(QImage::Format_RGB32));
+}
+
+} // namespace
+} // namespace lobex
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,12 @@
+#include "HyperJump.h"
+
+#include "viewer/core/ViewerServices.h"
+
+namespace lobex {
+
+int HyperJump(Shell& shell, const QString& address)
+{
+    return shell.openUrl(address) ? hyperJumpOpened : hyperJumpNoHandler;
+}
+
+} // namespace lobex
