@@ -140,8 +140,8 @@ TEST_P(EachSaveCommand, LeavesTheFieldsAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveMenu, EachSaveCommand, ::testing::ValuesIn(saveCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) {
-                             std::string name(info.param.proposedName + 8); // "h.txt" after "WXYZ1234"
+                         [](const ::testing::TestParamInfo<SaveCase>& caseInfo) {
+                             std::string name(caseInfo.param.proposedName + 8); // "h.txt" after "WXYZ1234"
                              for (char& c : name)
                                  if (c == '.')
                                      c = '_';
