@@ -1,0 +1,265 @@
+#include "ExportRunner.h"
+
+#include "StatsJson.h"
+
+#include "viewer/core/MountingNote.h"
+#include "viewer/core/PatternLoader.h"
+#include "viewer/core/Rotation.h"
+#include "viewer/export/AtomicFile.h"
+#include "viewer/export/PatternExport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+namespace lobex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ExportFormat exportFormat(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::csv:
+        return ExportFormat::csv;
+    case OutputFormat::comstudy:
+        return ExportFormat::comstudy;
+    default:
+        return ExportFormat::text;
+    }
+}
+
+// What follows the base name: "h.csv" for the exports, ".json" for the
+// figures of both polarizations, ".png" and so on for the sheet.
+std::string suffixFor(const ExportOptions& options)
+{
+    switch (options.format) {
+    case OutputFormat::text:
+    case OutputFormat::csv:
+    case OutputFormat::comstudy:
+        return exportSuffix(exportFormat(options.format), options.polarization);
+    case OutputFormat::stats:
+        return ".json";
+    case OutputFormat::png:
+        return ".png";
+    case OutputFormat::svg:
+        return ".svg";
+    case OutputFormat::pdf:
+        return ".pdf";
+    }
+    return {};
+}
+
+std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string identity(const std::string& path)
+{
+    std::error_code error;
+    const fs::path full = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? path : full.string();
+}
+
+#ifdef LOBEX_WITH_SHEET
+SheetFileFormat sheetFormat(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::svg:
+        return SheetFileFormat::svg;
+    case OutputFormat::pdf:
+        return SheetFileFormat::pdf;
+    default:
+        return SheetFileFormat::png;
+    }
+}
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string temporarySheetPath(const std::string& suffix)
+{
+    std::random_device device;
+    return (fs::temp_directory_path() /
+            ("lobex-export-" + std::to_string(::getpid()) + "-" + std::to_string(device()) + suffix))
+        .string();
+}
+#endif
+
+} // namespace
+
+ExportRunner::ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint)
+    : options_(options), out_(out), err_(err), decimalPoint_(decimalPoint)
+{
+}
+
+int ExportRunner::run()
+{
+    if (options_.output && *options_.output != "-") {
+        std::error_code error;
+        const bool isFolder = fs::is_directory(*options_.output, error);
+        if (options_.files.size() > 1 && !isFolder) {
+            err_ << "lobex-export: --output must name an existing folder when several files are given: "
+                 << *options_.output << "\n"
+                 << shortUsageText();
+            return 2;
+        }
+        intoFolder_ = isFolder;
+    }
+    bool allWritten = true;
+    for (const std::string& file : options_.files) {
+        if (!exportFile(file))
+            allWritten = false;
+    }
+    return allWritten ? 0 : 1;
+}
+
+bool ExportRunner::fail(const std::string& file, const std::string& message)
+{
+    err_ << "lobex-export: " << file << ": " << message << "\n";
+    return false;
+}
+
+bool ExportRunner::exportFile(const std::string& file)
+{
+    LoadResult loaded = loadPatternFile(file, PatternDocument());
+    if (const auto* error = std::get_if<LoadError>(&loaded)) {
+        err_ << "lobex-export: " << error->message << "\n";
+        return false;
+    }
+    LoadSuccess& success = std::get<LoadSuccess>(loaded);
+    if (success.kind == PatternFileKind::other)
+        return fail(file, "not a pattern file (the name must end in fig or pat)");
+    PatternDocument& document = success.document;
+
+    // Each command redraws the sheet, which clears the just-rotated flag
+    // after reading it; only the last command's flag reaches the output.
+    for (std::size_t i = 0; i < options_.operations.size(); ++i) {
+        const DocumentOperation& operation = options_.operations[i];
+        if (operation.kind == DocumentOperation::Kind::rotate)
+            rotatePattern(document, operation.degrees);
+        else
+            scalePattern(document, operation.mode);
+        if (i + 1 < options_.operations.size())
+            document.Text3 = "0";
+    }
+
+    std::string content;
+    switch (options_.format) {
+    case OutputFormat::text:
+        content = textExportContent(document, options_.polarization, decimalPoint_);
+        break;
+    case OutputFormat::csv:
+        content = csvExportContent(document, options_.polarization, decimalPoint_);
+        break;
+    case OutputFormat::comstudy: {
+        const ComStudyData data = computeComStudy(document, options_.polarization);
+        if (!data.normalizable)
+            return fail(file, std::string("no ") +
+                                  (options_.polarization == Polarization::horizontal ? "horizontal" : "vertical") +
+                                  " value is above 0, so the pattern cannot be normalized for ComStudy");
+        content = comStudyExportContent(document, data, decimalPoint_);
+        break;
+    }
+    case OutputFormat::stats:
+        content = statsJson(document, buildMountingNote(document));
+        break;
+    case OutputFormat::png:
+    case OutputFormat::svg:
+    case OutputFormat::pdf:
+        break;
+    }
+    return deliver(file, document, content);
+}
+
+std::string ExportRunner::destinationFor(const std::string& file, const PatternDocument& document) const
+{
+    const std::string suffix = suffixFor(options_);
+    if (intoFolder_)
+        return (fs::path(*options_.output) / (fs::path(file).stem().string() + suffix)).string();
+    if (options_.output)
+        return *options_.output;
+    if (isSheetFormat(options_.format) || options_.format == OutputFormat::stats) {
+        std::string name = trimBlanks(document.header.callSign()) + trimBlanks(document.header.figureNumber());
+        for (char& c : name) {
+            if (c == '/')
+                c = '_';
+        }
+        return name + suffix;
+    }
+    return proposedFileName(document.header, exportFormat(options_.format), options_.polarization);
+}
+
+bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
+{
+    for (const std::string& input : options_.files) {
+        std::error_code error;
+        if (fs::equivalent(destination, input, error) && !error)
+            return true;
+    }
+    return false;
+}
+
+bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content)
+{
+    const bool toStandardOutput = options_.output && *options_.output == "-";
+    std::string destination;
+    if (!toStandardOutput) {
+        destination = destinationFor(file, document);
+        if (isOneOfTheInputs(destination))
+            return fail(file, "the output " + destination + " is one of the input files; it is not overwritten");
+        const std::string key = identity(destination);
+        if (written_.count(key) > 0)
+            return fail(file, "the output " + destination +
+                                  " was already written from another file of this run; it is not overwritten");
+        written_.insert(key);
+    }
+
+    if (isSheetFormat(options_.format)) {
+#ifdef LOBEX_WITH_SHEET
+        const SheetFileFormat format = sheetFormat(options_.format);
+        if (!toStandardOutput) {
+            const WriteResult result = renderSheetToFile(document, format, destination, options_.sheet);
+            return result.ok || fail(file, result.error);
+        }
+        const std::string temporary = temporarySheetPath(suffixFor(options_));
+        const WriteResult result = renderSheetToFile(document, format, temporary, options_.sheet);
+        if (!result.ok) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return fail(file, result.error);
+        }
+        const std::string rendered = readWhole(temporary);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        out_.write(rendered.data(), static_cast<std::streamsize>(rendered.size()));
+        out_.flush();
+        return out_.good() || fail(file, "cannot write to standard output");
+#else
+        (void)document;
+        return fail(file, "the sheet formats are not built into this lobex-export");
+#endif
+    }
+
+    if (toStandardOutput) {
+        out_.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out_.flush();
+        return out_.good() || fail(file, "cannot write to standard output");
+    }
+    const WriteResult result = writeFileAtomically(destination, content);
+    return result.ok || fail(file, result.error);
+}
+
+} // namespace lobex

@@ -1,0 +1,38 @@
+#pragma once
+// The per-file work of lobex-export: load, apply the rotations and scalings
+// in order, build the output and write it whole.
+
+#include "ExportOptions.h"
+
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace lobex {
+
+class ExportRunner {
+public:
+    // decimalPoint is used in the text, csv and comstudy outputs; out takes
+    // "--output -", err the messages.
+    ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint);
+
+    // 0 when every file was written, 1 when one failed (the others still
+    // run), 2 when the options do not fit the file system (a missing folder).
+    int run();
+
+private:
+    bool exportFile(const std::string& file);
+    bool deliver(const std::string& file, PatternDocument& document, const std::string& content);
+    std::string destinationFor(const std::string& file, const PatternDocument& document) const;
+    bool isOneOfTheInputs(const std::string& destination) const;
+    bool fail(const std::string& file, const std::string& message);
+
+    const ExportOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    char decimalPoint_;
+    bool intoFolder_ = false;
+    std::set<std::string> written_;
+};
+
+} // namespace lobex

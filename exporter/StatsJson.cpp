@@ -1,0 +1,95 @@
+#include "StatsJson.h"
+
+#include "viewer/core/PatternStatistics.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace lobex {
+
+namespace {
+
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                static constexpr char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out.push_back(hex[byte >> 4]);
+                out.push_back(hex[byte & 0x0F]);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Shortest text that reads back as the same double, "." as point whatever
+// the locale; JSON has no infinity, so a non-finite figure is null.
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    if (value == 0)
+        return "0";
+    std::array<char, 64> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string polarizationJson(const FieldArray& field)
+{
+    const PatternStatistics stats = computeStatistics(field);
+    std::string out = "{\n";
+    out += "    \"rms\": " + jsonNumber(stats.rmsValue) + ",\n";
+    out += "    \"maximum\": " + jsonNumber(stats.maximumValue) + ",\n";
+    out += "    \"maximumAzimuth\": " +
+           (stats.maximumAzimuth ? std::to_string(*stats.maximumAzimuth) : std::string("null")) + ",\n";
+    out += "    \"minimum\": " + jsonNumber(stats.minimumValue) + ",\n";
+    out += "    \"minimumAzimuth\": " + std::to_string(stats.minimumAzimuth) + ",\n";
+    out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + "\n";
+    out += "  }";
+    return out;
+}
+
+} // namespace
+
+std::string statsJson(const PatternDocument& document, const std::string& mountingNote)
+{
+    std::string out = "{\n  \"header\": [";
+    for (std::size_t i = 0; i < document.header.slots.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        out += jsonString(document.header.slots[i]);
+    }
+    out += "\n  ],\n";
+    out += "  \"Textaz\": " + jsonString(document.Textaz) + ",\n";
+    out += "  \"antitext\": " + jsonString(document.antitext) + ",\n";
+    out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
+    out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
+    out += "  \"vertical\": " + polarizationJson(document.verticalField) + "\n";
+    out += "}\n";
+    return out;
+}
+
+} // namespace lobex

@@ -1,0 +1,66 @@
+// lobex-export: the viewer's exports from the command line.
+#include "ExportOptions.h"
+#include "ExportRunner.h"
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifdef LOBEX_WITH_SHEET
+#include <QGuiApplication>
+#endif
+
+namespace {
+
+// The decimal separator of the user's locale, for the files written; "."
+// when the locale's separator is not a single character.
+char localeDecimalPoint()
+{
+    std::setlocale(LC_ALL, "");
+    const std::lconv* conventions = std::localeconv();
+    if (conventions != nullptr && conventions->decimal_point != nullptr &&
+        std::strlen(conventions->decimal_point) == 1)
+        return conventions->decimal_point[0];
+    return '.';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const lobex::ParsedCommandLine parsed = lobex::parseExportArguments(arguments);
+    switch (parsed.action) {
+    case lobex::ParsedCommandLine::Action::help:
+        std::cout << lobex::usageText();
+        return std::cout.good() ? 0 : 1;
+    case lobex::ParsedCommandLine::Action::version:
+        std::cout << lobex::versionText();
+        return std::cout.good() ? 0 : 1;
+    case lobex::ParsedCommandLine::Action::usageError:
+        std::cerr << "lobex-export: " << parsed.error << "\n" << lobex::shortUsageText();
+        return 2;
+    case lobex::ParsedCommandLine::Action::run:
+        break;
+    }
+
+    const char decimalPoint = localeDecimalPoint();
+
+#ifdef LOBEX_WITH_SHEET
+    // The sheet is drawn with Qt's fonts but never shown: no display needed.
+    std::optional<QGuiApplication> application;
+    int qtArgc = 3;
+    char programName[] = "lobex-export";
+    char platformOption[] = "-platform";
+    char platformName[] = "offscreen";
+    char* qtArgv[] = {programName, platformOption, platformName, nullptr};
+    if (lobex::isSheetFormat(parsed.options.format))
+        application.emplace(qtArgc, qtArgv);
+#endif
+
+    lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint);
+    return runner.run();
+}
