@@ -1,0 +1,196 @@
+#include "FileAssociation.h"
+
+#include "assoc/FreedesktopFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace lobex {
+
+namespace {
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Lower-case letters, digits, '.', '_' and '-'; anything else becomes '-'.
+QString safeName(const QString& fileName)
+{
+    QString name = fileName.toLower();
+    for (QChar& c : name) {
+        const bool keep = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        if (!keep)
+            c = u'-';
+    }
+    return name;
+}
+
+// Creates or replaces the file as a whole; a failed write leaves the old
+// file untouched.
+bool writeWholeFile(const QString& path, const QByteArray& content)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+// The types whose globs already claim the extension (for "*.fig", XFig
+// drawings); the program becomes their default as well, so that the file
+// opens in it whichever type a desktop tool decides on. Found by pattern, not
+// by a file name lookup, which would only return the highest-weight match.
+QStringList otherTypesOf(const QString& extension, const QString& ownType)
+{
+    const QString glob = QStringLiteral("*") + extension.toLower();
+    QStringList types;
+    const QMimeDatabase database;
+    for (const QMimeType& type : database.allMimeTypes()) {
+        if (type.name() == ownType || types.contains(type.name()))
+            continue;
+        for (const QString& pattern : type.globPatterns()) {
+            if (pattern.toLower() == glob) {
+                types.append(type.name());
+                break;
+            }
+        }
+    }
+    types.sort();
+    return types;
+}
+
+// The program's icon: the one installed beside an installed program, else
+// the copy compiled into the running program.
+QString iconSourceFor(const QString& programPath, const QString& iconName)
+{
+    const QString installed = QFileInfo(programPath).absolutePath() + QStringLiteral("/" LOBEX_ICON_DIR_FROM_BINDIR "/") +
+                              iconName + QStringLiteral(".png");
+    if (QFileInfo(installed).isFile())
+        return installed;
+    const QString compiledIn = QStringLiteral(":/images/") + iconName + QStringLiteral(".png");
+    if (QFile::exists(compiledIn))
+        return compiledIn;
+    return {};
+}
+
+AssociationResult failed(const QString& what)
+{
+    return {false, what};
+}
+
+} // namespace
+
+XdgFolders XdgFolders::standard()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+}
+
+FileAssociation::FileAssociation(XdgFolders xdgFolders, DesktopTools& desktopTools)
+    : folders(std::move(xdgFolders)), tools(desktopTools)
+{
+}
+
+QString FileAssociation::normalizedExtension(const QString& extension)
+{
+    return extension.contains(u'.') ? extension : QStringLiteral(".") + extension;
+}
+
+QString FileAssociation::mimeTypeFor(const QString& programFileName)
+{
+    return QStringLiteral("application/x-") + safeName(programFileName);
+}
+
+QString FileAssociation::entryNameFor(const QString& programFileName)
+{
+    return safeName(programFileName);
+}
+
+AssociationResult FileAssociation::associate(const QString& programPath, const QString& extension) const
+{
+    const QString programName = FileNameOfPath(programPath);
+    if (programName.isEmpty())
+        return failed(QStringLiteral("the program path names no file: \"%1\"").arg(programPath));
+    if (extension.isEmpty())
+        return failed(QStringLiteral("the extension is empty"));
+    if (folders.dataHome.isEmpty() || folders.configHome.isEmpty())
+        return failed(QStringLiteral("the user's data or config folder is unknown"));
+
+    const QString ext = normalizedExtension(extension);
+    const QString mimeType = mimeTypeFor(programName);
+    const QString entryName = entryNameFor(programName);
+    const QString desktopId = entryName + QStringLiteral(".desktop");
+    const QStringList otherTypes = otherTypesOf(ext, mimeType);
+
+    const QString mimeFolder = folders.dataHome + QStringLiteral("/mime");
+    const QString packagePath = mimeFolder + QStringLiteral("/packages/") + entryName + QStringLiteral(".xml");
+    const QByteArray package =
+        mimePackageText(mimeType, programName + QStringLiteral(" file"), QStringLiteral("*") + ext, entryName);
+    if (!writeWholeFile(packagePath, package))
+        return failed(QStringLiteral("cannot write %1").arg(packagePath));
+
+    const QString applicationsFolder = folders.dataHome + QStringLiteral("/applications");
+    const QString entryPath = applicationsFolder + u'/' + desktopId;
+    const QByteArray entry = desktopEntryText({programName, programPath, entryName, QStringList{mimeType} + otherTypes});
+    if (!writeWholeFile(entryPath, entry))
+        return failed(QStringLiteral("cannot write %1").arg(entryPath));
+
+    const QString defaultsPath = folders.configHome + QStringLiteral("/mimeapps.list");
+    QByteArray defaults;
+    if (QFileInfo::exists(defaultsPath)) {
+        QFile file(defaultsPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("cannot read %1").arg(defaultsPath));
+        defaults = file.readAll();
+    }
+    QList<DefaultApplication> newDefaults{{mimeType, desktopId}};
+    for (const QString& type : otherTypes)
+        newDefaults.append({type, desktopId});
+    if (!writeWholeFile(defaultsPath, mergeDefaultApplications(defaults, newDefaults)))
+        return failed(QStringLiteral("cannot write %1").arg(defaultsPath));
+
+    const QString iconSource = iconSourceFor(programPath, entryName);
+    if (!iconSource.isEmpty()) {
+        const QString iconPath =
+            folders.dataHome + QStringLiteral("/icons/hicolor/256x256/apps/") + entryName + QStringLiteral(".png");
+        QFile source(iconSource);
+        if (!source.open(QIODevice::ReadOnly) || !writeWholeFile(iconPath, source.readAll()))
+            return failed(QStringLiteral("cannot copy the icon %1 to %2").arg(iconSource, iconPath));
+    }
+
+    if (tools.run(QStringLiteral("update-mime-database"), {mimeFolder}) == ToolRun::failed)
+        return failed(QStringLiteral("update-mime-database failed on %1").arg(mimeFolder));
+    if (tools.run(QStringLiteral("update-desktop-database"), {applicationsFolder}) == ToolRun::failed)
+        return failed(QStringLiteral("update-desktop-database failed on %1").arg(applicationsFolder));
+    return {true, {}};
+}
+
+bool AssociateFileType(const QString& programPath, const QString& extension)
+{
+    InstalledDesktopTools tools;
+    return FileAssociation(XdgFolders::standard(), tools).associate(programPath, extension).ok;
+}
+
+QString FileNameOfPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    QString name = trimBlanks(slash < 0 ? path : path.mid(slash + 1));
+    if (name.endsWith(QChar(u'\0')))
+        name.chop(1);
+    return name;
+}
+
+} // namespace lobex

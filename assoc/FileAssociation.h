@@ -1,0 +1,66 @@
+#pragma once
+// Registers a file extension with a program in the user's freedesktop
+// stores, so that the desktop opens files of that extension with the
+// program and shows its icon for them:
+//   extension -> type name: a shared-mime-info package mapping the glob of the
+//     extension to a MIME type named after the program's file name;
+//   type name -> open command: a desktop entry running the program on the
+//     file, made the default for the type in mimeapps.list;
+//   type name -> icon: the program's icon in the user's icon theme.
+
+#include "assoc/DesktopTools.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lobex {
+
+// The user's XDG data and config folders.
+struct XdgFolders {
+    QString dataHome;
+    QString configHome;
+
+    // Found the standard way: XDG_DATA_HOME (default ~/.local/share) and
+    // XDG_CONFIG_HOME (default ~/.config).
+    static XdgFolders standard();
+};
+
+struct AssociationResult {
+    bool ok = false;
+    // What failed and where, when ok is false.
+    QString failure;
+};
+
+class FileAssociation {
+public:
+    FileAssociation(XdgFolders folders, DesktopTools& tools);
+
+    // Writes the association in this order, stopping at the first failure:
+    // MIME package, desktop entry, defaults, icon, then the cache tools when
+    // installed. What was written before a failure stays.
+    AssociationResult associate(const QString& programPath, const QString& extension) const;
+
+    // "FIG" and ".FIG" both give ".FIG": a point is put in front of an
+    // extension that holds none.
+    static QString normalizedExtension(const QString& extension);
+
+    // Names derived from the program's file name: the MIME type
+    // ("application/x-lobex") and the name shared by the desktop entry and
+    // the icon ("lobex").
+    static QString mimeTypeFor(const QString& programFileName);
+    static QString entryNameFor(const QString& programFileName);
+
+private:
+    XdgFolders folders;
+    DesktopTools& tools;
+};
+
+// Registers extension with the program in the user's stores; true when every
+// step succeeded.
+bool AssociateFileType(const QString& programPath, const QString& extension);
+
+// The text after the last '/' of the path (the whole path when it holds
+// none), without leading and trailing blanks and without one NUL at its end.
+QString FileNameOfPath(const QString& path);
+
+} // namespace lobex

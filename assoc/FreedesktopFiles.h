@@ -1,0 +1,53 @@
+#pragma once
+// The texts of the freedesktop files that make up a file-type association:
+// the shared-mime-info package, the desktop entry and the defaults list.
+// Pure functions, so every quoting rule is tested without touching a disk.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lobex {
+
+// One argument of a desktop entry's Exec key, before the file's own string
+// escaping: a literal '%' becomes "%%"; an argument holding a blank or any
+// reserved character goes in double quotes, with '"', '`', '$' and '\'
+// escaped by a backslash inside them.
+QString quoteExecArgument(const QString& argument);
+
+// A string value as written into a desktop entry file: backslash, newline,
+// tab and carriage return become escape sequences.
+QString escapeDesktopValue(const QString& value);
+
+// The Exec value that runs program on the one opened file.
+QString execValue(const QString& programPath);
+
+// The package that maps the glob to the MIME type, case-insensitive, with a
+// weight above the 50 of the system's own globs; iconName names the icon that
+// file managers show for files of the type.
+QByteArray mimePackageText(const QString& mimeType, const QString& comment, const QString& glob,
+                           const QString& iconName);
+
+struct DesktopEntryFields {
+    QString name;
+    QString programPath;
+    QString iconName;
+    QStringList mimeTypes;
+};
+
+// A desktop entry that opens files of the listed types with the program. It
+// stays out of the application menus: it only serves the association.
+QByteArray desktopEntryText(const DesktopEntryFields& fields);
+
+struct DefaultApplication {
+    QString mimeType;
+    QString desktopId;
+};
+
+// mimeapps.list with the given defaults set in [Default Applications]. Every
+// other line of the file is kept as it was; an earlier default for one of the
+// types is replaced, and the section is added when the file has none.
+QByteArray mergeDefaultApplications(const QByteArray& existing, const QList<DefaultApplication>& defaults);
+
+} // namespace lobex

@@ -1,0 +1,328 @@
+// The association routine: the same three pieces of information for "FIG"
+// and ".FIG", the program path surviving in the open command, the order of
+// the steps and what a failure leaves behind.
+
+#include "assoc/FileAssociation.h"
+#include "tests/assoc/XdgSandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace lobex {
+namespace {
+
+using testing::XdgSandbox;
+
+class FakeDesktopTools final : public DesktopTools {
+public:
+    struct Call {
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Call> calls;
+    QMap<QString, ToolRun> answers;
+
+    ToolRun run(const QString& program, const QStringList& arguments) override
+    {
+        calls.push_back({program, arguments});
+        return answers.value(program, ToolRun::done);
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Every file below folder, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+bool makeFile(const QString& path, const QByteArray& content = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+struct FileNameCase {
+    QString path;
+    QString name;
+};
+
+class FileNameOfPathTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(FileNameOfPathTest, TakesTheLastComponentTrimmed)
+{
+    EXPECT_EQ(FileNameOfPath(GetParam().path), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileNameOfPathTest,
+    ::testing::Values(FileNameCase{QStringLiteral("/usr/bin/lobex"), QStringLiteral("lobex")},
+                      FileNameCase{QStringLiteral("lobex"), QStringLiteral("lobex")},
+                      FileNameCase{QStringLiteral("  lobex  "), QStringLiteral("lobex")},
+                      FileNameCase{QStringLiteral("/opt/my apps/ lobex "), QStringLiteral("lobex")},
+                      FileNameCase{QStringLiteral("/opt/a\\b"), QStringLiteral("a\\b")},
+                      FileNameCase{QStringLiteral("/usr/bin/lobex") + QChar(u'\0'), QStringLiteral("lobex")},
+                      FileNameCase{QStringLiteral("/usr/bin/"), QString()},
+                      FileNameCase{QString(), QString()}));
+
+struct ExtensionCase {
+    QString given;
+    QString used;
+};
+
+class NormalizedExtension : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(NormalizedExtension, PutsAPointOnlyWhereThereIsNone)
+{
+    EXPECT_EQ(FileAssociation::normalizedExtension(GetParam().given), GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, NormalizedExtension,
+                         ::testing::Values(ExtensionCase{QStringLiteral("FIG"), QStringLiteral(".FIG")},
+                                           ExtensionCase{QStringLiteral(".FIG"), QStringLiteral(".FIG")},
+                                           ExtensionCase{QStringLiteral("pat.fig"), QStringLiteral("pat.fig")}));
+
+class FileAssociationTest : public ::testing::Test {
+protected:
+    XdgFolders folders() const { return {sandbox.dataHome(), sandbox.configHome()}; }
+
+    AssociationResult associate(const QString& program, const QString& extension)
+    {
+        return FileAssociation(folders(), tools).associate(program, extension);
+    }
+
+    QString package() const { return sandbox.dataHome() + QStringLiteral("/mime/packages/lobex.xml"); }
+    QString entry() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop"); }
+    QString defaults() const { return sandbox.configHome() + QStringLiteral("/mimeapps.list"); }
+
+    XdgSandbox sandbox;
+    FakeDesktopTools tools;
+};
+
+TEST_F(FileAssociationTest, WritesPackageEntryAndDefaultsThenRefreshesTheCaches)
+{
+    const AssociationResult result = associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG"));
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+
+    const QByteArray packageText = readAll(package());
+    EXPECT_TRUE(packageText.contains("type=\"application/x-lobex\"")) << packageText.toStdString();
+    EXPECT_TRUE(packageText.contains("pattern=\"*.fig\"")) << packageText.toStdString();
+
+    const QByteArray entryText = readAll(entry());
+    EXPECT_TRUE(entryText.contains("\nExec=/usr/bin/lobex %f\n")) << entryText.toStdString();
+    EXPECT_TRUE(entryText.contains("\nIcon=lobex\n")) << entryText.toStdString();
+    // The system gives *.fig to XFig drawings: the entry takes that type too.
+    EXPECT_TRUE(entryText.contains("\nMimeType=application/x-lobex;image/x-xfig;\n")) << entryText.toStdString();
+
+    const QByteArray defaultsText = readAll(defaults());
+    EXPECT_TRUE(defaultsText.contains("application/x-lobex=lobex.desktop;\n")) << defaultsText.toStdString();
+    EXPECT_TRUE(defaultsText.contains("image/x-xfig=lobex.desktop;\n")) << defaultsText.toStdString();
+
+    ASSERT_EQ(tools.calls.size(), 2U);
+    EXPECT_EQ(tools.calls[0].program, u"update-mime-database");
+    EXPECT_EQ(tools.calls[0].arguments, QStringList{sandbox.dataHome() + QStringLiteral("/mime")});
+    EXPECT_EQ(tools.calls[1].program, u"update-desktop-database");
+    EXPECT_EQ(tools.calls[1].arguments, QStringList{sandbox.dataHome() + QStringLiteral("/applications")});
+}
+
+TEST_F(FileAssociationTest, ExtensionWithOrWithoutPointWritesTheSameFiles)
+{
+    ASSERT_TRUE(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")).ok);
+    const QStringList filesAfterFig = filesBelow(sandbox.path(QString()));
+    const QByteArray packageFig = readAll(package());
+    const QByteArray entryFig = readAll(entry());
+    const QByteArray defaultsFig = readAll(defaults());
+
+    ASSERT_TRUE(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG")).ok);
+    EXPECT_EQ(filesBelow(sandbox.path(QString())), filesAfterFig);
+    EXPECT_EQ(readAll(package()), packageFig);
+    EXPECT_EQ(readAll(entry()), entryFig);
+    EXPECT_EQ(readAll(defaults()), defaultsFig);
+}
+
+TEST_F(FileAssociationTest, ExtensionWithAnInnerPointIsUsedUnchanged)
+{
+    ASSERT_TRUE(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral("pat.fig")).ok);
+    const QByteArray packageText = readAll(package());
+    EXPECT_TRUE(packageText.contains("pattern=\"*pat.fig\"")) << packageText.toStdString();
+}
+
+struct ProgramCase {
+    const char* name;
+    QString program;
+    QString execLine;
+};
+
+class ProgramPath : public FileAssociationTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramPath, SurvivesInTheOpenCommandAsOneArgument)
+{
+    ASSERT_TRUE(associate(GetParam().program, QStringLiteral(".FIG")).ok);
+    const QString entryText = QString::fromUtf8(readAll(entry()));
+    EXPECT_TRUE(entryText.contains(u'\n' + GetParam().execLine + u'\n')) << entryText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramPath,
+    ::testing::Values(
+        ProgramCase{"Blanks", QStringLiteral("/opt/my apps/lobex"), QStringLiteral("Exec=\"/opt/my apps/lobex\" %f")},
+        ProgramCase{"Quote", QStringLiteral("/opt/say \"hi\"/lobex"),
+                    QStringLiteral("Exec=\"/opt/say \\\\\"hi\\\\\"/lobex\" %f")},
+        ProgramCase{"Dollar", QStringLiteral("/opt/$HOME/lobex"), QStringLiteral("Exec=\"/opt/\\\\$HOME/lobex\" %f")},
+        ProgramCase{"Backslash", QStringLiteral("/opt/a\\b/lobex"), QStringLiteral("Exec=\"/opt/a\\\\\\\\b/lobex\" %f")},
+        ProgramCase{"Percent", QStringLiteral("/opt/100%/lobex"), QStringLiteral("Exec=/opt/100%%/lobex %f")},
+        ProgramCase{"NoFolder", QStringLiteral("lobex"), QStringLiteral("Exec=lobex %f")}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(FileAssociationTest, TypeAndEntryAreNamedAfterTheProgramsFileName)
+{
+    ASSERT_TRUE(associate(QStringLiteral("/opt/tools/My Viewer"), QStringLiteral("FIG")).ok);
+    const QByteArray packageText = readAll(sandbox.dataHome() + QStringLiteral("/mime/packages/my-viewer.xml"));
+    EXPECT_TRUE(packageText.contains("type=\"application/x-my-viewer\"")) << packageText.toStdString();
+    const QByteArray entryText = readAll(sandbox.dataHome() + QStringLiteral("/applications/my-viewer.desktop"));
+    EXPECT_TRUE(entryText.contains("\nName=My Viewer\n")) << entryText.toStdString();
+}
+
+TEST_F(FileAssociationTest, FailureInTheFirstStepLeavesNothingWritten)
+{
+    // The data folder lies below a regular file: no folder can be made there.
+    ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("blocker"))));
+    const XdgFolders blocked{sandbox.path(QStringLiteral("blocker/data")), sandbox.configHome()};
+    const QStringList before = filesBelow(sandbox.path(QString()));
+
+    const AssociationResult result =
+        FileAssociation(blocked, tools).associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.contains(u"mime/packages/lobex.xml")) << result.failure.toStdString();
+    EXPECT_EQ(filesBelow(sandbox.path(QString())), before);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.configHome()));
+    EXPECT_TRUE(tools.calls.empty());
+}
+
+TEST_F(FileAssociationTest, LaterFailureStopsThereAndKeepsWhatWasWritten)
+{
+    // The applications folder is a regular file, so the desktop entry fails.
+    ASSERT_TRUE(makeFile(sandbox.dataHome() + QStringLiteral("/applications")));
+
+    const AssociationResult result = associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(QFileInfo::exists(package()));
+    EXPECT_FALSE(QFileInfo::exists(defaults()));
+    EXPECT_TRUE(tools.calls.empty());
+}
+
+TEST_F(FileAssociationTest, UnreadableDefaultsFileIsLeftAloneAndFails)
+{
+    ASSERT_TRUE(QDir().mkpath(defaults()));
+    const AssociationResult result = associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(QFileInfo(defaults()).isDir());
+}
+
+TEST_F(FileAssociationTest, KeepsTheUsersOtherDefaults)
+{
+    QFile before(QStringLiteral(LOBEX_ASSOC_TEST_DATA "/mimeapps-before.list"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(makeFile(defaults(), before.readAll()));
+
+    ASSERT_TRUE(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG")).ok);
+    EXPECT_EQ(readAll(defaults()), readAll(QStringLiteral(LOBEX_ASSOC_TEST_DATA "/mimeapps-after.list")));
+}
+
+struct ToolCase {
+    const char* name;
+    ToolRun mimeDatabase;
+    ToolRun desktopDatabase;
+    bool ok;
+    size_t calls;
+};
+
+class CacheTools : public FileAssociationTest, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(CacheTools, MissingToolsAreSkippedFailingOnesFail)
+{
+    tools.answers[QStringLiteral("update-mime-database")] = GetParam().mimeDatabase;
+    tools.answers[QStringLiteral("update-desktop-database")] = GetParam().desktopDatabase;
+    EXPECT_EQ(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG")).ok, GetParam().ok);
+    EXPECT_EQ(tools.calls.size(), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CacheTools,
+    ::testing::Values(ToolCase{"BothRun", ToolRun::done, ToolRun::done, true, 2},
+                      ToolCase{"NoneInstalled", ToolRun::notInstalled, ToolRun::notInstalled, true, 2},
+                      ToolCase{"MimeDatabaseFails", ToolRun::failed, ToolRun::done, false, 1},
+                      ToolCase{"DesktopDatabaseFails", ToolRun::done, ToolRun::failed, false, 2}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(FileAssociationTest, CopiesTheIconOfAnInstalledProgramIntoTheUsersTheme)
+{
+    const QString prefix = sandbox.path(QStringLiteral("prefix"));
+    const QByteArray icon = "not really a PNG, only bytes to copy";
+    ASSERT_TRUE(makeFile(prefix + QStringLiteral("/bin/lobex")));
+    ASSERT_TRUE(makeFile(prefix + QStringLiteral("/share/icons/hicolor/256x256/apps/lobex.png"), icon));
+
+    ASSERT_TRUE(associate(prefix + QStringLiteral("/bin/lobex"), QStringLiteral(".FIG")).ok);
+    EXPECT_EQ(readAll(sandbox.dataHome() + QStringLiteral("/icons/hicolor/256x256/apps/lobex.png")), icon);
+}
+
+TEST_F(FileAssociationTest, ProgramWithoutAnIconFileStillNamesItsIcon)
+{
+    ASSERT_TRUE(associate(sandbox.path(QStringLiteral("nowhere/lobex")), QStringLiteral(".FIG")).ok);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.dataHome() + QStringLiteral("/icons")));
+    EXPECT_TRUE(readAll(entry()).contains("\nIcon=lobex\n"));
+}
+
+TEST_F(FileAssociationTest, EmptyProgramNameOrExtensionIsRefusedBeforeWriting)
+{
+    EXPECT_FALSE(associate(QStringLiteral("/usr/bin/"), QStringLiteral(".FIG")).ok);
+    EXPECT_FALSE(associate(QStringLiteral("/usr/bin/lobex"), QString()).ok);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.dataHome()));
+}
+
+TEST_F(FileAssociationTest, AssociateFileTypeWritesIntoTheUsersXdgFolders)
+{
+    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    EXPECT_TRUE(QFileInfo::exists(package()));
+    EXPECT_TRUE(QFileInfo::exists(entry()));
+    EXPECT_TRUE(QFileInfo::exists(defaults()));
+}
+
+TEST_F(FileAssociationTest, AssociateFileTypeFallsBackToTheHomeFolder)
+{
+    sandbox.unsetVariable("XDG_DATA_HOME");
+    sandbox.unsetVariable("XDG_CONFIG_HOME");
+    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/mime/packages/lobex.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/applications/lobex.desktop"))));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.config/mimeapps.list"))));
+}
+
+TEST_F(FileAssociationTest, AssociateFileTypeReportsAFailure)
+{
+    ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("blocker"))));
+    sandbox.setVariable("XDG_DATA_HOME", sandbox.path(QStringLiteral("blocker/data")));
+    EXPECT_FALSE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    EXPECT_FALSE(QFileInfo::exists(defaults()));
+}
+
+} // namespace
+} // namespace lobex

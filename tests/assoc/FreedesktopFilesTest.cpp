@@ -1,0 +1,182 @@
+// The texts of the association files: Exec quoting by the Desktop Entry
+// rules, the MIME package's glob, and mimeapps.list keeping the user's lines.
+
+#include "assoc/FreedesktopFiles.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace lobex {
+namespace {
+
+struct QuoteCase {
+    const char* argument;
+    const char* quoted;
+};
+
+class QuoteExecArgument : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteExecArgument, FollowsDesktopEntryRules)
+{
+    EXPECT_EQ(quoteExecArgument(QString::fromUtf8(GetParam().argument)), QString::fromUtf8(GetParam().quoted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, QuoteExecArgument,
+                         ::testing::Values(QuoteCase{"/usr/bin/lobex", "/usr/bin/lobex"},
+                                           QuoteCase{"/opt/my apps/lobex", "\"/opt/my apps/lobex\""},
+                                           QuoteCase{"/opt/a\"b/lobex", "\"/opt/a\\\"b/lobex\""},
+                                           QuoteCase{"/opt/a$b/lobex", "\"/opt/a\\$b/lobex\""},
+                                           QuoteCase{"/opt/a\\b/lobex", "\"/opt/a\\\\b/lobex\""},
+                                           QuoteCase{"/opt/a`b/lobex", "\"/opt/a\\`b/lobex\""},
+                                           QuoteCase{"/opt/it's/lobex", "\"/opt/it's/lobex\""},
+                                           QuoteCase{"/opt/a;b&c|d/lobex", "\"/opt/a;b&c|d/lobex\""},
+                                           QuoteCase{"/opt/100%/lobex", "/opt/100%%/lobex"},
+                                           QuoteCase{"/opt/50% off/lobex", "\"/opt/50%% off/lobex\""},
+                                           QuoteCase{"", "\"\""}));
+
+TEST(ExecValue, EscapesBackslashesAgainForTheFileAndPassesOneFile)
+{
+    EXPECT_EQ(execValue(QStringLiteral("/usr/bin/lobex")), QStringLiteral("/usr/bin/lobex %f"));
+    // The path's one backslash is escaped for the quotes, then both are
+    // doubled by the file's own string escaping.
+    EXPECT_EQ(execValue(QStringLiteral("/opt/a\\b/lobex")), QStringLiteral("\"/opt/a\\\\\\\\b/lobex\" %f"));
+    EXPECT_EQ(execValue(QStringLiteral("/opt/a b\"c$d/lobex")), QStringLiteral("\"/opt/a b\\\\\"c\\\\$d/lobex\" %f"));
+}
+
+TEST(EscapeDesktopValue, EscapesControlCharactersAndBackslash)
+{
+    EXPECT_EQ(escapeDesktopValue(QStringLiteral("a\\b\nc\td\re")), QStringLiteral("a\\\\b\\nc\\td\\re"));
+    EXPECT_EQ(escapeDesktopValue(QStringLiteral("plain name")), QStringLiteral("plain name"));
+}
+
+// What a MIME package says, read back with an XML reader.
+struct MimePackage {
+    QString namespaceUri;
+    QString type;
+    QString comment;
+    QString glob;
+    int weight = 0;
+    QString caseSensitive;
+    QString icon;
+    bool wellFormed = false;
+};
+
+MimePackage readPackage(const QByteArray& text)
+{
+    MimePackage package;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"mime-info")
+            package.namespaceUri = xml.namespaceUri().toString();
+        else if (xml.name() == u"mime-type")
+            package.type = attributes.value(QLatin1String("type")).toString();
+        else if (xml.name() == u"comment")
+            package.comment = xml.readElementText();
+        else if (xml.name() == u"icon")
+            package.icon = attributes.value(QLatin1String("name")).toString();
+        else if (xml.name() == u"glob") {
+            package.glob = attributes.value(QLatin1String("pattern")).toString();
+            package.weight = attributes.value(QLatin1String("weight")).toInt();
+            package.caseSensitive = attributes.value(QLatin1String("case-sensitive")).toString();
+        }
+    }
+    package.wellFormed = !xml.hasError();
+    return package;
+}
+
+TEST(MimePackageText, MapsTheLowerCaseGlobToTheTypeAboveTheSystemWeight)
+{
+    const MimePackage package = readPackage(mimePackageText(
+        QStringLiteral("application/x-lobex"), QStringLiteral("lobex file"), QStringLiteral("*.FIG"), QStringLiteral("lobex")));
+    ASSERT_TRUE(package.wellFormed);
+    EXPECT_EQ(package.namespaceUri, u"http://www.freedesktop.org/standards/shared-mime-info");
+    EXPECT_EQ(package.type, u"application/x-lobex");
+    EXPECT_EQ(package.comment, u"lobex file");
+    EXPECT_EQ(package.glob, u"*.fig");
+    EXPECT_GT(package.weight, 50);
+    EXPECT_NE(package.caseSensitive, u"true");
+    EXPECT_EQ(package.icon, u"lobex");
+}
+
+TEST(MimePackageText, MarkupInTheTextsStaysText)
+{
+    const MimePackage package = readPackage(mimePackageText(
+        QStringLiteral("application/x-lobex"), QStringLiteral("a <b> & c"), QStringLiteral("*.a&\"b"), QStringLiteral("lobex")));
+    ASSERT_TRUE(package.wellFormed);
+    EXPECT_EQ(package.comment, u"a <b> & c");
+    EXPECT_EQ(package.glob, u"*.a&\"b");
+}
+
+TEST(DesktopEntryText, HoldsTheKeysOfAnApplicationForTheTypes)
+{
+    const QByteArray text = desktopEntryText({QStringLiteral("lobex"), QStringLiteral("/opt/my apps/lobex"),
+                                              QStringLiteral("lobex"),
+                                              {QStringLiteral("application/x-lobex"), QStringLiteral("image/x-xfig")}});
+    EXPECT_EQ(text, QByteArray("[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=lobex\n"
+                               "Exec=\"/opt/my apps/lobex\" %f\n"
+                               "Icon=lobex\n"
+                               "MimeType=application/x-lobex;image/x-xfig;\n"
+                               "NoDisplay=true\n"
+                               "Terminal=false\n"));
+}
+
+const QList<DefaultApplication> lobexDefaults{{QStringLiteral("application/x-lobex"), QStringLiteral("lobex.desktop")},
+                                             {QStringLiteral("image/x-xfig"), QStringLiteral("lobex.desktop")}};
+
+struct MergeCase {
+    const char* name;
+    QByteArray before;
+    QByteArray after;
+};
+
+class MergeDefaultApplications : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeDefaultApplications, SetsOurDefaultsAndKeepsTheRest)
+{
+    EXPECT_EQ(mergeDefaultApplications(GetParam().before, lobexDefaults).toStdString(), GetParam().after.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MergeDefaultApplications,
+    ::testing::Values(
+        MergeCase{"NoFile", "",
+                  "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+        MergeCase{"OnlyOtherSections", "[Added Associations]\ntext/plain=gedit.desktop;",
+                  "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
+                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+        MergeCase{"SectionAtTheEnd", "[Default Applications]\ntext/plain=gedit.desktop;\n",
+                  "[Default Applications]\ntext/plain=gedit.desktop;\n"
+                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+        MergeCase{"AlreadyOurs", "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n",
+                  "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+        MergeCase{"CrLfAndBlanksAroundTheKey",
+                  "[Default Applications]\r\nimage/x-xfig = xfig.desktop;\r\n# image/x-xfig=commented.desktop;\r\n",
+                  "[Default Applications]\r\nimage/x-xfig=lobex.desktop;\r\n# image/x-xfig=commented.desktop;\r\n"
+                  "application/x-lobex=lobex.desktop;\n"},
+        MergeCase{"KeyOnlyInAnotherSection", "[Added Associations]\nimage/x-xfig=xfig.desktop;\n[Default Applications]\n",
+                  "[Added Associations]\nimage/x-xfig=xfig.desktop;\n[Default Applications]\n"
+                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(LOBEX_ASSOC_TEST_DATA "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+TEST(MergeDefaultApplications, UserFileKeepsCommentsOtherDefaultsAndOtherSections)
+{
+    EXPECT_EQ(mergeDefaultApplications(fixture("mimeapps-before.list"), lobexDefaults).toStdString(),
+              fixture("mimeapps-after.list").toStdString());
+}
+
+} // namespace
+} // namespace lobex
