@@ -1,0 +1,133 @@
+// The command line of lobex-export: formats, repeated operations in order,
+// output choices, and what counts as a usage error.
+#include "exporter/ExportOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lobex {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+ParsedCommandLine parse(const Arguments& arguments)
+{
+    return parseExportArguments(arguments);
+}
+
+TEST(ExportOptions, FullLine)
+{
+    const ParsedCommandLine parsed = parse({"--format", "csv", "--polarization", "v", "--rotate", "-90", "--scale",
+                                            "max", "--rotate=45", "--scale", "rms", "--output", "out.csv", "a.fig"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    const ExportOptions& options = parsed.options;
+    EXPECT_EQ(options.format, OutputFormat::csv);
+    EXPECT_EQ(options.polarization, Polarization::vertical);
+    ASSERT_EQ(options.operations.size(), 4u);
+    EXPECT_EQ(options.operations[0].kind, DocumentOperation::Kind::rotate);
+    EXPECT_EQ(options.operations[0].degrees, -90);
+    EXPECT_EQ(options.operations[1].kind, DocumentOperation::Kind::scale);
+    EXPECT_EQ(options.operations[1].mode, ScaleMode::maximum);
+    EXPECT_EQ(options.operations[2].degrees, 45);
+    EXPECT_EQ(options.operations[3].mode, ScaleMode::rms);
+    EXPECT_EQ(options.output, "out.csv");
+    EXPECT_EQ(options.files, Arguments{"a.fig"});
+}
+
+TEST(ExportOptions, DefaultsAndSeveralFiles)
+{
+    const ParsedCommandLine parsed = parse({"a.fig", "--format=text", "b.pat", "--", "--odd-name.fig", "-"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.format, OutputFormat::text);
+    EXPECT_EQ(parsed.options.polarization, Polarization::horizontal);
+    EXPECT_TRUE(parsed.options.operations.empty());
+    EXPECT_FALSE(parsed.options.output.has_value());
+    EXPECT_EQ(parsed.options.files, (Arguments{"a.fig", "b.pat", "--odd-name.fig", "-"}));
+}
+
+TEST(ExportOptions, EveryFormatName)
+{
+    const std::pair<const char*, OutputFormat> names[] = {
+        {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
+        {"stats", OutputFormat::stats}};
+    for (const auto& [name, format] : names) {
+        const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
+        EXPECT_EQ(parsed.options.format, format) << name;
+    }
+}
+
+TEST(ExportOptions, SheetFormatsFollowTheBuild)
+{
+    const ParsedCommandLine parsed = parse({"--format", "png", "--dpi", "150", "a.fig"});
+    if (sheetFormatsAvailable()) {
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+        EXPECT_EQ(parsed.options.sheet.dpi, 150);
+        const ParsedCommandLine pdf = parse({"--format", "pdf", "--paper", "a4", "a.fig"});
+        ASSERT_EQ(pdf.action, ParsedCommandLine::Action::run) << pdf.error;
+        EXPECT_EQ(pdf.options.sheet.paper, PaperSize::a4);
+    } else {
+        EXPECT_EQ(parsed.action, ParsedCommandLine::Action::usageError);
+        EXPECT_EQ(parsed.error, "format png is not built into this lobex-export (built without the Qt sheet library)");
+    }
+}
+
+TEST(ExportOptions, HelpAndVersionWin)
+{
+    EXPECT_EQ(parse({"--help"}).action, ParsedCommandLine::Action::help);
+    EXPECT_EQ(parse({"--format", "nonsense", "--help"}).action, ParsedCommandLine::Action::help);
+    EXPECT_EQ(parse({"--version"}).action, ParsedCommandLine::Action::version);
+    EXPECT_EQ(parse({"--", "--help"}).action, ParsedCommandLine::Action::usageError);
+    EXPECT_EQ(versionText().rfind("lobex-export ", 0), 0u);
+    EXPECT_NE(usageText().find("--rotate DEG"), std::string::npos);
+}
+
+struct UsageCase {
+    Arguments arguments;
+    const char* error;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out)
+{
+    *out << c.error;
+}
+
+class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrorTest, IsRefusedWithAReason)
+{
+    const ParsedCommandLine parsed = parse(GetParam().arguments);
+    EXPECT_EQ(parsed.action, ParsedCommandLine::Action::usageError);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UsageErrorTest,
+    testing::Values(
+        UsageCase{{}, "--format is required"}, UsageCase{{"a.fig"}, "--format is required"},
+        UsageCase{{"--format", "csv"}, "no pattern file given"},
+        UsageCase{{"--format", "xls", "a.fig"}, "unknown format \"xls\" (text, csv, comstudy, stats, png, svg or pdf)"},
+        UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
+        UsageCase{{"--format"}, "--format needs a value"},
+        UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
+                  "--rotate takes whole degrees from -359 to 359, not \"360\""},
+        UsageCase{{"--format", "csv", "--rotate", "-360", "a.fig"},
+                  "--rotate takes whole degrees from -359 to 359, not \"-360\""},
+        UsageCase{{"--format", "csv", "--rotate", "10.5", "a.fig"},
+                  "--rotate takes whole degrees from -359 to 359, not \"10.5\""},
+        UsageCase{{"--format", "csv", "--rotate", "ten", "a.fig"},
+                  "--rotate takes whole degrees from -359 to 359, not \"ten\""},
+        UsageCase{{"--format", "csv", "--rotate", "", "a.fig"}, "--rotate takes whole degrees from -359 to 359, not \"\""},
+        UsageCase{{"--format", "csv", "--scale", "peak", "a.fig"}, "--scale must be rms or max, not \"peak\""},
+        UsageCase{{"--format", "csv", "--polarization", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
+        UsageCase{{"--format", "csv", "--output", "a", "--output", "b", "a.fig"}, "--output given twice"},
+        UsageCase{{"--format", "csv", "--output", "", "a.fig"}, "--output needs a file or folder name"},
+        UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
+        UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},
+        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"}));
+
+} // namespace
+} // namespace lobex

@@ -1,0 +1,259 @@
+// The per-file work of lobex-export in process: where each output goes, the
+// order of rotations and scalings, and failures that write nothing.
+#include "exporter/ExportRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace lobex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string dataFolder = LOBEX_TEST_DATA;
+
+class ExportRunnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("lobex-runner-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    int run(ExportOptions options, char decimalPoint = '.')
+    {
+        out_.str("");
+        err_.str("");
+        ExportRunner runner(options, out_, err_, decimalPoint);
+        return runner.run();
+    }
+
+    static ExportOptions options(OutputFormat format, std::vector<std::string> files)
+    {
+        ExportOptions result;
+        result.format = format;
+        result.files = std::move(files);
+        return result;
+    }
+
+    static std::string read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    static void write(const fs::path& file, const std::string& content)
+    {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+    static std::string line(const std::string& content, std::size_t index)
+    {
+        std::istringstream in(content);
+        std::string text;
+        for (std::size_t i = 0; i <= index; ++i)
+            std::getline(in, text);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        return text;
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ExportRunnerTest, ProposedNameInTheCurrentFolder)
+{
+    ASSERT_EQ(run(options(OutputFormat::csv, {dataFolder + "/exporter/example-rows.fig"})), 0) << err_.str();
+    const std::string csv = read(folder_ / "TEST7h.csv");
+    EXPECT_EQ(line(csv, 1 + 45), "45, 0.500, -6.020600");
+    EXPECT_EQ(line(csv, 1 + 180), "180, 0.857, -1.340384");
+    EXPECT_EQ(line(csv, 1 + 270), "270, 0.032, -30.006258");
+    EXPECT_EQ(line(csv, 1), "0, 1.000, 0.000000");
+    EXPECT_TRUE(err_.str().empty());
+}
+
+TEST_F(ExportRunnerTest, CardioidComStudyByteForByte)
+{
+    ExportOptions cardioid = options(OutputFormat::comstudy, {dataFolder + "/exporter/cardioid.pat"});
+    cardioid.output = "-";
+    ASSERT_EQ(run(cardioid), 0) << err_.str();
+    EXPECT_EQ(out_.str(), read(dataFolder + "/export/cardioid-h.pat"));
+    EXPECT_EQ(line(out_.str(), 0), "Pattern RMS=.612");
+    EXPECT_EQ(line(out_.str(), 1), "Power Factor=2.667");
+}
+
+TEST_F(ExportRunnerTest, OutputFileAndStandardOutputHoldTheSame)
+{
+    ExportOptions text = options(OutputFormat::text, {dataFolder + "/exporter/example-rows.fig"});
+    text.polarization = Polarization::vertical;
+    text.output = "vertical.txt";
+    ASSERT_EQ(run(text), 0) << err_.str();
+    text.output = "-";
+    ASSERT_EQ(run(text), 0) << err_.str();
+    EXPECT_EQ(read(folder_ / "vertical.txt"), out_.str());
+    EXPECT_EQ(line(out_.str(), 0), "Vertical Polarization");
+    EXPECT_EQ(line(out_.str(), 2), " 0     0.25 ");
+}
+
+TEST_F(ExportRunnerTest, FolderOutputsAreNamedAfterTheirInputs)
+{
+    fs::create_directory("out");
+    ExportOptions csv = options(OutputFormat::csv,
+                                {dataFolder + "/exporter/example-rows.fig", dataFolder + "/exporter/cardioid.pat"});
+    csv.output = "out";
+    csv.polarization = Polarization::vertical;
+    ASSERT_EQ(run(csv), 0) << err_.str();
+    EXPECT_TRUE(fs::exists("out/example-rowsv.csv"));
+    EXPECT_TRUE(fs::exists("out/cardioidv.csv"));
+
+    ExportOptions single = options(OutputFormat::stats, {dataFolder + "/exporter/example-rows.fig"});
+    single.output = "out";
+    ASSERT_EQ(run(single), 0) << err_.str();
+    EXPECT_TRUE(fs::exists("out/example-rows.json"));
+}
+
+TEST_F(ExportRunnerTest, SeveralFilesNeedAnExistingFolder)
+{
+    ExportOptions csv = options(OutputFormat::csv,
+                                {dataFolder + "/exporter/example-rows.fig", dataFolder + "/exporter/cardioid.pat"});
+    csv.output = "no-such-folder";
+    EXPECT_EQ(run(csv), 2);
+    EXPECT_NE(err_.str().find("--output must name an existing folder"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists("no-such-folder"));
+}
+
+TEST_F(ExportRunnerTest, AFailedFileDoesNotStopTheOthers)
+{
+    fs::create_directory("out");
+    ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/bad-value.fig", "missing.fig", "picture.gif",
+                                                    dataFolder + "/exporter/example-rows.fig"});
+    write("picture.gif", "GIF89a");
+    csv.output = "out";
+    EXPECT_EQ(run(csv), 1);
+    const std::string messages = err_.str();
+    EXPECT_NE(messages.find("bad-value.fig: item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("lobex-export: missing.fig: cannot open the file: No such file or directory"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("lobex-export: picture.gif: not a pattern file"), std::string::npos) << messages;
+    EXPECT_TRUE(fs::exists("out/example-rowsh.csv"));
+    EXPECT_FALSE(fs::exists("out/bad-valueh.csv"));
+}
+
+TEST_F(ExportRunnerTest, AnExistingOutputSurvivesAFailure)
+{
+    std::string zeros;
+    for (int i = 0; i < 360; ++i)
+        zeros += "0\r\n";
+    write("zero.pat", zeros);
+    write("kept.pat", "precious");
+    ExportOptions comstudy = options(OutputFormat::comstudy, {"zero.pat"});
+    comstudy.output = "kept.pat";
+    EXPECT_EQ(run(comstudy), 1);
+    EXPECT_NE(err_.str().find("zero.pat: no horizontal value is above 0"), std::string::npos) << err_.str();
+    EXPECT_EQ(read("kept.pat"), "precious");
+
+    ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/bad-value.fig"});
+    csv.output = "kept.pat";
+    EXPECT_EQ(run(csv), 1);
+    EXPECT_EQ(read("kept.pat"), "precious");
+}
+
+TEST_F(ExportRunnerTest, AnInputIsNeverOverwritten)
+{
+    // A .pat file has no header, so its ComStudy export proposes "h.pat".
+    const std::string cardioid = read(dataFolder + "/exporter/cardioid.pat");
+    write("h.pat", cardioid);
+    EXPECT_EQ(run(options(OutputFormat::comstudy, {"h.pat"})), 1);
+    EXPECT_NE(err_.str().find("is one of the input files"), std::string::npos) << err_.str();
+    EXPECT_EQ(read("h.pat"), cardioid);
+}
+
+TEST_F(ExportRunnerTest, TwoInputsWithTheSameProposedName)
+{
+    EXPECT_EQ(run(options(OutputFormat::csv, {dataFolder + "/exporter/cardioid.pat", dataFolder + "/core/../exporter/cardioid.pat"})), 1);
+    EXPECT_NE(err_.str().find("was already written from another file of this run"), std::string::npos) << err_.str();
+    EXPECT_TRUE(fs::exists("h.csv"));
+}
+
+TEST_F(ExportRunnerTest, RotationsAndScalingsApplyInOrder)
+{
+    ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/example-rows.fig"});
+    csv.output = "-";
+    csv.operations = {{DocumentOperation::Kind::rotate, 90, ScaleMode::rms},
+                      {DocumentOperation::Kind::rotate, -45, ScaleMode::rms}};
+    ASSERT_EQ(run(csv), 0) << err_.str();
+    EXPECT_EQ(line(out_.str(), 1 + 90), "90, 0.500, -6.020600"); // from 45, turned by 45
+    EXPECT_EQ(line(out_.str(), 1 + 315), "315, 0.032, -30.006258");
+
+    csv.operations = {{DocumentOperation::Kind::scale, 0, ScaleMode::rms}};
+    ASSERT_EQ(run(csv), 0) << err_.str();
+    EXPECT_NE(line(out_.str(), 1 + 0), "0, 1.000, 0.000000"); // the maximum is now above 1
+}
+
+struct NoteCase {
+    std::vector<DocumentOperation> operations;
+    const char* ending;
+    const char* Textaz;
+};
+
+TEST_F(ExportRunnerTest, MountingNoteFollowsTheLastOperation)
+{
+    const DocumentOperation rotate{DocumentOperation::Kind::rotate, 90, ScaleMode::rms};
+    const DocumentOperation scale{DocumentOperation::Kind::scale, 0, ScaleMode::maximum};
+    const NoteCase cases[] = {
+        {{}, "tower leg. \"", "0"},
+        {{rotate}, " This tower has a rotatable index plate. \"", "90"},
+        {{rotate, scale}, " Comments may not include rotation. \"", "90"},
+        {{scale, rotate}, " This tower has a rotatable index plate. \"", "90"},
+        {{rotate, rotate, rotate, rotate}, " This tower has a rotatable index plate. \"", "360"},
+    };
+    for (const NoteCase& c : cases) {
+        ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/core/cafe-leg.fig"});
+        stats.output = "-";
+        stats.operations = c.operations;
+        ASSERT_EQ(run(stats), 0) << err_.str();
+        const std::string json = out_.str();
+        const std::string note = line(json, 31);
+        ASSERT_EQ(note.rfind("  \"mountingNote\": \"Bracket \u2013 see note.", 0), 0u) << json;
+        EXPECT_EQ(note.substr(note.size() - std::string(c.ending).size() - 1), std::string(c.ending) + ",")
+            << c.operations.size();
+        EXPECT_EQ(line(json, 29), std::string("  \"Textaz\": \"") + c.Textaz + "\",");
+    }
+}
+
+TEST_F(ExportRunnerTest, DecimalSeparatorOfTheLocaleInTheExportsOnly)
+{
+    ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/example-rows.fig"});
+    csv.output = "-";
+    ASSERT_EQ(run(csv, ','), 0) << err_.str();
+    EXPECT_EQ(line(out_.str(), 1 + 45), "45, 0,500, -6,020600");
+
+    ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/exporter/example-rows.fig"});
+    stats.output = "-";
+    ASSERT_EQ(run(stats, ','), 0) << err_.str();
+    EXPECT_NE(out_.str().find("\"minimum\": 0.0316,"), std::string::npos) << out_.str();
+}
+
+} // namespace
+} // namespace lobex

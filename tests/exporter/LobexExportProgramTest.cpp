@@ -1,0 +1,166 @@
+// The lobex-export program as scripts see it: exit status 0, 1 or 2, what
+// goes to standard output and standard error, and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string dataFolder = LOBEX_TEST_DATA;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class LobexExportProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("lobex-program-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "work");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs the program in the work folder, standard output and error caught
+    // in files beside it.
+    ProgramRun run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all = {LOBEX_EXPORT_PROGRAM};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string outPath = (folder_ / "stdout").string();
+        const std::string errPath = (folder_ / "stderr").string();
+        const std::string workPath = (folder_ / "work").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
+        pid_t pid = 0;
+        ProgramRun result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                result.status = WEXITSTATUS(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = read(outPath);
+        result.err = read(errPath);
+        return result;
+    }
+
+    fs::path work(const std::string& name) const { return folder_ / "work" / name; }
+
+    fs::path folder_;
+};
+
+TEST_F(LobexExportProgram, HelpAndVersion)
+{
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: lobex-export --format FORMAT", 0), 0u) << help.out;
+    EXPECT_TRUE(help.err.empty());
+    const ProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("lobex-export ", 0), 0u) << version.out;
+}
+
+TEST_F(LobexExportProgram, UsageErrorExitsWith2)
+{
+    const ProgramRun noFormat = run({"site.fig"});
+    EXPECT_EQ(noFormat.status, 2);
+    EXPECT_EQ(noFormat.err, "lobex-export: --format is required\n"
+                            "Usage: lobex-export --format FORMAT [OPTION]... FILE...\n"
+                            "Try 'lobex-export --help' for more information.\n");
+    EXPECT_TRUE(noFormat.out.empty());
+    EXPECT_EQ(run({"--format", "csv", "--rotate", "360", dataFolder + "/exporter/example-rows.fig"}).status, 2);
+    EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+}
+
+TEST_F(LobexExportProgram, SpreadSheetRowsOfTheExamples)
+{
+    const ProgramRun csv = run({"--format", "csv", dataFolder + "/exporter/example-rows.fig"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::string content = read(work("TEST7h.csv"));
+    EXPECT_NE(content.find("\r\n45, 0.500, -6.020600\r\n"), std::string::npos);
+    EXPECT_NE(content.find("\r\n180, 0.857, -1.340384\r\n"), std::string::npos);
+    EXPECT_NE(content.find("\r\n270, 0.032, -30.006258\r\n"), std::string::npos);
+    EXPECT_TRUE(csv.out.empty());
+}
+
+TEST_F(LobexExportProgram, CardioidComStudyToStandardOutput)
+{
+    const ProgramRun comstudy = run({"--format", "comstudy", "--output", "-", dataFolder + "/exporter/cardioid.pat"});
+    ASSERT_EQ(comstudy.status, 0) << comstudy.err;
+    EXPECT_EQ(comstudy.out, read(dataFolder + "/export/cardioid-h.pat"));
+    EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+}
+
+TEST_F(LobexExportProgram, FailedFileExitsWith1AndTheOthersRun)
+{
+    std::ofstream(work("existing.csv"), std::ios::binary) << "keep me";
+    const ProgramRun batch = run({"--format", "csv", "--output", ".", dataFolder + "/exporter/bad-value.fig",
+                                  dataFolder + "/exporter/example-rows.fig"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_NE(batch.err.find("bad-value.fig: item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
+        << batch.err;
+    EXPECT_TRUE(fs::exists(work("example-rowsh.csv")));
+    EXPECT_FALSE(fs::exists(work("bad-valueh.csv")));
+
+    const ProgramRun single =
+        run({"--format", "csv", "--output", "existing.csv", dataFolder + "/exporter/bad-value.fig"});
+    EXPECT_EQ(single.status, 1);
+    EXPECT_EQ(read(work("existing.csv")), "keep me");
+}
+
+TEST_F(LobexExportProgram, StatsOfABundledExample)
+{
+    const ProgramRun stats = run({"--format", "stats", "--rotate", "30", "--output", "-", LOBEX_EXAMPLES "/leg-mount.fig"});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_NE(stats.out.find("\"Textaz\": \"30\""), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("\"maximumAzimuth\": "), std::string::npos);
+    EXPECT_NE(stats.out.find("The anti-rotation bracket is attached to the 270\u00B0 tower leg."), std::string::npos)
+        << stats.out;
+}
+
+TEST_F(LobexExportProgram, SheetFormatWhenBuiltIn)
+{
+    const ProgramRun png = run({"--format", "png", "--output", "sheet.png", LOBEX_EXAMPLES "/face-mount.fig"});
+#ifdef LOBEX_WITH_SHEET
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_EQ(read(work("sheet.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+#else
+    EXPECT_EQ(png.status, 2);
+    EXPECT_NE(png.err.find("not built into this lobex-export"), std::string::npos) << png.err;
+#endif
+}
+
+} // namespace

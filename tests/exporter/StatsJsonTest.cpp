@@ -1,0 +1,60 @@
+// The stats output: the 26 header slots as strings, the rotation state, the
+// mounting note and the figures of both polarizations as JSON.
+#include "exporter/StatsJson.h"
+
+#include <gtest/gtest.h>
+
+namespace lobex {
+namespace {
+
+TEST(StatsJson, WholeObject)
+{
+    PatternDocument document;
+    for (std::size_t i = 0; i < 360; ++i) {
+        document.horizontalField[i] = 0.5;
+        document.verticalField[i] = 0;
+    }
+    document.horizontalField[90] = 1;
+    document.horizontalField[91] = 0.25;
+    document.header[HeaderSlot::city] = "Montr\u00E9al \"East\"";
+    document.header[HeaderSlot::comments] = "tab\there\\";
+    document.Textaz = "90";
+    document.antitext = "330";
+    const std::string json = statsJson(document, "Note.");
+    std::string expected = "{\n  \"header\": [\n    \"Montr\u00E9al \\\"East\\\"\"";
+    for (int i = 1; i < 26; ++i)
+        expected += i == 13 ? ",\n    \"tab\\there\\\\\"" : ",\n    \"\"";
+    expected += "\n  ],\n"
+                "  \"Textaz\": \"90\",\n"
+                "  \"antitext\": \"330\",\n"
+                "  \"mountingNote\": \"Note.\",\n"
+                "  \"horizontal\": {\n"
+                "    \"rms\": 0.501560066193472,\n"
+                "    \"maximum\": 1,\n"
+                "    \"maximumAzimuth\": 90,\n"
+                "    \"minimum\": 0.25,\n"
+                "    \"minimumAzimuth\": 91,\n"
+                "    \"powerFactor\": 3.975155279503105\n"
+                "  },\n"
+                "  \"vertical\": {\n"
+                "    \"rms\": 0,\n"
+                "    \"maximum\": 0,\n"
+                "    \"maximumAzimuth\": null,\n"
+                "    \"minimum\": 0,\n"
+                "    \"minimumAzimuth\": 0,\n"
+                "    \"powerFactor\": 0\n"
+                "  }\n"
+                "}\n";
+    EXPECT_EQ(json, expected);
+}
+
+TEST(StatsJson, ControlCharactersAreEscaped)
+{
+    PatternDocument document;
+    document.header.slots[25] = std::string("a\x01z\r\n");
+    const std::string json = statsJson(document, "");
+    EXPECT_NE(json.find("\"a\\u0001z\\r\\n\""), std::string::npos) << json;
+}
+
+} // namespace
+} // namespace lobex
