@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace lobex {
 namespace {
 
@@ -18,6 +20,11 @@ struct ImageCase {
     const char* name;
     QSize size;
 };
+
+void PrintTo(const ImageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Images : public ::testing::TestWithParam<ImageCase> {};
 

@@ -254,7 +254,9 @@ void scroller::showRows()
 
 bool scroller::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Showing counts as activation too: a window manager that keeps the
+    // focus elsewhere must not leave the table stale.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         refreshValuesTable();
     return QDialog::event(event);
 }

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -155,7 +156,15 @@ void Fhyper::placeControls()
     logoStrip_->setGeometry(twipsRect(1035, 120, 3510, 735).translated(offsetX_, 0));
     logoPicture_->setGeometry(twipsRect(-40, 0, 1485, 750));
     registeredSign_->setGeometry(twipsRect(1440, 40, 255, 270));
-    programName_->setGeometry(twipsRect(1680, 85, 1575, 735));
+    // The program's name is never cut: its label and the strip grow to the
+    // width of the text, the italic's slant included.
+    QRect name = twipsRect(1680, 85, 1575, 735);
+    const QFontMetrics nameMetrics(programName_->font());
+    name.setWidth(std::max(name.width(),
+                           nameMetrics.horizontalAdvance(programName_->text()) + nameMetrics.height() / 4));
+    programName_->setGeometry(name);
+    if (name.right() >= logoStrip_->width())
+        logoStrip_->resize(name.right() + 1, logoStrip_->height());
 
     // The logo keeps its proportions inside its box, drawn at the screen's
     // pixel ratio so that it stays sharp.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace lobex {
@@ -241,6 +242,11 @@ struct DbCase {
     const char* shown;
 };
 
+void PrintTo(const DbCase& c, std::ostream* out)
+{
+    *out << c.listText;
+}
+
 class ScrollerDb : public ::testing::TestWithParam<DbCase> {};
 
 // The values reach the table through the lists and come back as numbers.
@@ -285,6 +291,11 @@ struct TooltipCase {
     double value;
     const char* tooltip;
 };
+
+void PrintTo(const TooltipCase& c, std::ostream* out)
+{
+    *out << c.value;
+}
 
 class ScrollerTooltip : public ::testing::TestWithParam<TooltipCase> {};
 
@@ -373,6 +384,16 @@ TEST(Scroller, ActivationRefreshesTheTable)
     window.setScrollPosition(20);
     EXPECT_EQ(cell(window, "v", 0), QStringLiteral("0.100"));
     EXPECT_EQ(cell(window, "e", 0), QStringLiteral("-20.000"));
+}
+
+TEST(Scroller, ShowingRefreshesTheTable)
+{
+    scroller window;
+    window.fillFromDocument(distinctPattern());
+    window.show();
+    window.setScrollPosition(350);
+    EXPECT_EQ(cell(window, "h", 9), fixed3(0.36));
+    EXPECT_EQ(cell(window, "dbh", 9), fixed3(20 * std::log10(0.36)));
 }
 
 TEST(Scroller, CloseHidesTheWindowAndKeepsItsContents)

@@ -160,7 +160,7 @@ TEST(Fhyper, LogoStripSitsAtItsPlace)
     const double dpiY = window.logicalDpiY();
     EXPECT_EQ(strip->y(), twipsToPixels(120, dpiY));
     EXPECT_EQ(strip->height(), twipsToPixels(120 + 735, dpiY) - twipsToPixels(120, dpiY));
-    EXPECT_NEAR(strip->width(), twipsToPixelsF(3510, dpiX), 1.0);
+    EXPECT_GE(strip->width(), twipsToPixels(3510, dpiX) - 1);
     QLabel* logo = label(window, "logoPicture");
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->pixmap().isNull());
@@ -168,6 +168,18 @@ TEST(Fhyper, LogoStripSitsAtItsPlace)
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->parentWidget(), strip);
     EXPECT_EQ(sign->pos(), QPoint(twipsToPixels(1440, dpiX), twipsToPixels(40, dpiY)));
+}
+
+TEST(Fhyper, ProgramNameIsNeverCut)
+{
+    RecordingShell shell;
+    Fhyper window(shell);
+    QLabel* name = label(window, "programName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x(), twipsToPixels(1680, window.logicalDpiX()));
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+    EXPECT_LE(name->geometry().right(), name->parentWidget()->width() - 1);
+    EXPECT_LE(name->parentWidget()->geometry().right(), window.width() - 1);
 }
 
 // Whatever the address, the whole link stays readable inside the window.
