@@ -1,0 +1,512 @@
+// The viewer's main window: the menu table with its captions, shortcuts and
+// enabled states before and after loads, the collapsed and sheet-shown
+// sizes, the captions, start-up with a command-line file, and the Load,
+// Scale, Rotate, List, End and UpGrade commands with their dialogs answered by
+// test doubles.
+
+#include "tests/viewer/core/FakeViewerServices.h"
+#include "viewer/core/MountingNote.h"
+#include "viewer/core/PatternStatistics.h"
+#include "viewer/core/mainform.h"
+#include "viewer/sheet/PrintCommand.h"
+#include "viewer/sheet/Twips.h"
+#include "viewer/values/scroller.h"
+#include "viewer/windows/Fhyper.h"
+
+#include "LobexSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace lobex {
+namespace {
+
+using testing::FakeDialogs;
+using testing::FakeShell;
+
+QString dataFile(const char* name)
+{
+    return QStringLiteral(LOBEX_TEST_DATA "/app/") + QString::fromLatin1(name);
+}
+
+// A printer whose dialog is always cancelled; counts how often it is shown.
+class CancelledPrinter final : public PrintDevices {
+public:
+    int dialogs = 0;
+    std::optional<int> choosePrinter(QWidget*) override
+    {
+        ++dialogs;
+        return std::nullopt;
+    }
+    PageOrientation orientation() const override { return PageOrientation::portrait; }
+    void setOrientation(PageOrientation) override {}
+    std::vector<std::string> fontFaces() const override { return {"Arial"}; }
+    SheetSurface* beginJob() override { return nullptr; }
+    bool endJob() override { return false; }
+};
+
+class MainformTest : public ::testing::Test {
+protected:
+    void start(const QStringList& commandLine = {})
+    {
+        window = std::make_unique<mainform>(dialogs, shell, printer);
+        window->setQuitFunction([this] { ++quitCalls; });
+        window->startUp(commandLine);
+    }
+
+    void loadThroughDialog(const QString& path)
+    {
+        dialogs.openAnswers.push_back(path);
+        item("Lod")->trigger();
+    }
+
+    QAction* item(const char* name) const
+    {
+        QAction* action = window->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+    QWidget* picture() const { return window->findChild<QWidget*>(QStringLiteral("Picture1")); }
+    QLabel* label(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name)); }
+
+    int collapsedHeight() const { return window->menuBar()->sizeHint().height(); }
+    QSize sheetShownSize() const
+    {
+        return {twipsToPixels(6300, window->logicalDpiX()),
+                twipsToPixels(window->collapsedHeightTwips() + 7100, window->logicalDpiY())};
+    }
+    bool isCollapsed() const { return window->height() == collapsedHeight() && !picture()->isVisible(); }
+    bool isSheetShown() const { return window->size() == sheetShownSize() && picture()->isVisible(); }
+
+    FakeDialogs dialogs;
+    FakeShell shell;
+    CancelledPrinter printer;
+    int quitCalls = 0;
+    std::unique_ptr<mainform> window;
+};
+
+// The menu table: caption, shortcut, enabled after start-up and after a
+// load that passes the enabling test.
+struct MenuItemCase {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool enabledAtStart;
+    bool enabledAfterLoad;
+};
+
+const MenuItemCase menuItems[] = {
+    {"Fle", "&File", "", true, true},
+    {"Lod", "&Load", "Ctrl+L", true, true},
+    {"sve", "&Save", "", false, true},
+    {"Txt", "&Text", "", false, true},
+    {"horz", "&Horizontal", "Ctrl+H", false, true},
+    {"vert", "&Vertical", "Ctrl+V", false, true},
+    {"RSF", "&ComStudy", "", false, true},
+    {"Radhorz", "&Horizontal", "", false, true},
+    {"RADVERT", "&Vertical", "", false, true},
+    {"csv", "&Spread Sheet", "", true, true},
+    {"csvh", "&Horizontal", "", true, true},
+    {"csvv", "&Vertical", "", true, true},
+    {"lst", "Lis&t", "Ctrl+S", false, true},
+    {"Vie", "&View", "", false, true},
+    {"Prtstp", "&Print", "Ctrl+P", false, true},
+    {"Nd", "&End", "Ctrl+E", true, true},
+    {"Rotate", "&Rotate", "", false, true},
+    {"scl", "&Scale", "", false, true},
+    {"rms", "&RMS", "", true, true},
+    {"maxi", "&Maximum", "", true, true},
+    {"UPG", "&UpGrade", "", true, true},
+};
+
+class MenuTable : public MainformTest, public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(MenuTable, AtStartUp)
+{
+    const MenuItemCase& c = GetParam();
+    start();
+    QAction* action = item(c.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut)));
+    EXPECT_EQ(action->isEnabled(), c.enabledAtStart);
+    EXPECT_FALSE(action->isChecked());
+}
+
+TEST_P(MenuTable, AfterAFigLoad)
+{
+    const MenuItemCase& c = GetParam();
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(item(c.name)->isEnabled(), c.enabledAfterLoad);
+}
+
+TEST_P(MenuTable, APatLoadFirstEnablesNothing)
+{
+    const MenuItemCase& c = GetParam();
+    start();
+    loadThroughDialog(dataFile("twolobes.pat"));
+    EXPECT_EQ(item(c.name)->isEnabled(), c.enabledAtStart);
+}
+
+TEST_P(MenuTable, AFigWithoutVerticalValueAtNorthEnablesNothing)
+{
+    const MenuItemCase& c = GetParam();
+    start();
+    loadThroughDialog(dataFile("novertical.fig"));
+    EXPECT_EQ(item(c.name)->isEnabled(), c.enabledAtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mainform, MenuTable, ::testing::ValuesIn(menuItems),
+                         [](const ::testing::TestParamInfo<MenuItemCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeInOrder)
+{
+    start();
+    QStringList captions;
+    for (QAction* action : window->menuBar()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade"}));
+}
+
+TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
+{
+    start();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(isCollapsed());
+    EXPECT_DOUBLE_EQ(window->collapsedHeightTwips(), pixelsToTwips(collapsedHeight(), window->logicalDpiY()));
+    EXPECT_EQ(window->windowTitle(), QString());
+    EXPECT_TRUE(dialogs.openCalls.empty());
+    EXPECT_TRUE(window->markerFilePath().endsWith(QStringLiteral("/assoc.txt")));
+    EXPECT_FALSE(window->markerFilePath().contains(QStringLiteral("//")));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+
+    ASSERT_EQ(dialogs.openCalls.size(), 1u);
+    EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
+    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig)"));
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_TRUE(isSheetShown());
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[0], 1.0);
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[360], 1.0);
+
+    QLabel* note = label("Label1");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), buildMountingNote(window->document()));
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Test pattern. The antenna is mounted on the")));
+
+    ASSERT_NE(window->valuesWindow(), nullptr);
+    EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_FALSE(window->valuesWindow()->isVisible());
+}
+
+TEST_F(MainformTest, WebLabelBecomesALinkWithTheFirstLoad)
+{
+    start();
+    QLabel* web = label("Label2");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->text(), QString::fromUtf8(settings::hostLabel));
+    EXPECT_FALSE(web->font().underline());
+    EXPECT_FALSE(web->testAttribute(Qt::WA_SetCursor));
+
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_TRUE(web->font().underline());
+    EXPECT_EQ(web->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(web->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(web->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(MainformTest, ClickingTheWebLabelOpensTheHomePage)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    QLabel* web = label("Label2");
+    ASSERT_NE(web, nullptr);
+    const QPointF inside(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, web->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, web->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(web, &press);
+    QApplication::sendEvent(web, &release);
+    EXPECT_EQ(shell.opened, QStringList{QString::fromUtf8(settings::homePageAddress)});
+}
+
+TEST_F(MainformTest, APatFileFirstDrawsWithAnEmptyHeader)
+{
+    start();
+    loadThroughDialog(dataFile("twolobes.pat"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("#"));
+    EXPECT_TRUE(isSheetShown());
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[0], 1.0);
+    EXPECT_DOUBLE_EQ(window->document().verticalField[0], 1e-9);
+}
+
+TEST_F(MainformTest, APatFileAfterAFigKeepsTheHeaderAndTheMenus)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    loadThroughDialog(dataFile("twolobes.pat"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_TRUE(item("Rotate")->isEnabled());
+    EXPECT_DOUBLE_EQ(window->document().verticalField[100], 1e-9);
+}
+
+TEST_F(MainformTest, CommandLineFileLoadsWithoutTheDialog)
+{
+    start({dataFile("cardioid.fig")});
+    EXPECT_TRUE(dialogs.openCalls.empty());
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_TRUE(isSheetShown());
+    EXPECT_TRUE(item("lst")->isEnabled());
+}
+
+TEST_F(MainformTest, CommandLineArgumentsAreJoinedIntoOneName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("my pattern.fig"));
+    ASSERT_TRUE(QFile::copy(dataFile("cardioid.fig"), path));
+
+    start({folder.filePath(QStringLiteral("my")), QStringLiteral("pattern.fig")});
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+}
+
+TEST_F(MainformTest, CaptionShowsTheCommandLineUpperCasedUntilADrawing)
+{
+    start({QStringLiteral("/no/such/dir/ab12.fig")});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("/NO/SUCH/DIR/AB12.FIG"));
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.messageCalls[0].title, QStringLiteral("Load Pattern"));
+    EXPECT_TRUE(dialogs.messageCalls[0].text.contains(QStringLiteral("ab12.fig")));
+    EXPECT_TRUE(isCollapsed());
+    EXPECT_FALSE(item("sve")->isEnabled());
+}
+
+struct CommandLineCase {
+    QStringList arguments;
+    const char* name;
+};
+
+TEST(CommandLineFileName, JoinsAndStripsQuotesAndBlanks)
+{
+    const CommandLineCase cases[] = {
+        {{}, ""},
+        {{"c:/pat/ab12.fig"}, "c:/pat/ab12.fig"},
+        {{"my", "pattern.fig"}, "my pattern.fig"},
+        {{"\"my pattern.fig\""}, "my pattern.fig"},
+        {{"\"my", "pattern.fig\""}, "my pattern.fig"},
+        {{"  spaced.fig  "}, "spaced.fig"},
+        {{"\"half.fig"}, "\"half.fig"},
+    };
+    for (const CommandLineCase& c : cases)
+        EXPECT_EQ(mainform::commandLineFileName(c.arguments), QString::fromLatin1(c.name)) << c.name;
+}
+
+TEST_F(MainformTest, CancelledLoadCollapsesAndChangesNothingElse)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const PatternDocument before = window->document();
+
+    item("Lod")->trigger(); // the dialog answers Cancel
+    EXPECT_TRUE(isCollapsed());
+    EXPECT_EQ(window->document().horizontalField, before.horizontalField);
+    EXPECT_EQ(window->document().header.slots, before.header.slots);
+    EXPECT_TRUE(item("Rotate")->isEnabled());
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+
+    item("Vie")->trigger();
+    EXPECT_TRUE(isSheetShown());
+}
+
+TEST_F(MainformTest, FailedLoadKeepsThePreviousPatternAndSheet)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const PatternDocument before = window->document();
+
+    loadThroughDialog(dataFile("truncated.fig"));
+
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].title, QStringLiteral("Load Pattern"));
+    EXPECT_EQ(dialogs.messageCalls[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(dialogs.messageCalls[0].text.contains(QStringLiteral("truncated.fig")));
+    EXPECT_EQ(window->document().horizontalField, before.horizontalField);
+    EXPECT_EQ(window->document().verticalField, before.verticalField);
+    EXPECT_EQ(window->document().header.slots, before.header.slots);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_TRUE(item("sve")->isEnabled());
+    EXPECT_TRUE(isSheetShown());
+}
+
+TEST_F(MainformTest, ScaleItemsAreExclusiveCheckMarksAndRescale)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+
+    item("rms")->trigger();
+    EXPECT_TRUE(item("rms")->isChecked());
+    EXPECT_FALSE(item("maxi")->isChecked());
+    EXPECT_NEAR(computeStatistics(window->document().horizontalField).rmsValue, 1.0, 1e-12);
+    EXPECT_NEAR(computeStatistics(window->document().verticalField).rmsValue, 1.0, 1e-12);
+    EXPECT_TRUE(isSheetShown());
+
+    item("maxi")->trigger();
+    EXPECT_FALSE(item("rms")->isChecked());
+    EXPECT_TRUE(item("maxi")->isChecked());
+    EXPECT_NEAR(computeStatistics(window->document().horizontalField).maximumValue, 1.0, 1e-12);
+    EXPECT_NEAR(computeStatistics(window->document().verticalField).maximumValue, 1.0, 1e-12);
+}
+
+TEST_F(MainformTest, RotateAsksAgainUntilAWholeAmountInRange)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const PatternDocument before = window->document();
+    dialogs.inputAnswers = {QStringLiteral("400"), QStringLiteral("10.5"), QStringLiteral("90")};
+
+    item("Rotate")->trigger();
+
+    ASSERT_EQ(dialogs.inputCalls.size(), 3u);
+    for (const auto& call : dialogs.inputCalls) {
+        EXPECT_EQ(call.title, QStringLiteral("Pattern Rotation"));
+        EXPECT_EQ(call.prompt, QStringLiteral("Enter a value from -359 to 359."));
+        EXPECT_EQ(call.defaultText, QStringLiteral("1"));
+    }
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[90], before.horizontalField[0]);
+    EXPECT_DOUBLE_EQ(window->document().verticalField[0], before.verticalField[270]);
+    EXPECT_EQ(window->document().Textaz, "90");
+    EXPECT_EQ(window->document().Text3, "0");
+    EXPECT_TRUE(label("Label1")->text().contains(QStringLiteral("rotat")));
+    EXPECT_TRUE(isSheetShown());
+}
+
+TEST_F(MainformTest, CancelledRotationTurnsByZero)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const PatternDocument before = window->document();
+    dialogs.inputAnswers = {std::nullopt};
+
+    item("Rotate")->trigger();
+
+    EXPECT_EQ(dialogs.inputCalls.size(), 1u);
+    EXPECT_EQ(window->document().horizontalField, before.horizontalField);
+    EXPECT_EQ(window->document().Textaz, "0");
+    EXPECT_TRUE(isSheetShown());
+}
+
+TEST_F(MainformTest, ListShowsOneValuesWindowBesideTheSheet)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+
+    item("lst")->trigger();
+    scroller* values = window->valuesWindow();
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->isVisible());
+    EXPECT_FALSE(values->isModal());
+    EXPECT_EQ(window->size(), sheetShownSize());
+    EXPECT_EQ(values->List1.size(), 360);
+    EXPECT_EQ(values->List2.size(), 360);
+
+    item("lst")->trigger();
+    EXPECT_EQ(window->valuesWindow(), values);
+    EXPECT_EQ(window->findChildren<scroller*>().size(), 1);
+}
+
+TEST_F(MainformTest, UpGradeShowsOneDownloadWindow)
+{
+    start();
+    item("UPG")->trigger();
+    Fhyper* download = window->downloadWindow();
+    ASSERT_NE(download, nullptr);
+    EXPECT_TRUE(download->isVisible());
+
+    item("UPG")->trigger();
+    EXPECT_EQ(window->downloadWindow(), download);
+    EXPECT_EQ(window->findChildren<Fhyper*>().size(), 1);
+}
+
+TEST_F(MainformTest, ClosingTheWindowClosesTheOtherWindows)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("lst")->trigger();
+    item("UPG")->trigger();
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->valuesWindow()->isVisible());
+    EXPECT_FALSE(window->downloadWindow()->isVisible());
+    EXPECT_EQ(quitCalls, 0);
+}
+
+TEST_F(MainformTest, EndQuitsAtOnceWithoutClosingWindows)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("lst")->trigger();
+
+    item("Nd")->trigger();
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_TRUE(window->valuesWindow()->isVisible());
+}
+
+TEST_F(MainformTest, SaveItemsRunTheSaveCommands)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+
+    item("horz")->trigger();
+    item("csvv")->trigger();
+
+    ASSERT_EQ(dialogs.saveCalls.size(), 2u);
+    EXPECT_EQ(dialogs.saveCalls[0].title, QStringLiteral("Save Horizontal Text File"));
+    EXPECT_EQ(dialogs.saveCalls[0].proposedName, QStringLiteral("WXYZ1234h.txt"));
+    EXPECT_EQ(dialogs.saveCalls[1].proposedName, QStringLiteral("WXYZ1234v.csv"));
+}
+
+TEST_F(MainformTest, PrintShowsThePrintDialog)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("Prtstp")->trigger();
+    EXPECT_EQ(printer.dialogs, 1);
+    EXPECT_TRUE(isSheetShown());
+}
+
+} // namespace
+} // namespace lobex
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

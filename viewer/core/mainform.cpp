@@ -1,0 +1,484 @@
+#include "mainform.h"
+
+#include "LobexSettings.h"
+#include "resources/LinkCursor.h"
+#include "viewer/core/MountingNote.h"
+#include "viewer/core/PatternLoader.h"
+#include "viewer/core/Rotation.h"
+#include "viewer/core/Scaling.h"
+#include "viewer/core/ViewerServices.h"
+#include "viewer/export/SaveCommands.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/SheetView.h"
+#include "viewer/sheet/Twips.h"
+#include "viewer/values/scroller.h"
+#include "viewer/windows/Fhyper.h"
+#include "viewer/windows/HyperJump.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <variant>
+
+namespace lobex {
+
+namespace {
+
+// Twips the sheet-shown window adds to the collapsed height (7300 - 200), and
+// its width.
+constexpr double sheetExtraHeightTwips = 7100;
+constexpr double sheetWindowWidthTwips = 6300;
+
+// The window's first place and size before start-up collapses it.
+constexpr double initialLeftTwips = 45;
+constexpr double initialTopTwips = 30;
+constexpr double initialWidthTwips = 6405;
+constexpr double initialHeightTwips = 7200;
+
+// The items a load enables when its pattern passes the enabling test.
+constexpr const char* loadedItems[] = {"Vie", "lst", "Txt", "RSF", "vert", "horz",
+                                       "RADVERT", "Radhorz", "Prtstp", "Rotate", "sve", "scl"};
+
+// The items start-up disables.
+constexpr const char* startUpDisabledItems[] = {"Vie", "lst", "Prtstp", "Rotate", "sve", "scl"};
+
+QFont sheetLabelFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setLabelColors(QLabel& label, const QColor& text)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, Qt::white);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+}
+
+QMenu* addSubmenu(QMenu& parent, const char* name, const QString& caption)
+{
+    QMenu* menu = parent.addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* addItem(QWidget& parent, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = QKeySequence())
+{
+    QAction* action = parent.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevices, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      shell_(shell),
+      printDevices_(printDevices),
+      quit_([] { QCoreApplication::exit(0); })
+{
+    setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
+    setAutoFillBackground(true);
+    createMenus();
+    createSheet();
+    move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
+    setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
+}
+
+mainform::~mainform() = default;
+
+scroller* mainform::valuesWindow() const
+{
+    return values_;
+}
+
+Fhyper* mainform::downloadWindow() const
+{
+    return downloadWindow_;
+}
+
+void mainform::setQuitFunction(std::function<void()> quit)
+{
+    quit_ = std::move(quit);
+}
+
+void mainform::createMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("Fle"));
+    file->menuAction()->setObjectName(QStringLiteral("Fle"));
+    connect(addItem(*file, "Lod", QStringLiteral("&Load"), QKeySequence(QStringLiteral("Ctrl+L"))),
+            &QAction::triggered, this, &mainform::loadPattern);
+
+    QMenu* save = addSubmenu(*file, "sve", QStringLiteral("&Save"));
+    QMenu* text = addSubmenu(*save, "Txt", QStringLiteral("&Text"));
+    connect(addItem(*text, "horz", QStringLiteral("&Horizontal"), QKeySequence(QStringLiteral("Ctrl+H"))),
+            &QAction::triggered, this, [this] { saveFile(ExportFormat::text, Polarization::horizontal); });
+    connect(addItem(*text, "vert", QStringLiteral("&Vertical"), QKeySequence(QStringLiteral("Ctrl+V"))),
+            &QAction::triggered, this, [this] { saveFile(ExportFormat::text, Polarization::vertical); });
+    QMenu* comStudy = addSubmenu(*save, "RSF", QStringLiteral("&ComStudy"));
+    connect(addItem(*comStudy, "Radhorz", QStringLiteral("&Horizontal")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::comstudy, Polarization::horizontal); });
+    connect(addItem(*comStudy, "RADVERT", QStringLiteral("&Vertical")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::comstudy, Polarization::vertical); });
+    QMenu* spreadSheet = addSubmenu(*save, "csv", QStringLiteral("&Spread Sheet"));
+    connect(addItem(*spreadSheet, "csvh", QStringLiteral("&Horizontal")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::csv, Polarization::horizontal); });
+    connect(addItem(*spreadSheet, "csvv", QStringLiteral("&Vertical")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::csv, Polarization::vertical); });
+
+    connect(addItem(*file, "lst", QStringLiteral("Lis&t"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, &mainform::listValues);
+    connect(addItem(*file, "Vie", QStringLiteral("&View")), &QAction::triggered, this,
+            &mainform::drawPatternSheet);
+    connect(addItem(*file, "Prtstp", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
+            &QAction::triggered, this, &mainform::printSheet);
+    connect(addItem(*file, "Nd", QStringLiteral("&End"), QKeySequence(QStringLiteral("Ctrl+E"))),
+            &QAction::triggered, this, [this] { quit_(); });
+
+    connect(addItem(*bar, "Rotate", QStringLiteral("&Rotate")), &QAction::triggered, this,
+            &mainform::rotatePattern);
+
+    QMenu* scale = bar->addMenu(QStringLiteral("&Scale"));
+    scale->setObjectName(QStringLiteral("scl"));
+    scale->menuAction()->setObjectName(QStringLiteral("scl"));
+    QAction* rms = addItem(*scale, "rms", QStringLiteral("&RMS"));
+    rms->setCheckable(true);
+    connect(rms, &QAction::triggered, this, [this] { chooseScale(true); });
+    QAction* maxi = addItem(*scale, "maxi", QStringLiteral("&Maximum"));
+    maxi->setCheckable(true);
+    connect(maxi, &QAction::triggered, this, [this] { chooseScale(false); });
+
+    connect(addItem(*bar, "UPG", QStringLiteral("&UpGrade")), &QAction::triggered, this,
+            &mainform::showDownloadWindow);
+
+    // The window's own state before start-up: only the exports that need a
+    // pattern are off; start-up disables the rest.
+    for (const char* name : {"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT"})
+        item(name)->setEnabled(false);
+}
+
+void mainform::createSheet()
+{
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
+
+    Picture1 = new SheetView(area);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(0, 0);
+
+    const auto place = [this](QLabel& label, const screenSheet::TwipsRect& rect) {
+        label.setGeometry(twipsToScreenX(rect.x), twipsToScreenY(rect.y), twipsToScreenX(rect.width),
+                          twipsToScreenY(rect.height));
+    };
+
+    Label1 = new QLabel(Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setFont(sheetLabelFont(screenSheet::mountingNoteFontPoints, true));
+    setLabelColors(*Label1, QColor(0, 0, 128));
+    place(*Label1, screenSheet::mountingNoteLabel);
+    Label1->hide();
+
+    Label2 = new QLabel(Picture1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setText(QString::fromUtf8(settings::hostLabel));
+    Label2->setFont(sheetLabelFont(screenSheet::webAddressFontPoints, false));
+    setLabelColors(*Label2, QColor(0, 0, 255));
+    place(*Label2, screenSheet::webAddressLabel);
+    Label2->installEventFilter(this);
+}
+
+QAction* mainform::item(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+int mainform::twipsToScreenX(double twips) const
+{
+    return twipsToPixels(twips, logicalDpiX());
+}
+
+int mainform::twipsToScreenY(double twips) const
+{
+    return twipsToPixels(twips, logicalDpiY());
+}
+
+void mainform::setBackground(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+}
+
+QString mainform::commandLineFileName(const QStringList& arguments)
+{
+    QString name = arguments.join(QLatin1Char(' ')).trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).trimmed();
+    return name;
+}
+
+void mainform::startUp(const QStringList& commandLine)
+{
+    document_.Textaz = "0";
+    collapseMainWindow();
+
+    const QString directory = QCoreApplication::applicationDirPath().trimmed();
+    Textfl = directory.endsWith(QLatin1Char('/')) ? directory + QStringLiteral("assoc.txt")
+                                                  : directory + QStringLiteral("/assoc.txt");
+    checkMarkerFile();
+
+    for (const char* name : startUpDisabledItems)
+        item(name)->setEnabled(false);
+
+    angleTables_ = AngleTables::build();
+
+    // The caption shows the name upper-cased as given; the load uses it as
+    // it is, since file names here are case-sensitive.
+    const QString name = commandLineFileName(commandLine);
+    if (!name.isEmpty())
+        setWindowTitle(name.toUpper());
+    document_.Textaz = "0";
+    Text1 = name;
+
+    if (!hiddenByFirstRun_)
+        show();
+    if (!Text1.isEmpty())
+        loadPattern();
+}
+
+void mainform::checkMarkerFile()
+{
+    // The first-run association dialog is shown from here when the marker
+    // file is missing (it hides this window and sets Textass); until it is
+    // part of the viewer, start-up goes on as when the marker exists.
+}
+
+void mainform::collapseMainWindow()
+{
+    setBackground(QApplication::palette().color(QPalette::Button));
+    Picture1->hide();
+    sheetShown_ = false;
+    const QSize bar = menuBar()->sizeHint();
+    setFixedSize(bar.width(), bar.height());
+    move(x(), 0);
+    baseHeight = pixelsToTwips(bar.height(), logicalDpiY());
+}
+
+void mainform::showSheetSize()
+{
+    setFixedSize(twipsToScreenX(sheetWindowWidthTwips), twipsToScreenY(baseHeight + sheetExtraHeightTwips));
+}
+
+void mainform::loadPattern()
+{
+    Label2->setFont([this] {
+        QFont font = Label2->font();
+        font.setUnderline(true);
+        return font;
+    }());
+    setLabelColors(*Label2, QColor(0, 0, 255));
+    Label2->setCursor(linkCursor());
+    document_.Text3 = "0";
+    scroller& values = ensureValuesWindow();
+    values.setScrollPosition(0);
+    const bool sheetWasShown = sheetShown_;
+    collapseMainWindow();
+    Picture1->clearSheet();
+    values.clearLists();
+
+    QString name;
+    if (Text1.isEmpty()) {
+        name = dialogs_
+                   .openFileName(this, QStringLiteral("Open a Pattern File"),
+                                 dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")))
+                   .trimmed();
+    } else {
+        name = Text1;
+        Text1.clear();
+    }
+    if (name.size() < 4)
+        return;
+
+    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_);
+    if (const auto* error = std::get_if<LoadError>(&result)) {
+        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Load Pattern"),
+                         QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
+        // The document was not touched: show its sheet again as it was.
+        if (sheetWasShown)
+            drawPatternSheet();
+        return;
+    }
+
+    auto& loaded = std::get<LoadSuccess>(result);
+    switch (loaded.kind) {
+    case PatternFileKind::pat:
+        document_ = std::move(loaded.document);
+        setWindowTitle(QStringLiteral("Pattern File ") + name);
+        drawPatternSheet();
+        return;
+    case PatternFileKind::fig:
+        document_ = std::move(loaded.document);
+        fillValuesWindow();
+        break;
+    case PatternFileKind::other:
+        break;
+    }
+    if (loaded.enablesMenus)
+        enableLoadedMenus();
+    drawPatternSheet();
+}
+
+void mainform::enableLoadedMenus()
+{
+    for (const char* name : loadedItems)
+        item(name)->setEnabled(true);
+}
+
+void mainform::drawPatternSheet()
+{
+    setBackground(Qt::white);
+    Label1->show();
+    Picture1->show();
+    Picture1->clearSheet();
+    showSheetSize();
+    sheetShown_ = true;
+
+    mountingNote_ = buildMountingNote(document_);
+    Label1->setText(QString::fromStdString(mountingNote_));
+
+    drawPatternSheetContent(Picture1->surface(), document_, angleTables_);
+    Picture1->update();
+
+    fillValuesWindow();
+}
+
+scroller& mainform::ensureValuesWindow()
+{
+    if (!values_)
+        values_ = new scroller(this);
+    return *values_;
+}
+
+void mainform::fillValuesWindow()
+{
+    computeDbTexts(document_, localeDecimalPoint());
+    scroller& values = ensureValuesWindow();
+    values.fillFromDocument(document_);
+    const QString caption = QString::fromStdString(document_.header.callSign() + "#"
+                                                   + document_.header.figureNumber());
+    setWindowTitle(caption);
+    values.setWindowTitle(caption);
+}
+
+void mainform::chooseScale(bool rmsMode)
+{
+    item("rms")->setChecked(rmsMode);
+    item("maxi")->setChecked(!rmsMode);
+    scalePattern();
+}
+
+void mainform::scalePattern()
+{
+    if (item("rms")->isChecked())
+        lobex::scalePattern(document_, ScaleMode::rms);
+    else if (item("maxi")->isChecked())
+        lobex::scalePattern(document_, ScaleMode::maximum);
+    fillValuesWindow();
+    drawPatternSheet();
+}
+
+void mainform::rotatePattern()
+{
+    ensureValuesWindow().clearLists();
+    std::optional<int> amount;
+    while (!amount) {
+        const std::optional<QString> typed =
+            dialogs_.inputText(this, QStringLiteral("Pattern Rotation"),
+                               QStringLiteral("Enter a value from -359 to 359."), QStringLiteral("1"));
+        amount = parseRotationInput(typed.value_or(QString()).toStdString());
+    }
+    lobex::rotatePattern(document_, *amount);
+    fillValuesWindow();
+    drawPatternSheet();
+}
+
+void mainform::listValues()
+{
+    setBackground(Qt::white);
+    showSheetSize();
+    fillValuesWindow();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    scroller& values = ensureValuesWindow();
+    values.show();
+    values.raise();
+    values.activateWindow();
+}
+
+void mainform::printSheet()
+{
+    runPrintCommand(this, document_, printState_, mountingNote_, printDevices_);
+}
+
+void mainform::saveFile(ExportFormat format, Polarization polarization)
+{
+    runSaveCommand(dialogs_, this, document_, format, polarization);
+}
+
+void mainform::showDownloadWindow()
+{
+    if (!downloadWindow_)
+        downloadWindow_ = new Fhyper(shell_, this);
+    downloadWindow_->show();
+    downloadWindow_->raise();
+    downloadWindow_->activateWindow();
+}
+
+void mainform::closeEvent(QCloseEvent* event)
+{
+    if (downloadWindow_)
+        downloadWindow_->close();
+    if (values_)
+        values_->close();
+    event->accept();
+}
+
+bool mainform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label2->rect().contains(mouse->position().toPoint())) {
+            HyperJump(shell_, QString::fromUtf8(settings::homePageAddress));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace lobex

@@ -1,0 +1,113 @@
+#pragma once
+// The viewer's main window: the menu, the collapsed and sheet-shown window
+// states, start-up, and the commands that load, draw, scale, rotate, list,
+// print and save the one pattern document it owns.
+
+#include "viewer/core/AngleTables.h"
+#include "viewer/core/PatternDocument.h"
+#include "viewer/export/PatternExport.h"
+#include "viewer/sheet/PrintCommand.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QLabel;
+
+namespace lobex {
+
+class Fhyper;
+class PrintDevices;
+class SheetView;
+class Shell;
+class ViewerDialogs;
+class scroller;
+
+class mainform : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The dialogs, the shell and the printer are the platform's; tests pass
+    // their own.
+    mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevices, QWidget* parent = nullptr);
+    ~mainform() override;
+
+    // The window's start-up: collapse, angle tables, marker file, menus, and
+    // the load of a file named on the command line (the program's arguments
+    // without its own name). Shows the window unless the first-run dialog
+    // takes over.
+    void startUp(const QStringList& commandLine);
+
+    // What End runs to end the process; the application's exit by default.
+    void setQuitFunction(std::function<void()> quit);
+
+    // The file name given by the command line: the arguments joined with
+    // blanks, without blanks or one pair of quotation marks around them.
+    static QString commandLineFileName(const QStringList& arguments);
+
+    const PatternDocument& document() const { return document_; }
+    // Height of the collapsed window (client area) in twips.
+    double collapsedHeightTwips() const { return baseHeight; }
+    const QString& markerFilePath() const { return Textfl; }
+    // The values window and the download window, once created.
+    scroller* valuesWindow() const;
+    Fhyper* downloadWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createSheet();
+    QAction* item(const char* name) const;
+    int twipsToScreenX(double twips) const;
+    int twipsToScreenY(double twips) const;
+    void setBackground(const QColor& color);
+
+    void checkMarkerFile();
+    void collapseMainWindow();
+    void showSheetSize();
+    void loadPattern();
+    void enableLoadedMenus();
+    void drawPatternSheet();
+    void fillValuesWindow();
+    scroller& ensureValuesWindow();
+    void chooseScale(bool rmsMode);
+    void scalePattern();
+    void rotatePattern();
+    void listValues();
+    void printSheet();
+    void saveFile(ExportFormat format, Polarization polarization);
+    void showDownloadWindow();
+
+    ViewerDialogs& dialogs_;
+    Shell& shell_;
+    PrintDevices& printDevices_;
+    std::function<void()> quit_;
+
+    PatternDocument document_;
+    AngleTables angleTables_;
+    PrintState printState_;
+    std::string mountingNote_; // the caption of Label1 from the last drawing
+
+    QString Text1 = QStringLiteral("Text1");  // file name waiting to be loaded
+    QString Textfl = QStringLiteral("Text2"); // path of the marker file
+    QString Textass = QStringLiteral("Text2");
+    double baseHeight = 0;
+    bool sheetShown_ = false;
+    bool hiddenByFirstRun_ = false;
+
+    SheetView* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPointer<scroller> values_;
+    QPointer<Fhyper> downloadWindow_;
+};
+
+} // namespace lobex
