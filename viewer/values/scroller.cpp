@@ -20,7 +20,7 @@ namespace lobex {
 namespace {
 
 constexpr int azimuthCount = 360;
-const QString degreeSign = QString(QChar(0xB0));
+constexpr QChar degreeSign(0xB0);
 const QColor red(255, 0, 0);
 const QColor black(0, 0, 0);
 const QColor white(255, 255, 255);
