@@ -15,6 +15,19 @@
 
 namespace {
 
+#ifdef LOBEX_WITH_SHEET
+// Qt's notes about the desktop session (no runtime folder, and the like)
+// mean nothing to a program that only draws into files; real warnings pass.
+void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    std::cerr << "lobex-export: " << message.toStdString() << "\n";
+}
+#endif
+
 // The decimal separator of the user's locale, for the files written; "."
 // when the locale's separator is not a single character.
 char localeDecimalPoint()
@@ -57,8 +70,10 @@ int main(int argc, char** argv)
     char platformOption[] = "-platform";
     char platformName[] = "offscreen";
     char* qtArgv[] = {programName, platformOption, platformName, nullptr};
-    if (lobex::isSheetFormat(parsed.options.format))
+    if (lobex::isSheetFormat(parsed.options.format)) {
+        qInstallMessageHandler(filterQtMessages);
         application.emplace(qtArgc, qtArgv);
+    }
 #endif
 
     lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint);
