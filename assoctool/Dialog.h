@@ -1,0 +1,62 @@
+#pragma once
+// The association tool's window: asks whether .FIG pattern files shall open
+// with the viewer, registers the file type on YES, records the answer in the
+// machine's store, rewrites the viewer's marker assoc.txt, and can remove the
+// recorded answer again (Remove Key). Every step runs with its errors
+// skipped; only a failed association is reported.
+
+#include "assoc/AssocMarker.h"
+#include "assoctool/AnswerStore.h"
+#include "assoctool/MessageBoxes.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace lobex::bindwell {
+
+// What the tool registers and where the viewer's marker lies.
+struct ToolSetup {
+    QString programPath;
+    AssocMarker marker;
+    std::function<bool(const QString& programPath, const QString& extension)> associate;
+
+    // The running tool: the viewer "lobex" in the tool's own folder, the
+    // marker there (or in the user's config folder), AssociateFileType.
+    static ToolSetup forRunningTool();
+};
+
+class Dialog final : public QWidget {
+public:
+    Dialog(MessageBoxes& messages, AnswerStore& store, ToolSetup setup, QWidget* parent = nullptr);
+
+private:
+    void load();
+    void answerYes();
+    void answerNo();
+    void removeKey();
+    void deleteMarker();
+    void recordAnswer(const QString& answer);
+
+    MessageBoxes& messages;
+    AnswerStore& store;
+    ToolSetup setup;
+
+    QString txtFile;
+    QString txtExt;
+
+    QWidget* panel;
+    QLabel* picture;
+    QLabel* heading;
+    QLabel* question;
+    QLabel* Label2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+};
+
+} // namespace lobex::bindwell
