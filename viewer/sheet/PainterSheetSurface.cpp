@@ -141,7 +141,8 @@ void PainterSheetSurface::clear()
 }
 
 void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double height, const std::string& utf8,
-                                      const SheetFont& font, SheetColor color, SheetColor background)
+                                      const SheetFont& font, SheetColor color, SheetColor background,
+                                      Wrap wrap)
 {
     const SheetPoint at = device_.toDevice(topLeft);
     const QRectF box(at.x, at.y, width * device_.scaleX, height * device_.scaleY);
@@ -150,7 +151,8 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->setClipRect(box, Qt::IntersectClip);
     painter_->setFont(toQFont(font));
     painter_->setPen(toQColor(color));
-    painter_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, toQString(utf8));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
+    painter_->drawText(box, flags, toQString(utf8));
     painter_->restore();
     penSet_ = false;
 }

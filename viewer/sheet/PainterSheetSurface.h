@@ -31,10 +31,11 @@ public:
     void drawPicture(const std::string& resourceName, SheetPoint topLeft, double width, double height) override;
     void clear() override;
 
-    // Text wrapped at word boundaries inside a box on a filled background and
-    // cut off at the box's edges, as a label shows it.
+    // Text in a box on a filled background, cut off at the box's edges, as
+    // a label shows it; wrapped at word boundaries when asked.
+    enum class Wrap { none, words };
     void drawTextBox(SheetPoint topLeft, double width, double height, const std::string& utf8, const SheetFont& font,
-                     SheetColor color, SheetColor background);
+                     SheetColor color, SheetColor background, Wrap wrap);
 
 protected:
     void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) override;

@@ -46,12 +46,12 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
     SheetFont noteFont{"Arial", screenSheet::mountingNoteFontPoints, true, false, false};
     const auto note = toUnits(screenSheet::mountingNoteLabel);
     surface.drawTextBox({note[0], note[1]}, note[2], note[3], mountingNote, noteFont, sheetColors::navy,
-                        sheetColors::white);
+                        sheetColors::white, PainterSheetSurface::Wrap::words);
 
     SheetFont linkFont{"Arial", screenSheet::webAddressFontPoints, false, false, true};
     const auto link = toUnits(screenSheet::webAddressLabel);
     surface.drawTextBox({link[0], link[1]}, link[2], link[3], settings::hostLabel, linkFont, SheetColor{0, 0, 255},
-                        sheetColors::white);
+                        sheetColors::white, PainterSheetSurface::Wrap::none);
 }
 
 void drawScreenSheet(QPainter& painter, double dpi, PatternDocument& document)

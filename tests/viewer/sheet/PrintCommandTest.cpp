@@ -1,0 +1,184 @@
+// The Print command: Cancel prints nothing, every copy is its own portrait
+// job, the user's orientation comes back afterwards, 0 copies prints
+// nothing, and a printer failure stops the print quietly in portrait.
+
+#include "viewer/sheet/PrintCommand.h"
+
+#include "viewer/sheet/RecordingSheetSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lobex {
+namespace {
+
+// Answers the dialog as told and records every job.
+class FakePrintDevices final : public PrintDevices {
+public:
+    struct Job {
+        PageOrientation orientation;
+        std::size_t texts = 0;
+        bool hasTitle = false;
+        std::string firstFont;
+        bool ended = false;
+    };
+
+    std::optional<int> answer;       // copies, or nothing for Cancel
+    PageOrientation current = PageOrientation::portrait;
+    std::vector<std::string> faces{"Courier", "Arial", "Times"};
+    int failBeginAt = 0;             // job number whose begin fails, 0 for none
+    int failEndAt = 0;
+    std::vector<Job> jobs;
+    std::vector<PageOrientation> orientationsSet;
+    RecordingSheetSurface page;
+
+    std::optional<int> choosePrinter(QWidget*) override { return answer; }
+    PageOrientation orientation() const override { return current; }
+    void setOrientation(PageOrientation orientation) override
+    {
+        current = orientation;
+        orientationsSet.push_back(orientation);
+    }
+    std::vector<std::string> fontFaces() const override { return faces; }
+    SheetSurface* beginJob() override
+    {
+        if (failBeginAt == static_cast<int>(jobs.size()) + 1)
+            return nullptr;
+        jobs.push_back(Job{current, 0, false, {}, false});
+        page.clear();
+        return &page;
+    }
+    bool endJob() override
+    {
+        Job& job = jobs.back();
+        job.texts = page.texts().size();
+        job.hasTitle = page.findText("Horizontal Plane Relative Field Pattern") != nullptr;
+        job.firstFont = page.texts().empty() ? std::string() : page.texts().front().font.name;
+        job.ended = failEndAt != static_cast<int>(jobs.size());
+        return job.ended;
+    }
+};
+
+PatternDocument printDocument()
+{
+    PatternDocument document;
+    for (std::size_t i = 0; i < 360; ++i) {
+        document.horizontalField[i] = 0.5;
+        document.verticalField[i] = 0.4;
+    }
+    document.horizontalField[0] = 0.9;
+    document.header[HeaderSlot::callSign] = "WXYZ";
+    return document;
+}
+
+class PrintCommandTest : public testing::Test {
+protected:
+    void run() { runPrintCommand(nullptr, document, state, "Note.", devices); }
+
+    PatternDocument document = printDocument();
+    PrintState state;
+    FakePrintDevices devices;
+};
+
+TEST_F(PrintCommandTest, CancelPrintsNothingAndChangesNothing)
+{
+    devices.answer = std::nullopt;
+    devices.current = PageOrientation::landscape;
+    state.printCopies = 2;
+    run();
+    EXPECT_TRUE(devices.jobs.empty());
+    EXPECT_TRUE(devices.orientationsSet.empty());
+    EXPECT_EQ(state.printCopies, 2);
+    EXPECT_EQ(state.printOrientation, PageOrientation::portrait);
+    EXPECT_EQ(document.horizontalField[360], 0);
+}
+
+TEST_F(PrintCommandTest, EveryCopyIsAPortraitJobOfItsOwn)
+{
+    devices.answer = 3;
+    devices.current = PageOrientation::landscape;
+    run();
+    EXPECT_EQ(state.printCopies, 3);
+    EXPECT_EQ(state.printOrientation, PageOrientation::landscape);
+    ASSERT_EQ(devices.jobs.size(), 3u);
+    for (const auto& job : devices.jobs) {
+        EXPECT_EQ(job.orientation, PageOrientation::portrait);
+        EXPECT_TRUE(job.ended);
+        EXPECT_TRUE(job.hasTitle);
+        EXPECT_EQ(job.texts, devices.jobs.front().texts);
+    }
+    // Landscape again once the last copy is out.
+    EXPECT_EQ(devices.current, PageOrientation::landscape);
+    EXPECT_EQ(devices.orientationsSet.back(), PageOrientation::landscape);
+    EXPECT_EQ(document.horizontalField[360], 0.9);
+}
+
+TEST_F(PrintCommandTest, ZeroCopiesPrintsNothingButSetsTheOrientationBack)
+{
+    devices.answer = 0;
+    devices.current = PageOrientation::landscape;
+    run();
+    EXPECT_TRUE(devices.jobs.empty());
+    EXPECT_EQ(state.printCopies, 0);
+    EXPECT_EQ(devices.current, PageOrientation::landscape);
+}
+
+TEST_F(PrintCommandTest, PrinterFailureStopsInPortrait)
+{
+    devices.answer = 3;
+    devices.current = PageOrientation::landscape;
+    devices.failBeginAt = 2;
+    run();
+    ASSERT_EQ(devices.jobs.size(), 1u);
+    EXPECT_TRUE(devices.jobs.front().ended);
+    EXPECT_EQ(devices.current, PageOrientation::portrait);
+}
+
+TEST_F(PrintCommandTest, FailedEndOfJobStopsTheRest)
+{
+    devices.failEndAt = 1;
+    state.printCopies = 3;
+    state.printOrientation = PageOrientation::landscape;
+    EXPECT_FALSE(printPatternSheet(document, state, "Note.", devices));
+    ASSERT_EQ(devices.jobs.size(), 1u);
+    EXPECT_FALSE(devices.jobs.front().ended);
+    EXPECT_EQ(devices.current, PageOrientation::portrait);
+}
+
+TEST_F(PrintCommandTest, FontIndexSurvivesBetweenPrints)
+{
+    devices.answer = 1;
+    run();
+    EXPECT_EQ(state.printerFontIndex, 1);
+    EXPECT_EQ(devices.jobs.back().firstFont, "Arial");
+    // The faces before the kept index are not searched again.
+    devices.faces = {"Arial", "Arial", "Times"};
+    run();
+    EXPECT_EQ(state.printerFontIndex, 1);
+    EXPECT_EQ(devices.jobs.size(), 2u);
+}
+
+TEST_F(PrintCommandTest, PrinterWithoutArialPrintsInLiberationSans)
+{
+    devices.answer = 1;
+    devices.faces = {"Courier", "Liberation Sans"};
+    run();
+    ASSERT_EQ(devices.jobs.size(), 1u);
+    EXPECT_TRUE(devices.jobs.front().ended);
+    EXPECT_EQ(devices.jobs.front().firstFont, "Liberation Sans");
+    EXPECT_EQ(state.printerFontIndex, 0);
+}
+
+TEST_F(PrintCommandTest, CopiesAreKeptIn16Bits)
+{
+    devices.answer = 100000;
+    devices.failBeginAt = 1;
+    run();
+    EXPECT_EQ(state.printCopies, 32767);
+}
+
+} // namespace
+} // namespace lobex

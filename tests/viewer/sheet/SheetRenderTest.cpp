@@ -1,0 +1,220 @@
+// The sheets as files: the screen sheet as PNG and SVG at a chosen DPI, the
+// printed page as a one-page PDF whose texts pdftotext reads back, each file
+// written whole or not at all.
+
+#include "viewer/sheet/SheetRender.h"
+
+#include "viewer/core/PatternLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <string>
+#include <variant>
+
+namespace lobex {
+namespace {
+
+PatternDocument loadFixture()
+{
+    const LoadResult result = loadPatternFile(std::string(LOBEX_SHEET_TEST_DATA) + "/harbor-leg.fig", {});
+    if (const auto* error = std::get_if<LoadError>(&result))
+        ADD_FAILURE() << error->message;
+    const auto* loaded = std::get_if<LoadSuccess>(&result);
+    return loaded != nullptr ? loaded->document : PatternDocument{};
+}
+
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
+}
+
+int nonWhitePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += isWhite(image.pixel(x, y)) ? 0 : 1;
+    return count;
+}
+
+bool hasReddish(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 120 && c.blue() < 120)
+                return true;
+        }
+    return false;
+}
+
+class SheetRenderTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    QTemporaryDir folder;
+    PatternDocument document = loadFixture();
+};
+
+struct PngCase {
+    double dpi;
+    QSize size;
+};
+
+class PngRenderTest : public SheetRenderTest, public testing::WithParamInterface<PngCase> {};
+
+TEST_P(PngRenderTest, ScreenSheetAtTheChosenDpi)
+{
+    const std::string file = path("sheet.png");
+    document.Text3 = "1";
+    const WriteResult result = renderSheetToFile(document, SheetFileFormat::png, file, {GetParam().dpi, {}});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(document.Text3, "0");
+    EXPECT_EQ(document.horizontalField[360], document.horizontalField[0]);
+
+    const QImage image(QString::fromStdString(file));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), GetParam().size);
+
+    // The chart fills the middle: ink around the centre and at the top of
+    // the outer ring, where the horizontal trace (1.0 at north) runs red.
+    const double scale = GetParam().dpi / 96;
+    const QPoint centre(static_cast<int>(197 * scale), static_cast<int>(175 * scale));
+    EXPECT_GT(nonWhitePixels(image, QRect(centre - QPoint(30, 30) * scale, QSize(60, 60) * scale)), 100 * scale);
+    EXPECT_TRUE(hasReddish(image, QRect(QPoint(185, 36) * scale, QSize(24, 12) * scale)));
+    // The title sits above the chart, the blank margin to its left stays white.
+    EXPECT_GT(nonWhitePixels(image, QRect(QPoint(110, 4) * scale, QSize(200, 12) * scale)), 50);
+    EXPECT_EQ(nonWhitePixels(image, QRect(QPoint(2, 150) * scale, QSize(20, 40) * scale)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PngRenderTest,
+                         testing::Values(PngCase{96, {419, 457}}, PngCase{192, {838, 914}}));
+
+TEST_F(SheetRenderTest, SvgHoldsTheSheet)
+{
+    const std::string file = path("sheet.svg");
+    const WriteResult result = renderSheetToFile(document, SheetFileFormat::svg, file, {});
+    ASSERT_TRUE(result.ok) << result.error;
+
+    QFile svg(QString::fromStdString(file));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray content = svg.readAll();
+    EXPECT_TRUE(content.contains("Horizontal Plane Relative Field Pattern"));
+    EXPECT_TRUE(content.contains("RMS: .707"));
+    EXPECT_TRUE(content.contains("City: Harbor City, ME"));
+
+    QSvgRenderer renderer(content);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 419, 457));
+    QImage image(419, 457, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    EXPECT_GT(nonWhitePixels(image, QRect(167, 157, 60, 60)), 100);
+    EXPECT_TRUE(hasReddish(image, QRect(185, 36, 24, 12)));
+}
+
+QString pdfText(const QString& file, const QStringList& options = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(LOBEX_PDFTOTEXT), options + QStringList{file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(SheetRenderTest, PdfIsThePrintedPage)
+{
+    if (std::string(LOBEX_PDFTOTEXT).empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string file = path("sheet.pdf");
+    document.Textaz = "90";
+    const WriteResult result = renderSheetToFile(document, SheetFileFormat::pdf, file, {});
+    ASSERT_TRUE(result.ok) << result.error;
+
+    const QString text = pdfText(QString::fromStdString(file), {QStringLiteral("-layout")});
+    ASSERT_FALSE(text.isEmpty());
+    for (const char* expected :
+         {"Horizontal Plane Relative Field Pattern", "City: Harbor City, ME", "Call: WXYZ", "Figure No: 1234",
+          "Date: May 1, 2024", "Frequency: 98.5 MHz", "Antenna: Marlo HX-4 sidemount", "Orientation: 30\u00B0 True",
+          "Mounting: Leg mounted, 180 ft.", "Tower: Triangular 24 in. leg", "VERTICAL", "HORIZONTAL", "RMS: .707",
+          "RMS: .635", "Maximum: 1 @ 0\u00B0", "Minimum: 0 @ 90\u00B0", "Minimum: .1 @ 180\u00B0",
+          "Comments may not include rotation."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QChar(u'\f')), 1) << "one page";
+
+    // Where the title landed: centred on about (6560, 945.5) twips, in points.
+    const QString boxes = pdfText(QString::fromStdString(file), {QStringLiteral("-bbox")});
+    const qsizetype at = boxes.indexOf(QStringLiteral(">Horizontal<"));
+    ASSERT_GE(at, 0);
+    const QString line = boxes.mid(boxes.lastIndexOf(QStringLiteral("<word"), at), at - boxes.lastIndexOf(QStringLiteral("<word"), at));
+    const auto attribute = [&](const char* name) {
+        const QString key = QString::fromLatin1(name) + QStringLiteral("=\"");
+        const qsizetype start = line.indexOf(key) + key.size();
+        return line.mid(start, line.indexOf(u'"', start) - start).toDouble();
+    };
+    EXPECT_NEAR((attribute("yMin") + attribute("yMax")) / 2, 945.5 / 20, 4);
+    EXPECT_GT(attribute("xMin"), 900 / 20.0);
+    EXPECT_LT(attribute("xMin"), 6560 / 20.0);
+}
+
+struct PaperCase {
+    PaperSize paper;
+    const char* mediaBox; // in points
+};
+
+class PdfPaperTest : public SheetRenderTest, public testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PdfPaperTest, PaperSizeOfThePage)
+{
+    const std::string file = path("paper.pdf");
+    SheetRenderOptions options;
+    options.paper = GetParam().paper;
+    ASSERT_TRUE(renderSheetToFile(document, SheetFileFormat::pdf, file, options).ok);
+    QFile pdf(QString::fromStdString(file));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains(GetParam().mediaBox));
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PdfPaperTest,
+                         testing::Values(PaperCase{PaperSize::letter, "/MediaBox [0 0 612.000000 792.000000]"},
+                                         PaperCase{PaperSize::a4, "/MediaBox [0 0 595.000000 842.000000]"}));
+
+TEST_F(SheetRenderTest, FailureLeavesTheOldFileAndNoLeftovers)
+{
+    const std::string file = path("kept.png");
+    {
+        QFile old(QString::fromStdString(file));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    const WriteResult tooFine = renderSheetToFile(document, SheetFileFormat::png, file, {5000, {}});
+    EXPECT_FALSE(tooFine.ok);
+    EXPECT_NE(tooFine.error.find("dpi"), std::string::npos);
+    QFile kept(QString::fromStdString(file));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old content"));
+
+    const WriteResult noFolder =
+        renderSheetToFile(document, SheetFileFormat::svg, path("missing/folder/sheet.svg"), {});
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_NE(noFolder.error.find("missing/folder/sheet.svg"), std::string::npos);
+
+    EXPECT_FALSE(renderSheetToFile(document, SheetFileFormat::pdf, "", {}).ok);
+
+    ASSERT_TRUE(renderSheetToFile(document, SheetFileFormat::png, file, {}).ok);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
+}
+
+} // namespace
+} // namespace lobex
