@@ -97,6 +97,12 @@ struct PlaceCase {
     bool exists;
 };
 
+// Names the case in test listings.
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MarkerLookup : public AssocMarkerTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(MarkerLookup, LooksInBothPlaces)

@@ -102,17 +102,16 @@ protected:
     XdgSandbox sandbox;
 };
 
-const QStringList programFolders{
-    QStringLiteral("plain"),          QStringLiteral("with blanks"), QStringLiteral("say \"hi\""),
-    QStringLiteral("cost $HOME"),     QStringLiteral("back\\slash"), QStringLiteral("it's (all) & more; `x`"),
-    QStringLiteral("a b\"c$d'e\\f g"),
+// Folders the program is installed in.
+const char* const programFolders[] = {
+    "plain", "with blanks", "say \"hi\"", "cost $HOME", "back\\slash", "it's (all) & more; `x`", "a b\"c$d'e\\f g",
 };
 
-class ProgramFolder : public DesktopIntegration, public ::testing::WithParamInterface<QString> {};
+class ProgramFolder : public DesktopIntegration, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ProgramFolder, DesktopFileValidateAcceptsTheEntry)
 {
-    installAndAssociate(GetParam());
+    installAndAssociate(QString::fromUtf8(GetParam()));
     const ToolOutput result = runTool(QStringLiteral("desktop-file-validate"), {entryPath()});
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(result.output.isEmpty()) << result.output.toStdString();
@@ -120,7 +119,7 @@ TEST_P(ProgramFolder, DesktopFileValidateAcceptsTheEntry)
 
 TEST_P(ProgramFolder, GioOpenStartsTheProgramOnTheExactPath)
 {
-    const QString program = installAndAssociate(GetParam());
+    const QString program = installAndAssociate(QString::fromUtf8(GetParam()));
     const QString record = sandbox.path(QStringLiteral("argv.record"));
     sandbox.setVariable("LOBEX_ARGV_RECORD", record);
 
@@ -144,7 +143,7 @@ TEST_P(ProgramFolder, GioOpenStartsTheProgramOnTheExactPath)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder, ::testing::ValuesIn(programFolders.cbegin(), programFolders.cend()));
+INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder, ::testing::ValuesIn(programFolders));
 
 TEST_F(DesktopIntegration, DesktopFileValidateAcceptsAPercentInThePath)
 {
@@ -200,6 +199,12 @@ struct TypeCase {
     const char* fixture;
     const char* name;
 };
+
+// Names the case in test listings.
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.desktop << " " << c.name;
+}
 
 class WhicheverType : public DesktopIntegration, public ::testing::WithParamInterface<TypeCase> {};
 

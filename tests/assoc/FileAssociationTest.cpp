@@ -65,6 +65,12 @@ struct FileNameCase {
     QString name;
 };
 
+// Names the case in test listings.
+void PrintTo(const FileNameCase& c, std::ostream* os)
+{
+    *os << c.path.toStdString();
+}
+
 class FileNameOfPathTest : public ::testing::TestWithParam<FileNameCase> {};
 
 TEST_P(FileNameOfPathTest, TakesTheLastComponentTrimmed)
@@ -87,6 +93,12 @@ struct ExtensionCase {
     QString given;
     QString used;
 };
+
+// Names the case in test listings.
+void PrintTo(const ExtensionCase& c, std::ostream* os)
+{
+    *os << c.given.toStdString();
+}
 
 class NormalizedExtension : public ::testing::TestWithParam<ExtensionCase> {};
 
@@ -171,6 +183,12 @@ struct ProgramCase {
     QString execLine;
 };
 
+// Names the case in test listings.
+void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProgramPath : public FileAssociationTest, public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(ProgramPath, SurvivesInTheOpenCommandAsOneArgument)
@@ -254,6 +272,12 @@ struct ToolCase {
     bool ok;
     size_t calls;
 };
+
+// Names the case in test listings.
+void PrintTo(const ToolCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CacheTools : public FileAssociationTest, public ::testing::WithParamInterface<ToolCase> {};
 

@@ -16,6 +16,12 @@ struct QuoteCase {
     const char* quoted;
 };
 
+// Names the case in test listings.
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    *os << c.argument;
+}
+
 class QuoteExecArgument : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteExecArgument, FollowsDesktopEntryRules)
@@ -135,6 +141,12 @@ struct MergeCase {
     QByteArray before;
     QByteArray after;
 };
+
+// Names the case in test listings.
+void PrintTo(const MergeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MergeDefaultApplications : public ::testing::TestWithParam<MergeCase> {};
 

@@ -240,6 +240,12 @@ struct RecordCase {
     bool removeKeyShown;
 };
 
+// Names the case in test listings.
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EarlierAnswer : public BindwellDialog, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(EarlierAnswer, ShowsRemoveKeyAndTheHintOnlyForANonEmptyRecord)
@@ -267,6 +273,12 @@ struct AnswerCase {
     QByteArray marker;
     QString answer;
 };
+
+// Names the case in test listings.
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Answer : public BindwellDialog, public ::testing::WithParamInterface<AnswerCase> {};
 

@@ -20,6 +20,12 @@ struct ItemCase {
     bool exists;
 };
 
+// Names the case in test listings.
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ItemExistTest : public ::testing::TestWithParam<ItemCase> {
 protected:
     void SetUp() override

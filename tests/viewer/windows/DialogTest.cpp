@@ -142,6 +142,12 @@ struct YesCase {
     const char* message;
 };
 
+// Names the case in test listings.
+void PrintTo(const YesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class YesAnswer : public FirstRunDialog, public ::testing::WithParamInterface<YesCase> {};
 
 TEST_P(YesAnswer, AssociatesReportsWritesTheMarkerAndEnds)
@@ -243,6 +249,12 @@ struct MarkerPlaceCase {
     bool inProgramFolder;
     bool inConfigFolder;
 };
+
+// Names the case in test listings.
+void PrintTo(const MarkerPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StartUpWithMarker : public FirstRunDialog, public ::testing::WithParamInterface<MarkerPlaceCase> {};
 
