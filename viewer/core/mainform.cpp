@@ -12,6 +12,7 @@
 #include "viewer/sheet/SheetView.h"
 #include "viewer/sheet/Twips.h"
 #include "viewer/values/scroller.h"
+#include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <variant>
 
 namespace lobex {
@@ -113,6 +115,16 @@ scroller* mainform::valuesWindow() const
 Fhyper* mainform::downloadWindow() const
 {
     return downloadWindow_;
+}
+
+Dialog* mainform::firstRunDialog() const
+{
+    return firstRun_;
+}
+
+void mainform::setFirstRunSetup(FirstRunSetup setup)
+{
+    firstRunSetup_ = std::make_unique<FirstRunSetup>(std::move(setup));
 }
 
 void mainform::setQuitFunction(std::function<void()> quit)
@@ -210,6 +222,11 @@ void mainform::createSheet()
     Label2->setFont(sheetLabelFont(screenSheet::webAddressFontPoints, false));
     setLabelColors(*Label2, QColor(0, 0, 255));
     place(*Label2, screenSheet::webAddressLabel);
+    // A host name longer than the label's place widens it up to the sheet's
+    // edge, so that the link is not cut off in the middle.
+    const int textWidth = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 1;
+    const int roomToEdge = twipsToScreenX(screenSheet::widthTwips) - Label2->x();
+    Label2->resize(std::max(Label2->width(), std::min(textWidth, roomToEdge)), Label2->height());
     Label2->installEventFilter(this);
 }
 
@@ -248,9 +265,9 @@ void mainform::startUp(const QStringList& commandLine)
     document_.Textaz = "0";
     collapseMainWindow();
 
-    const QString directory = QCoreApplication::applicationDirPath().trimmed();
-    Textfl = directory.endsWith(QLatin1Char('/')) ? directory + QStringLiteral("assoc.txt")
-                                                  : directory + QStringLiteral("/assoc.txt");
+    if (!firstRunSetup_)
+        setFirstRunSetup(FirstRunSetup::forRunningProgram());
+    Textfl = firstRunSetup_->marker.inProgramFolder();
     checkMarkerFile();
 
     for (const char* name : startUpDisabledItems)
@@ -266,7 +283,7 @@ void mainform::startUp(const QStringList& commandLine)
     document_.Textaz = "0";
     Text1 = name;
 
-    if (!hiddenByFirstRun_)
+    if (!firstRun_)
         show();
     if (!Text1.isEmpty())
         loadPattern();
@@ -274,9 +291,12 @@ void mainform::startUp(const QStringList& commandLine)
 
 void mainform::checkMarkerFile()
 {
-    // The first-run association dialog is shown from here when the marker
-    // file is missing (it hides this window and sets Textass); until it is
-    // part of the viewer, start-up goes on as when the marker exists.
+    // Without the marker the first-run dialog takes over: it hides this
+    // window, shows itself without waiting, and ends the program once
+    // answered or closed. Start-up goes on either way.
+    firstRun_ = Dialog::showOnFirstRun(this, dialogs_, *firstRunSetup_);
+    if (firstRun_)
+        Textass = QStringLiteral("FileExists = False");
 }
 
 void mainform::collapseMainWindow()
@@ -464,6 +484,8 @@ void mainform::closeEvent(QCloseEvent* event)
 {
     if (downloadWindow_)
         downloadWindow_->close();
+    if (firstRun_)
+        firstRun_->close();
     if (values_)
         values_->close();
     event->accept();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -21,12 +22,14 @@ class QLabel;
 
 namespace lobex {
 
+class Dialog;
 class Fhyper;
 class PrintDevices;
 class SheetView;
 class Shell;
 class ViewerDialogs;
 class scroller;
+struct FirstRunSetup;
 
 class mainform : public QMainWindow {
     Q_OBJECT
@@ -46,6 +49,10 @@ public:
     // What End runs to end the process; the application's exit by default.
     void setQuitFunction(std::function<void()> quit);
 
+    // Where start-up looks for the marker file and what the first-run dialog
+    // does; the running program's by default. Set before startUp.
+    void setFirstRunSetup(FirstRunSetup setup);
+
     // The file name given by the command line: the arguments joined with
     // blanks, without blanks or one pair of quotation marks around them.
     static QString commandLineFileName(const QStringList& arguments);
@@ -57,6 +64,7 @@ public:
     // The values window and the download window, once created.
     scroller* valuesWindow() const;
     Fhyper* downloadWindow() const;
+    Dialog* firstRunDialog() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +98,7 @@ private:
     Shell& shell_;
     PrintDevices& printDevices_;
     std::function<void()> quit_;
+    std::unique_ptr<FirstRunSetup> firstRunSetup_;
 
     PatternDocument document_;
     AngleTables angleTables_;
@@ -101,13 +110,13 @@ private:
     QString Textass = QStringLiteral("Text2");
     double baseHeight = 0;
     bool sheetShown_ = false;
-    bool hiddenByFirstRun_ = false;
 
     SheetView* Picture1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QPointer<scroller> values_;
     QPointer<Fhyper> downloadWindow_;
+    QPointer<Dialog> firstRun_;
 };
 
 } // namespace lobex

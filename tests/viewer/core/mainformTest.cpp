@@ -11,6 +11,7 @@
 #include "viewer/sheet/PrintCommand.h"
 #include "viewer/sheet/Twips.h"
 #include "viewer/values/scroller.h"
+#include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 
 #include "LobexSettings.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -57,10 +59,24 @@ public:
 
 class MainformTest : public ::testing::Test {
 protected:
-    void start(const QStringList& commandLine = {})
+    // Starts the window with the marker file in place, unless told otherwise.
+    void start(const QStringList& commandLine = {}, bool markerExists = true)
     {
+        ASSERT_TRUE(markerFolder.isValid());
+        const AssocMarker marker(markerFolder.filePath(QStringLiteral("program")),
+                                 markerFolder.filePath(QStringLiteral("config")));
+        if (markerExists) {
+            ASSERT_TRUE(QDir().mkpath(markerFolder.filePath(QStringLiteral("program"))));
+            ASSERT_TRUE(marker.write(AssocMarker::associatedLine).has_value());
+        }
         window = std::make_unique<mainform>(dialogs, shell, printer);
         window->setQuitFunction([this] { ++quitCalls; });
+        window->setFirstRunSetup({QStringLiteral("lobex"), marker,
+                                  [this](const QString&, const QString&) {
+                                      ++associations;
+                                      return true;
+                                  },
+                                  [this] { ++firstRunEnds; }});
         window->startUp(commandLine);
     }
 
@@ -92,6 +108,9 @@ protected:
     FakeShell shell;
     CancelledPrinter printer;
     int quitCalls = 0;
+    int associations = 0;
+    int firstRunEnds = 0;
+    QTemporaryDir markerFolder;
     std::unique_ptr<mainform> window;
 };
 
@@ -189,11 +208,26 @@ TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
     EXPECT_DOUBLE_EQ(window->collapsedHeightTwips(), pixelsToTwips(collapsedHeight(), window->logicalDpiY()));
     EXPECT_EQ(window->windowTitle(), QString());
     EXPECT_TRUE(dialogs.openCalls.empty());
-    EXPECT_TRUE(window->markerFilePath().endsWith(QStringLiteral("/assoc.txt")));
-    EXPECT_FALSE(window->markerFilePath().contains(QStringLiteral("//")));
+    EXPECT_EQ(window->markerFilePath(), markerFolder.filePath(QStringLiteral("program/assoc.txt")));
+    EXPECT_EQ(window->firstRunDialog(), nullptr);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(MainformTest, WithoutTheMarkerTheFirstRunDialogTakesOver)
+{
+    start({dataFile("cardioid.fig")}, false);
+    Dialog* firstRun = window->firstRunDialog();
+    ASSERT_NE(firstRun, nullptr);
+    EXPECT_TRUE(firstRun->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    // Start-up went on and loaded the command line's file behind the dialog.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+    EXPECT_EQ(associations, 0);
+
+    window->close();
+    EXPECT_EQ(firstRunEnds, 1);
 }
 
 TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
