@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lobex {
@@ -61,11 +62,13 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The destination as an absolute, normalized path, to notice two outputs
+// of one run landing on the same name.
 std::string identity(const std::string& path)
 {
     std::error_code error;
-    const fs::path full = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? path : full.string();
+    const fs::path full = fs::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
 }
 
 #ifdef LOBEX_WITH_SHEET
@@ -118,6 +121,12 @@ int ExportRunner::run()
         }
         intoFolder_ = isFolder;
     }
+    for (const std::string& file : options_.files) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0)
+            inputs_.insert({static_cast<unsigned long long>(status.st_dev),
+                            static_cast<unsigned long long>(status.st_ino)});
+    }
     bool allWritten = true;
     for (const std::string& file : options_.files) {
         if (!exportFile(file))
@@ -153,7 +162,7 @@ bool ExportRunner::exportFile(const std::string& file)
         else
             scalePattern(document, operation.mode);
         if (i + 1 < options_.operations.size())
-            document.Text3 = "0";
+            document.Text3 = std::string("0");
     }
 
     std::string content;
@@ -204,12 +213,11 @@ std::string ExportRunner::destinationFor(const std::string& file, const PatternD
 
 bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
 {
-    for (const std::string& input : options_.files) {
-        std::error_code error;
-        if (fs::equivalent(destination, input, error) && !error)
-            return true;
-    }
-    return false;
+    struct stat status {};
+    if (::stat(destination.c_str(), &status) != 0)
+        return false;
+    return inputs_.count({static_cast<unsigned long long>(status.st_dev),
+                          static_cast<unsigned long long>(status.st_ino)}) > 0;
 }
 
 bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content)

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace lobex {
 
@@ -33,6 +34,7 @@ private:
     char decimalPoint_;
     bool intoFolder_ = false;
     std::set<std::string> written_;
+    std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
 };
 
 } // namespace lobex

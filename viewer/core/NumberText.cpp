@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace lobex {
@@ -21,9 +22,8 @@ bool isDigit(char c)
 
 // Parses a cleaned number text (sign, digits, point, exponent, no blanks) in
 // a locale-independent way.
-std::optional<double> fromCleanText(const std::string& text)
+std::optional<double> fromCleanText(std::string_view view)
 {
-    std::string_view view = text;
     if (!view.empty() && view.front() == '+')
         view.remove_prefix(1);
     double value = 0;
@@ -34,24 +34,39 @@ std::optional<double> fromCleanText(const std::string& text)
     return value;
 }
 
-// Digits of |value| with 15 significant digits and the power of ten of the
-// first digit: 0.0625 gives "625000000000000" and -2.
-struct SignificantDigits {
-    std::string digits;
+constexpr std::array<double, 23> powersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+constexpr std::uint64_t smallestMantissa = 100000000000000ULL; // 10^14
+constexpr std::uint64_t mantissaLimit = 1000000000000000ULL;   // 10^15
+
+constexpr std::array<std::uint64_t, 16> integerPowersOfTen = {
+    1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,           100000ULL,
+    1000000ULL,     10000000ULL,     100000000ULL,     1000000000ULL,     10000000000ULL,     100000000000ULL,
+    1000000000000ULL, 10000000000000ULL, 100000000000000ULL, 1000000000000000ULL,
+};
+
+// A positive finite magnitude written with 15 significant digits: the
+// magnitude is mantissa * 10^(exponent - 14), mantissa in [10^14, 10^15).
+struct Decimal15 {
+    std::uint64_t mantissa = 0;
     int exponent = 0;
 };
 
-SignificantDigits significantDigits(double magnitude)
+// Correctly rounded through to_chars: the reference for every case.
+Decimal15 decimal15Exact(double magnitude)
 {
     std::array<char, 64> buffer{};
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                 std::chars_format::scientific, 14);
-    std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-    SignificantDigits out;
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    Decimal15 out;
     const auto e = text.find('e');
     for (char c : text.substr(0, e)) {
         if (isDigit(c))
-            out.digits.push_back(c);
+            out.mantissa = out.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     }
     std::string_view exponentText = text.substr(e + 1);
     if (!exponentText.empty() && exponentText.front() == '+')
@@ -60,19 +75,48 @@ SignificantDigits significantDigits(double magnitude)
     return out;
 }
 
-// Adds one to the last digit of a digit string; returns false when the
-// carry runs out of the front (the caller then prepends a 1).
-bool incrementDigits(std::string& digits)
+// The magnitude times an exact power of ten is rounded once, to within 1/16
+// of a unit below 10^15; unless that product lies near a half, rounding it
+// gives the correctly rounded mantissa. Near a half, and outside the range
+// of exact powers, the exact conversion decides.
+Decimal15 decimal15(double magnitude)
 {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it == '9') {
-            *it = '0';
-        } else {
-            ++*it;
-            return true;
+    // First guess from the binary exponent; the loop corrects it by one.
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 14 - exponent;
+        if (scale < 0 || scale >= static_cast<int>(powersOfTen.size()))
+            break;
+        const double product = magnitude * powersOfTen[static_cast<std::size_t>(scale)];
+        if (product >= 1e15) {
+            ++exponent;
+            continue;
         }
+        if (product < 1e14) {
+            --exponent;
+            continue;
+        }
+        const double whole = std::floor(product);
+        const double fraction = product - whole;
+        if (std::fabs(fraction - 0.5) < 0.125)
+            break;
+        Decimal15 out{static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0), exponent};
+        if (out.mantissa == mantissaLimit) {
+            out.mantissa = smallestMantissa;
+            ++out.exponent;
+        }
+        return out;
     }
-    return false;
+    return decimal15Exact(magnitude);
+}
+
+void appendUnsigned(std::string& out, std::uint64_t value)
+{
+    std::array<char, 24> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
 }
 
 } // namespace
@@ -140,20 +184,62 @@ double leadingNumber(std::string_view text)
     return fromCleanText(clean).value_or(0);
 }
 
+void appendPlainNumber(std::string& out, double value, char decimalPoint)
+{
+    if (value == 0) {
+        out.push_back('0'); // also for -0
+        return;
+    }
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+        return;
+    }
+    const Decimal15 decimal = decimal15(std::fabs(value));
+    std::array<char, 24> digits{};
+    const char* const first = digits.data();
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), decimal.mantissa).ptr;
+    while (end > first + 1 && end[-1] == '0')
+        --end;
+    const auto significant = static_cast<std::size_t>(end - first);
+    const int exponent = decimal.exponent;
+
+    if (value < 0)
+        out.push_back('-');
+    if (exponent < -4 || exponent >= 15) {
+        // Exponent form: "1E-09", "7.6E-05", "1.5E+100".
+        out.push_back(*first);
+        if (significant > 1) {
+            out.push_back(decimalPoint);
+            out.append(first + 1, end);
+        }
+        out.push_back('E');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out.push_back('0');
+        appendUnsigned(out, static_cast<std::uint64_t>(magnitude));
+    } else if (exponent < 0) {
+        out.push_back('0');
+        out.push_back(decimalPoint);
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(first, end);
+    } else {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (significant <= integerDigits) {
+            out.append(first, end);
+            out.append(integerDigits - significant, '0');
+        } else {
+            out.append(first, first + integerDigits);
+            out.push_back(decimalPoint);
+            out.append(first + integerDigits, end);
+        }
+    }
+}
+
 std::string plainNumberText(double value, char decimalPoint)
 {
-    if (value == 0)
-        return "0"; // also for -0
-    std::array<char, 64> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                std::chars_format::general, 15);
-    std::string text(buffer.data(), result.ptr);
-    for (char& c : text) {
-        if (c == 'e')
-            c = 'E';
-        else if (c == '.')
-            c = decimalPoint;
-    }
+    std::string text;
+    appendPlainNumber(text, value, decimalPoint);
     return text;
 }
 
@@ -169,69 +255,67 @@ std::string blankLedNumberText(double value, char decimalPoint)
     return text;
 }
 
-std::string fixedDecimalText(double value, int decimals, HalfRounding rounding, char decimalPoint)
+void appendFixedDecimal(std::string& out, double value, int decimals, HalfRounding rounding,
+                        char decimalPoint)
 {
     if (decimals < 0)
         decimals = 0;
+    if (!std::isfinite(value)) {
+        appendPlainNumber(out, value, decimalPoint);
+        return;
+    }
     const auto count = static_cast<std::size_t>(decimals);
-    if (!std::isfinite(value))
-        return plainNumberText(value, decimalPoint);
 
-    std::string integerPart;
-    std::string fraction;
+    // The value times 10^decimals, rounded to a whole number: its digits, or
+    // a mantissa followed by that many zeros for values beyond 15 digits.
+    std::uint64_t kept = 0;
+    std::size_t trailingZeros = 0;
     if (value != 0) {
-        const SignificantDigits sig = significantDigits(std::fabs(value));
-        std::string digits = sig.digits;
-        int pointPosition = sig.exponent + 1; // digits before the point
-        if (pointPosition <= 0) {
-            digits.insert(0, static_cast<std::size_t>(-pointPosition), '0');
-            pointPosition = 0;
-        } else if (static_cast<std::size_t>(pointPosition) > digits.size()) {
-            digits.append(static_cast<std::size_t>(pointPosition) - digits.size(), '0');
+        const Decimal15 decimal = decimal15(std::fabs(value));
+        const int dropped = 14 - decimal.exponent - decimals; // mantissa digits behind the last kept one
+        if (dropped <= 0) {
+            kept = decimal.mantissa;
+            trailingZeros = static_cast<std::size_t>(-dropped);
+        } else if (dropped <= 15) {
+            const std::uint64_t divisor = integerPowersOfTen[static_cast<std::size_t>(dropped)];
+            kept = decimal.mantissa / divisor;
+            const std::uint64_t rest = decimal.mantissa % divisor;
+            const std::uint64_t half = divisor / 2;
+            if (rest > half || (rest == half && (rounding == HalfRounding::awayFromZero || kept % 2 == 1)))
+                ++kept;
         }
-        integerPart = digits.substr(0, static_cast<std::size_t>(pointPosition));
-        fraction = digits.substr(static_cast<std::size_t>(pointPosition));
+        // More dropped digits than the mantissa has: below half a unit, 0.
     }
+    std::array<char, 24> buffer{};
+    const char* const first = buffer.data();
+    const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), kept).ptr;
+    const std::size_t digitCount = static_cast<std::size_t>(end - first) + trailingZeros;
+    const std::size_t leadingZeros = digitCount < count + 1 ? count + 1 - digitCount : 0;
 
-    if (fraction.size() <= count) {
-        fraction.append(count - fraction.size(), '0');
-    } else {
-        const std::string rest = fraction.substr(count);
-        fraction.resize(count);
-        bool up = false;
-        if (rest.front() > '5') {
-            up = true;
-        } else if (rest.front() == '5') {
-            const bool exactHalf = rest.find_first_not_of('0', 1) == std::string::npos;
-            if (!exactHalf || rounding == HalfRounding::awayFromZero) {
-                up = true;
-            } else {
-                const std::string kept = integerPart + fraction;
-                const char last = kept.empty() ? '0' : kept.back();
-                up = ((last - '0') % 2) == 1;
-            }
-        }
-        if (up) {
-            std::string all = integerPart + fraction;
-            if (!incrementDigits(all))
-                all.insert(all.begin(), '1');
-            integerPart = all.substr(0, all.size() - count);
-            fraction = all.substr(all.size() - count);
-        }
-    }
+    if (value < 0 && kept != 0)
+        out.push_back('-');
+    const std::size_t integerDigits = leadingZeros + digitCount - count;
+    // Leading zeros, the digits of the whole number, its trailing zeros, with
+    // the point in place before the last `count` of them.
+    std::size_t written = 0;
+    const auto put = [&](char c) {
+        if (written == integerDigits && count > 0)
+            out.push_back(decimalPoint);
+        out.push_back(c);
+        ++written;
+    };
+    for (std::size_t i = 0; i < leadingZeros; ++i)
+        put('0');
+    for (const char* c = first; c != end; ++c)
+        put(*c);
+    for (std::size_t i = 0; i < trailingZeros; ++i)
+        put('0');
+}
 
-    const auto firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-    const bool isZero = integerPart == "0" && fraction.find_first_not_of('0') == std::string::npos;
-
+std::string fixedDecimalText(double value, int decimals, HalfRounding rounding, char decimalPoint)
+{
     std::string text;
-    if (value < 0 && !isZero)
-        text.push_back('-');
-    text += integerPart;
-    if (count > 0) {
-        text.push_back(decimalPoint);
-        text += fraction;
-    }
+    appendFixedDecimal(text, value, decimals, rounding, decimalPoint);
     return text;
 }
 
@@ -272,7 +356,7 @@ std::optional<double> parseDecimal(std::string_view text)
     }
     if (i != text.size())
         return std::nullopt;
-    auto value = fromCleanText(std::string(text));
+    auto value = fromCleanText(text);
     if (value && !std::isfinite(*value))
         return std::nullopt;
     return value;

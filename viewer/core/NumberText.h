@@ -32,6 +32,11 @@ enum class HalfRounding { awayFromZero, toEven };
 std::string fixedDecimalText(double value, int decimals, HalfRounding rounding,
                              char decimalPoint = '.');
 
+// The same forms appended to a text, for writers that build whole files.
+void appendPlainNumber(std::string& out, double value, char decimalPoint = '.');
+void appendFixedDecimal(std::string& out, double value, int decimals, HalfRounding rounding,
+                        char decimalPoint = '.');
+
 // The whole text as a decimal number ("." as point, optional sign and
 // exponent, blanks around it allowed); nothing for anything else, including
 // values out of the range of a double.

@@ -1,13 +1,13 @@
 #include "PatternLoader.h"
 
 #include "NumberText.h"
-#include "Scaling.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace lobex {
@@ -220,7 +220,7 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
 
     PatternDocument document = previous;
     PatternHeader& header = document.header;
-    header[HeaderSlot::indexPlate] = "0";
+    header[HeaderSlot::indexPlate] = std::string("0");
 
     // Header block: texts ended by "~", control characters dropped, the
     // character with code 3 (or the end of the file) ending the block.
@@ -268,9 +268,9 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
     std::string comments = toUtf8(current);
     if (!comments.empty() && comments.back() == '\\') {
         comments.pop_back();
-        header[HeaderSlot::indexPlate] = "1";
+        header[HeaderSlot::indexPlate] = std::string("1");
     } else {
-        header[HeaderSlot::indexPlate] = "0";
+        header[HeaderSlot::indexPlate] = std::string("0");
     }
     header[HeaderSlot::comments] = comments;
 
@@ -312,9 +312,8 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
     else if (header.mountKind() == "l")
         header[HeaderSlot::orientation] = plainOrEmpty(mounting[1].value);
 
-    document.Textaz = "0";
-    document.Text3 = "0";
-    computeDbTexts(document);
+    document.Textaz = std::string("0");
+    document.Text3 = std::string("0");
     const bool enables = document.verticalField[0] > 0;
     return LoadSuccess{std::move(document), PatternFileKind::fig, enables};
 }
@@ -343,8 +342,7 @@ LoadResult loadPat(std::string_view bytes, const std::string& fileName, const Pa
     }
     for (std::size_t i = 0; i < azimuthCount; ++i)
         document.verticalField[i] = patVerticalPlaceholder;
-    document.Text3 = "0";
-    computeDbTexts(document);
+    document.Text3 = std::string("0");
     return LoadSuccess{std::move(document), PatternFileKind::pat, false};
 }
 
@@ -375,7 +373,7 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
         break;
     }
     PatternDocument document = previous;
-    document.Text3 = "0";
+    document.Text3 = std::string("0");
     const bool enables = document.verticalField[0] > 0;
     return LoadSuccess{std::move(document), PatternFileKind::other, enables};
 }
@@ -388,12 +386,16 @@ LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& p
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return LoadError{fileName + ": cannot open the file: " + std::generic_category().message(errno)};
+    // Read in one piece where the size is known, in chunks otherwise.
     std::string bytes;
-    std::array<char, 65536> buffer{};
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[16384];
     while (true) {
-        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        bytes.append(buffer.data(), count);
-        if (count < buffer.size())
+        const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.append(chunk, count);
+        if (count < sizeof chunk)
             break;
     }
     if (std::ferror(file.get()))

@@ -1,6 +1,7 @@
 #pragma once
 // Reading .fig and .pat pattern files into a document. The reader works on a
-// copy: on failure the caller's document is untouched.
+// copy: on failure the caller's document is untouched. The dB texts are not
+// computed here; the refill of the values window does that after every load.
 
 #include "PatternDocument.h"
 

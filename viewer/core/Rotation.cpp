@@ -51,11 +51,17 @@ void rotatePattern(PatternDocument& document, int amount)
     std::string& bracketAngle = header[HeaderSlot::bracketAngle];
     bracketAngle = plainNumberText(leadingNumber(bracketAngle) + r);
 
+    // Whole turns off until it lies in 0..360: what stepping by 360 would
+    // reach, without the steps (a bracket azimuth of 1E+20 from a file would
+    // never get there by subtraction).
     document.antitext = plainNumberText(leadingNumber(document.antitext) + r);
-    while (leadingNumber(document.antitext) > 360)
-        document.antitext = plainNumberText(leadingNumber(document.antitext) - 360);
-    while (leadingNumber(document.antitext) < 0)
-        document.antitext = plainNumberText(leadingNumber(document.antitext) + 360);
+    if (const double value = leadingNumber(document.antitext); value > 360) {
+        const double rest = std::fmod(value, 360.0);
+        document.antitext = plainNumberText(rest == 0 ? 360 : rest);
+    } else if (value < 0) {
+        const double rest = std::fmod(value, 360.0);
+        document.antitext = plainNumberText(rest == 0 ? 0 : rest + 360);
+    }
 
     if (const double value = leadingNumber(bracketAngle); value > 360)
         bracketAngle = blankLedNumberText(value - 360);
@@ -65,7 +71,7 @@ void rotatePattern(PatternDocument& document, int amount)
     turnAzimuthText(header[HeaderSlot::mountAzimuth], r);
     turnAzimuthText(header[HeaderSlot::legOrientation], r);
 
-    document.Text3 = "1";
+    document.Text3 = std::string("1");
 
     int k = r;
     for (int i = 0; i < azimuthCount; ++i) {

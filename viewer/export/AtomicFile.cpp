@@ -92,7 +92,9 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     // A replaced file keeps its permissions.
     if (exists && ::fchmod(descriptor, existing.st_mode & 07777) != 0)
         return fail("cannot set the permissions");
-    if (::fsync(descriptor) != 0)
+    // Replacing a file: its content must be on disk before the rename makes
+    // the new name point at it, or a crash could cost the old content too.
+    if (exists && ::fsync(descriptor) != 0)
         return fail("cannot write");
     if (::close(descriptor) != 0) {
         const int code = errno;

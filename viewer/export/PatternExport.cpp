@@ -28,13 +28,12 @@ char polarizationLetter(Polarization polarization)
 
 // A printed number: a blank in the place of the sign of a value that is not
 // negative, the general form, and a trailing blank.
-std::string printedNumber(double value, char decimalPoint)
+void appendPrintedNumber(std::string& out, double value, char decimalPoint)
 {
-    std::string text = plainNumberText(value, decimalPoint);
-    if (text.front() != '-')
-        text.insert(text.begin(), ' ');
-    text.push_back(' ');
-    return text;
+    if (!(value < 0))
+        out.push_back(' ');
+    appendPlainNumber(out, value, decimalPoint);
+    out.push_back(' ');
 }
 
 } // namespace
@@ -75,9 +74,9 @@ std::string textExportContent(const PatternDocument& document, Polarization pola
     out += "Azimith  Field";
     out += lineEnd;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth) {
-        out += printedNumber(static_cast<double>(azimuth), decimalPoint);
+        appendPrintedNumber(out, static_cast<double>(azimuth), decimalPoint);
         out += "   ";
-        out += printedNumber(field[azimuth], decimalPoint);
+        appendPrintedNumber(out, field[azimuth], decimalPoint);
         out += lineEnd;
     }
     return out;
@@ -94,9 +93,9 @@ std::string csvExportContent(const PatternDocument& document, Polarization polar
         const double value = field[azimuth];
         out += std::to_string(azimuth);
         out += ", ";
-        out += format0_000(value, decimalPoint);
+        appendFixedDecimal(out, value, 3, HalfRounding::awayFromZero, decimalPoint);
         out += ", ";
-        out += format0_000000(fieldToDb(value), decimalPoint);
+        appendFixedDecimal(out, fieldToDb(value), 6, HalfRounding::awayFromZero, decimalPoint);
         out += lineEnd;
     }
     return out;
@@ -140,7 +139,7 @@ std::string comStudyExportContent(const PatternDocument& document, const ComStud
         label.insert(0, 3 - label.size(), ' ');
         out += label;
         out += "     ";
-        out += format0_000(document.scratchVertical[azimuth], decimalPoint);
+        appendFixedDecimal(out, document.scratchVertical[azimuth], 3, HalfRounding::awayFromZero, decimalPoint);
         out += lineEnd;
     }
     return out;

@@ -95,7 +95,6 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
     EXPECT_EQ(document.verticalField[359], -0.125);
     EXPECT_EQ(document.Textaz, "0");
     EXPECT_EQ(document.Text3, "0");
-    EXPECT_EQ(document.horizontalDb[0], "-6.021");
 }
 
 TEST(FigLoader, HeaderTextsDropControlCharactersAndConvertToUtf8)
@@ -306,7 +305,6 @@ TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
     EXPECT_EQ(loaded.document.horizontalField[1], 1.0);
     EXPECT_EQ(loaded.document.verticalField[0], 1e-9);
     EXPECT_EQ(loaded.document.verticalField[359], 1e-9);
-    EXPECT_EQ(loaded.document.verticalDb[0], "-180.000");
     EXPECT_EQ(loaded.document.header.slots, previous.header.slots);
     EXPECT_EQ(loaded.document.Textaz, "90");
     EXPECT_EQ(loaded.document.antitext, previous.antitext);
