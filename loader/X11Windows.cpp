@@ -57,15 +57,26 @@ xcb_get_property_cookie_t askProperty(xcb_connection_t* connection, std::uint32_
 
 }
 
+// An X server whose last client has just left resets itself and hangs up on
+// connections that arrive meanwhile; such a socket error is tried again a
+// few times. A missing display fails at once.
 X11Windows::X11Windows()
 {
-    xcb_connection_t* attempt = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(attempt) != 0) {
+    constexpr int attempts = 3;
+    for (int i = 0; i < attempts; ++i) {
+        xcb_connection_t* attempt = xcb_connect(nullptr, nullptr);
+        const int error = xcb_connection_has_error(attempt);
+        if (error == 0) {
+            connection = attempt;
+            internAtoms();
+            return;
+        }
         xcb_disconnect(attempt);
-        return;
+        if (error != XCB_CONN_ERROR) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    connection = attempt;
-    internAtoms();
 }
 
 X11Windows::~X11Windows()

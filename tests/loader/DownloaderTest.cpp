@@ -1,0 +1,215 @@
+// Downloading the calculator: the body of a 200 answer lands in the file,
+// an HTTP error or a refused connection is a failure that leaves no file,
+// every request tells caches to revalidate, and only HTTP(S) is spoken.
+
+#include "loader/Downloader.h"
+#include "support/LoopbackServer.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lobex::loader {
+namespace {
+
+using test::LoopbackServer;
+using test::readFile;
+using test::TemporaryFolder;
+using test::writeFile;
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(site() / "calc");
+        server = std::make_unique<LoopbackServer>(site());
+        ASSERT_TRUE(server->running()) << "the loopback file server did not start";
+    }
+
+    std::filesystem::path site() const { return folder.path() / "site"; }
+    std::filesystem::path target() const { return folder.path() / "Korvan.exe"; }
+
+    TemporaryFolder folder;
+    std::unique_ptr<LoopbackServer> server;
+};
+
+std::string programBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) {
+        bytes += static_cast<char>(i * 7 % 251);
+    }
+    return bytes;
+}
+
+TEST_F(DownloaderTest, WritesTheBodyAndReportsProgress)
+{
+    writeFile(site() / "calc" / "Korvan.exe", programBytes());
+    std::int64_t lastReceived = -1;
+    std::int64_t lastTotal = -1;
+    const DownloadProgress progress = [&](std::int64_t received, std::int64_t total) {
+        lastReceived = received;
+        lastTotal = total;
+    };
+
+    const StepResult result = Downloader().toFile(server->address("/calc/Korvan.exe"), target(), progress);
+
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(readFile(target()), programBytes());
+    EXPECT_EQ(lastReceived, 300000);
+    EXPECT_EQ(lastTotal, 300000);
+}
+
+TEST_F(DownloaderTest, NotFoundIsAFailureAndLeavesNoFile)
+{
+    writeFile(target(), "an earlier partial download");
+
+    const StepResult result = Downloader().toFile(server->address("/calc/Korvan.exe"), target());
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("404"), std::string::npos) << result.error();
+    EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(DownloaderTest, CancelledDownloadIsAFailure)
+{
+    writeFile(site() / "calc" / "Korvan.exe", programBytes());
+    const std::atomic<bool> cancel{true};
+
+    EXPECT_FALSE(Downloader().toFile(server->address("/calc/Korvan.exe"), target(), {}, &cancel).ok());
+    EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(DownloaderTest, ReadsTextAndRefusesTooLongOrMissingAnswers)
+{
+    writeFile(site() / "calc" / "Korvan.exe.minisig", "signature text\n");
+    const Downloader downloader;
+
+    const FetchedText found = downloader.toText(server->address("/calc/Korvan.exe.minisig"), 1024);
+    ASSERT_TRUE(found.status.ok()) << found.status.error();
+    EXPECT_EQ(found.body, "signature text\n");
+
+    const FetchedText tooLong = downloader.toText(server->address("/calc/Korvan.exe.minisig"), 5);
+    EXPECT_FALSE(tooLong.status.ok());
+    EXPECT_TRUE(tooLong.body.empty());
+
+    const FetchedText missing = downloader.toText(server->address("/calc/missing.minisig"), 1024);
+    EXPECT_FALSE(missing.status.ok());
+    EXPECT_TRUE(missing.body.empty());
+}
+
+TEST(DownloaderFailureTest, RefusedConnectionIsAFailure)
+{
+    TemporaryFolder folder;
+    const int port = test::unusedPort();
+    ASSERT_GT(port, 0);
+
+    const StepResult result =
+        Downloader().toFile("http://127.0.0.1:" + std::to_string(port) + "/Korvan.exe", folder.path() / "Korvan.exe");
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Korvan.exe"));
+}
+
+TEST(DownloaderFailureTest, OtherProtocolsAreRefused)
+{
+    TemporaryFolder folder;
+    writeFile(folder.path() / "source", "local file");
+
+    const StepResult result = Downloader().toFile("file://" + (folder.path() / "source").string(), folder.path() / "copy");
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "copy"));
+}
+
+// A one-shot HTTP server on a free loopback port that records the request
+// it gets and answers "ok". It gives up after ten seconds without a client.
+class RecordingServer {
+public:
+    RecordingServer()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 1) == 0 &&
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+            worker = std::thread([this] { serveOnce(); });
+        }
+    }
+    ~RecordingServer()
+    {
+        if (worker.joinable()) {
+            worker.join();
+        }
+        ::close(listener);
+    }
+
+    int port = 0;
+    std::string request;
+
+    std::string takeRequest()
+    {
+        if (worker.joinable()) {
+            worker.join();
+        }
+        return request;
+    }
+
+private:
+    void serveOnce()
+    {
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 10000) != 1) {
+            return;
+        }
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            return;
+        }
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            pollfd reading{client, POLLIN, 0};
+            if (::poll(&reading, 1, 10000) != 1) {
+                break;
+            }
+            const ssize_t got = ::read(client, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        [[maybe_unused]] const ssize_t sent = ::write(client, answer.data(), answer.size());
+        ::close(client);
+    }
+
+    int listener = -1;
+    std::thread worker;
+};
+
+TEST(DownloaderHeaderTest, AsksCachesToRevalidate)
+{
+    RecordingServer server;
+    ASSERT_GT(server.port, 0);
+
+    const FetchedText answer = Downloader().toText("http://127.0.0.1:" + std::to_string(server.port) + "/Korvan.exe", 100);
+
+    ASSERT_TRUE(answer.status.ok()) << answer.status.error();
+    EXPECT_EQ(answer.body, "ok");
+    const std::string request = server.takeRequest();
+    EXPECT_NE(request.find("\r\nCache-Control: no-cache\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("\r\nPragma: no-cache\r\n"), std::string::npos) << request;
+}
+
+}
+}

@@ -1,0 +1,323 @@
+// Closing calculator windows over X11: which windows count (title contains
+// the text with case, _NET_WM_NAME before WM_NAME, viewable, taking part in
+// WM_DELETE_WINDOW, the window manager's client list when there is one), the
+// close message they get, the bounded wait, and nothing without a display.
+
+#include "loader/X11Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lobex::loader {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string calculatorTitle = "Marlo Antenna Calculator";
+
+struct WindowSpec {
+    std::optional<std::string> netName;
+    std::optional<std::string> name;
+    bool deleteProtocol = true;
+    bool mapped = true;
+    bool answersClose = true;
+};
+
+// A client of our own on the display: it makes windows with the given
+// titles and protocols and destroys a window when it is asked to close
+// (unless told to ignore that).
+class TestClient {
+public:
+    TestClient() : connection(connectToDisplay())
+    {
+        screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        protocols = atom("WM_PROTOCOLS");
+        deleteWindow = atom("WM_DELETE_WINDOW");
+        netWmName = atom("_NET_WM_NAME");
+        utf8 = atom("UTF8_STRING");
+        wmState = atom("WM_STATE");
+        clientList = atom("_NET_CLIENT_LIST");
+        answering = std::thread([this] { answer(); });
+    }
+    ~TestClient()
+    {
+        stop = true;
+        answering.join();
+        if (publishedClientList) {
+            xcb_delete_property(connection, screen->root, clientList);
+            sync();
+        }
+        xcb_disconnect(connection);
+    }
+
+    xcb_window_t create(const WindowSpec& spec, xcb_window_t parent = 0)
+    {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent != 0 ? parent : screen->root, 10, 10, 120, 40,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        if (spec.netName) {
+            setText(window, netWmName, utf8, *spec.netName);
+        }
+        if (spec.name) {
+            setText(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *spec.name);
+        }
+        if (spec.deleteProtocol) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1, &deleteWindow);
+        }
+        if (spec.mapped) {
+            xcb_map_window(connection, window);
+        }
+        if (!spec.answersClose) {
+            const std::lock_guard lock(mutex);
+            ignoring.push_back(window);
+        }
+        sync();
+        return window;
+    }
+
+    void setIconic(xcb_window_t window)
+    {
+        const std::uint32_t state[2] = {3, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmState, wmState, 32, 2, state);
+        sync();
+    }
+
+    // Pretends to be a window manager that manages `windows`.
+    void publishClientList(const std::vector<xcb_window_t>& windows)
+    {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, clientList, XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(windows.size()), windows.data());
+        publishedClientList = true;
+        sync();
+    }
+
+    std::vector<xcb_window_t> askedToClose()
+    {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+
+    bool exists(xcb_window_t window)
+    {
+        xcb_generic_error_t* error = nullptr;
+        auto* reply = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error);
+        std::free(error);
+        std::free(reply);
+        return reply != nullptr;
+    }
+
+private:
+    // An X server resetting after its last client left may hang up on a
+    // new connection; try again then.
+    static xcb_connection_t* connectToDisplay()
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        for (int i = 0; i < 5 && xcb_connection_has_error(connection) != 0; ++i) {
+            xcb_disconnect(connection);
+            std::this_thread::sleep_for(100ms);
+            connection = xcb_connect(nullptr, nullptr);
+        }
+        return connection;
+    }
+
+    xcb_atom_t atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::string(name).size()), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : 0;
+        std::free(reply);
+        return value;
+    }
+
+    void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& text)
+    {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                            static_cast<std::uint32_t>(text.size()), text.data());
+    }
+
+    void sync() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+    void answer()
+    {
+        while (!stop) {
+            xcb_generic_event_t* event = xcb_poll_for_event(connection);
+            if (event == nullptr) {
+                std::this_thread::sleep_for(5ms);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->type == protocols && message->data.data32[0] == deleteWindow) {
+                    const std::lock_guard lock(mutex);
+                    asked.push_back(message->window);
+                    if (std::find(ignoring.begin(), ignoring.end(), message->window) == ignoring.end()) {
+                        xcb_destroy_window(connection, message->window);
+                        xcb_flush(connection);
+                    }
+                }
+            }
+            std::free(event);
+        }
+    }
+
+    xcb_connection_t* connection;
+    xcb_screen_t* screen = nullptr;
+    xcb_atom_t protocols = 0;
+    xcb_atom_t deleteWindow = 0;
+    xcb_atom_t netWmName = 0;
+    xcb_atom_t utf8 = 0;
+    xcb_atom_t wmState = 0;
+    xcb_atom_t clientList = 0;
+    std::mutex mutex;
+    std::vector<xcb_window_t> asked;
+    std::vector<xcb_window_t> ignoring;
+    bool publishedClientList = false;
+    std::atomic<bool> stop{false};
+    std::thread answering;
+};
+
+class X11WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!X11Windows().connected()) {
+            GTEST_SKIP() << "no X11 display";
+        }
+    }
+};
+
+struct MatchCase {
+    const char* name;
+    WindowSpec spec;
+    bool matches;
+};
+
+class X11WindowMatchTest : public X11WindowsTest, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(X11WindowMatchTest, CountsOnlyClosableWindowsWithTheTitle)
+{
+    TestClient client;
+    const xcb_window_t window = client.create(GetParam().spec);
+
+    const auto found = X11Windows().closableWindows(calculatorTitle);
+
+    EXPECT_EQ(std::count(found.begin(), found.end(), window), GetParam().matches ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, X11WindowMatchTest,
+    ::testing::Values(
+        MatchCase{"PlainName", {std::nullopt, "Marlo Antenna Calculator"}, true},
+        MatchCase{"NameContainsTitle", {std::nullopt, "Tower 3 - Marlo Antenna Calculator 5.1"}, true},
+        MatchCase{"OtherCase", {std::nullopt, "marlo antenna calculator"}, false},
+        MatchCase{"Utf8NameFirst", {"Marlo Antenna Calculator \xc2\xb0", "Untitled"}, true},
+        MatchCase{"Utf8NameWins", {"Editor", "Marlo Antenna Calculator"}, false},
+        MatchCase{"Unmapped", {std::nullopt, "Marlo Antenna Calculator", true, false}, false},
+        MatchCase{"NoDeleteProtocol", {std::nullopt, "Marlo Antenna Calculator", false}, false},
+        MatchCase{"NoTitle", {std::nullopt, std::nullopt}, false}),
+    [](const ::testing::TestParamInfo<MatchCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(X11WindowsTest, FindsWindowsNestedInFramesWithoutAWindowManager)
+{
+    TestClient client;
+    const xcb_window_t frame = client.create({std::nullopt, std::nullopt, false});
+    const xcb_window_t window = client.create({std::nullopt, "Marlo Antenna Calculator"}, frame);
+
+    const auto found = X11Windows().closableWindows(calculatorTitle);
+
+    EXPECT_EQ(found, std::vector<std::uint32_t>{window});
+}
+
+TEST_F(X11WindowsTest, UsesTheWindowManagersClientListWhenThereIsOne)
+{
+    TestClient client;
+    const xcb_window_t listed = client.create({std::nullopt, "Marlo Antenna Calculator"});
+    const xcb_window_t unlisted = client.create({std::nullopt, "Marlo Antenna Calculator"});
+    const xcb_window_t iconified = client.create({std::nullopt, "Marlo Antenna Calculator", true, false});
+    const xcb_window_t hidden = client.create({std::nullopt, "Marlo Antenna Calculator", true, false});
+    client.setIconic(iconified);
+    client.publishClientList({listed, iconified, hidden});
+
+    auto found = X11Windows().closableWindows(calculatorTitle);
+    std::sort(found.begin(), found.end());
+
+    std::vector<std::uint32_t> expected{listed, iconified};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_NE(unlisted, 0u);
+}
+
+TEST_F(X11WindowsTest, ClosesEveryMatchingWindowAndWaitsUntilTheyAreGone)
+{
+    TestClient client;
+    const xcb_window_t first = client.create({std::nullopt, "Marlo Antenna Calculator"});
+    const xcb_window_t second = client.create({"Marlo Antenna Calculator - tower.txt", std::nullopt});
+    const xcb_window_t other = client.create({std::nullopt, "Some editor"});
+
+    const CloseOutcome outcome = CloseWindowsByTitle(calculatorTitle, 10s);
+
+    EXPECT_EQ(outcome.asked, 2u);
+    EXPECT_EQ(outcome.stillOpen, 0u);
+    EXPECT_FALSE(client.exists(first));
+    EXPECT_FALSE(client.exists(second));
+    EXPECT_TRUE(client.exists(other));
+    auto asked = client.askedToClose();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<xcb_window_t>{std::min(first, second), std::max(first, second)}));
+}
+
+TEST_F(X11WindowsTest, GivesUpOnAWindowThatStaysAfterTheWait)
+{
+    TestClient client;
+    const xcb_window_t stubborn = client.create({std::nullopt, "Marlo Antenna Calculator", true, true, false});
+
+    const CloseOutcome outcome = CloseWindowsByTitle(calculatorTitle, 300ms);
+
+    EXPECT_EQ(outcome.asked, 1u);
+    EXPECT_EQ(outcome.stillOpen, 1u);
+    EXPECT_EQ(client.askedToClose(), std::vector<xcb_window_t>{stubborn});
+    EXPECT_TRUE(client.exists(stubborn));
+}
+
+TEST_F(X11WindowsTest, AnEmptyTitleMatchesNothing)
+{
+    TestClient client;
+    client.create({std::nullopt, "Marlo Antenna Calculator"});
+
+    EXPECT_TRUE(X11Windows().closableWindows("").empty());
+    EXPECT_EQ(CloseWindowsByTitle("", 1s).asked, 0u);
+    EXPECT_TRUE(client.askedToClose().empty());
+}
+
+TEST(X11WindowsNoDisplayTest, DoesNothingWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+    ::unsetenv("DISPLAY");
+
+    X11Windows windows;
+    const bool connected = windows.connected();
+    const auto found = windows.closableWindows(calculatorTitle);
+    const CloseOutcome outcome = CloseWindowsByTitle(calculatorTitle, 1s);
+
+    if (saved) {
+        ::setenv("DISPLAY", saved->c_str(), 1);
+    }
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(outcome.asked, 0u);
+    EXPECT_FALSE(windows.requestClose(1));
+}
+
+}
+}
