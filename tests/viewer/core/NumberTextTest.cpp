@@ -7,7 +7,9 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 namespace lobex {
 namespace {
@@ -70,6 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{999999999999999, "999999999999999", " 999999999999999"},
                     FormCase{1e15, "1E+15", " 1E+15"}, FormCase{1.5e100, "1.5E+100", " 1.5E+100"},
                     FormCase{360, "360", " 360"}, FormCase{12.25, "12.25", " 12.25"}));
+
+TEST(GeneralForm, MatchesTheCorrectlyRoundedFifteenDigitForm)
+{
+    // Values spread over many magnitudes, with many near-ties among them:
+    // every one must come out as the correctly rounded %.15G form.
+    std::mt19937_64 generator(20240314);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_int_distribution<int> digits(1, 17);
+    for (int i = 0; i < 200000; ++i) {
+        double value = mantissa(generator) * std::pow(10.0, exponent(generator));
+        if (i % 2 == 1) {
+            // Short decimals and halves at the 16th digit.
+            const double scale = std::pow(10.0, digits(generator));
+            value = std::round(value * scale) / scale + (i % 4 == 1 ? 5e-16 * value : 0);
+        }
+        if (i % 3 == 0)
+            value = -value;
+        if (value == 0)
+            continue; // zero has its own case: never "-0"
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.15G", value);
+        std::string expected = reference;
+        // %G writes at least two exponent digits, as the plain form does.
+        ASSERT_EQ(plainNumberText(value), expected) << std::hexfloat << value;
+    }
+}
 
 TEST(GeneralForm, UsesTheGivenDecimalSeparator)
 {
