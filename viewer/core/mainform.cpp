@@ -317,11 +317,9 @@ void mainform::showSheetSize()
 
 void mainform::loadPattern()
 {
-    Label2->setFont([this] {
-        QFont font = Label2->font();
-        font.setUnderline(true);
-        return font;
-    }());
+    QFont linkFont = Label2->font();
+    linkFont.setUnderline(true);
+    Label2->setFont(linkFont);
     setLabelColors(*Label2, QColor(0, 0, 255));
     Label2->setCursor(linkCursor());
     document_.Text3 = "0";
