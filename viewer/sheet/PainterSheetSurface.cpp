@@ -53,8 +53,16 @@ PainterSheetSurface::PainterSheetSurface(QPainter& painter, const SheetDevice& d
     preparePainter();
 }
 
+PainterSheetSurface::~PainterSheetSurface()
+{
+    if (painter_->isActive())
+        flush();
+}
+
 void PainterSheetSurface::setPainter(QPainter& painter, const SheetDevice& device)
 {
+    if (painter_->isActive())
+        flush();
     painter_ = &painter;
     device_ = device;
     preparePainter();
@@ -72,7 +80,7 @@ void PainterSheetSurface::usePen(SheetColor color, int widthPixels)
 {
     if (penSet_ && color == penColor_ && widthPixels == penWidth_)
         return;
-    QPen pen(toQColor(color), widthPixels * device_.drawWidthPixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(toQColor(color), widthPixels * device_.drawWidthPixel, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     painter_->setPen(pen);
     painter_->setBrush(Qt::NoBrush);
     penSet_ = true;
@@ -82,17 +90,38 @@ void PainterSheetSurface::usePen(SheetColor color, int widthPixels)
 
 void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels)
 {
-    usePen(color, widthPixels);
     const QPointF from = toQPoint(device_.toDevice(a));
-    if (a == b)
-        painter_->drawPoint(from);
+    const QPointF to = toQPoint(device_.toDevice(b));
+    if (!pending_.isEmpty() && color == pendingColor_ && widthPixels == pendingWidth_ && pending_.back() == from) {
+        if (a != b)
+            pending_.append(to);
+        return;
+    }
+    flush();
+    pending_.append(from);
+    if (a != b)
+        pending_.append(to);
+    pendingColor_ = color;
+    pendingWidth_ = widthPixels;
+}
+
+void PainterSheetSurface::flush()
+{
+    if (pending_.isEmpty())
+        return;
+    usePen(pendingColor_, pendingWidth_);
+    // A lone point is a zero-length line: it plots the point.
+    if (pending_.size() == 1)
+        painter_->drawPoint(pending_.front());
     else
-        painter_->drawLine(from, toQPoint(device_.toDevice(b)));
+        painter_->drawPolyline(pending_);
+    pending_.clear();
 }
 
 void PainterSheetSurface::drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font,
                                    SheetColor color)
 {
+    flush();
     const QFont qfont = toQFont(font);
     const QFontMetricsF metrics(qfont, painter_->device());
     painter_->setFont(qfont);
@@ -110,6 +139,7 @@ TextSize PainterSheetSurface::measureText(const std::string& utf8, const SheetFo
 
 void PainterSheetSurface::drawBox(SheetPoint a, SheetPoint b, SheetColor color, int width, bool filled)
 {
+    flush();
     usePen(color, width);
     painter_->setBrush(filled ? QBrush(toQColor(color)) : QBrush(Qt::NoBrush));
     painter_->drawRect(QRectF(toQPoint(device_.toDevice(a)), toQPoint(device_.toDevice(b))).normalized());
@@ -119,6 +149,7 @@ void PainterSheetSurface::drawBox(SheetPoint a, SheetPoint b, SheetColor color, 
 void PainterSheetSurface::drawPicture(const std::string& resourceName, SheetPoint topLeft, double width,
                                       double height)
 {
+    flush();
     const QImage picture(toQString(resourceName));
     if (picture.isNull())
         return;
@@ -129,6 +160,7 @@ void PainterSheetSurface::drawPicture(const std::string& resourceName, SheetPoin
 
 void PainterSheetSurface::clear()
 {
+    pending_.clear();
     const QPaintDevice* paintDevice = painter_->device();
     const double ratio = paintDevice->devicePixelRatioF();
     painter_->save();
@@ -144,6 +176,7 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
                                       const SheetFont& font, SheetColor color, SheetColor background,
                                       Wrap wrap)
 {
+    flush();
     const SheetPoint at = device_.toDevice(topLeft);
     const QRectF box(at.x, at.y, width * device_.scaleX, height * device_.scaleY);
     painter_->save();

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPolygonF>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class PainterSheetSurface : public SheetSurface {
 public:
     // The painter must be active and outlive the drawing through this surface.
     PainterSheetSurface(QPainter& painter, const SheetDevice& device);
+    ~PainterSheetSurface() override;
+    PainterSheetSurface(const PainterSheetSurface&) = delete;
+    PainterSheetSurface& operator=(const PainterSheetSurface&) = delete;
 
     // Draws on another painter (a new print job); the drawing state stays.
     void setPainter(QPainter& painter, const SheetDevice& device);
@@ -30,6 +34,7 @@ public:
     void drawBox(SheetPoint a, SheetPoint b, SheetColor color, int width, bool filled) override;
     void drawPicture(const std::string& resourceName, SheetPoint topLeft, double width, double height) override;
     void clear() override;
+    void flush() override;
 
     // Text in a box on a filled background, cut off at the box's edges, as
     // a label shows it; wrapped at word boundaries when asked.
@@ -48,6 +53,11 @@ private:
 
     QPainter* painter_;
     SheetDevice device_;
+    // Segments that continue each other in one colour and width, drawn as
+    // one polyline: rings and traces are a few strokes instead of thousands.
+    QPolygonF pending_;
+    SheetColor pendingColor_;
+    int pendingWidth_ = 0;
     bool penSet_ = false;
     SheetColor penColor_;
     int penWidth_ = 0;

@@ -138,7 +138,7 @@ void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, c
     surface.setForeColor(sheetColors::lightGrey);
     surface.setFontSize(40);
     surface.setCurrentPoint({1500, 5400});
-    document.Text3 = "0";
+    document.Text3.assign(1, '0');
 
     drawTraces(surface, document, chart, statistics.k);
     drawGrid(surface, chart);
@@ -146,6 +146,7 @@ void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, c
     drawTitle(surface);
     drawSheetLegends(surface, document, statistics);
     drawTowerDiagram(surface, document);
+    surface.flush();
 }
 
 } // namespace lobex

@@ -251,6 +251,7 @@ void printPatternPage(SheetSurface& surface, const PatternDocument& document, co
     printPatternChart(surface, document, tables, statistics.k);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);
+    surface.flush();
 }
 
 } // namespace lobex

@@ -66,6 +66,7 @@ bool QtPrintDevices::endJob()
 {
     if (!painter_)
         return false;
+    surface_->flush();
     bool sent = false;
     if (printer_->printerState() == QPrinter::Error) {
         // A page the printer failed on is dropped, not half sent.

@@ -94,6 +94,10 @@ public:
     // Discards the retained drawing and clears to white.
     virtual void clear() = 0;
 
+    // A device may hold lines back to draw connected ones in one stroke;
+    // this sends them. The sheet drawings flush when they end.
+    virtual void flush() {}
+
 protected:
     virtual void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) = 0;
     virtual void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) = 0;

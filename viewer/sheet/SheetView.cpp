@@ -50,6 +50,8 @@ void SheetView::clearSheet()
 
 void SheetView::paintEvent(QPaintEvent* /*event*/)
 {
+    // Lines the surface still holds back belong to the drawing already made.
+    surface_->flush();
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), image_);
 }

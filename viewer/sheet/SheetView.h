@@ -25,7 +25,7 @@ public:
     SheetView& operator=(const SheetView&) = delete;
 
     // The surface to draw on. Drawing shows at the next repaint, which
-    // clearSheet() asks for.
+    // clearSheet() asks for (call update() after drawing without it).
     SheetSurface& surface();
 
     // Discards the drawing and clears the sheet to white.

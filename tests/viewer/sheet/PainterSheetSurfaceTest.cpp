@@ -76,6 +76,23 @@ TEST_F(PainterSurfaceTest, LinesGoThroughTheUserScale)
     EXPECT_LE(ink.height(), 4);
 }
 
+TEST_F(PainterSurfaceTest, ConnectedSegmentsKeepTheirOwnColours)
+{
+    // Segments that continue each other are drawn as one stroke per colour.
+    surface->setDrawWidth(2);
+    surface->line({1000, 8000}, {4000, 8000}, sheetColors::black);
+    surface->lineTo({7000, 8000}, sheetColors::black);
+    surface->lineTo({10000, 8000}, sheetColors::red);
+    surface->lineTo({13000, 8000}, sheetColors::black);
+    surface->flush();
+    const QImage& result = finished();
+    EXPECT_EQ(result.pixelColor(pixelOf({5500, 8000})).red(), result.pixelColor(pixelOf({5500, 8000})).blue());
+    EXPECT_LT(result.pixelColor(pixelOf({5500, 8000})).red(), 100);
+    EXPECT_GT(result.pixelColor(pixelOf({8500, 8000})).red(), 200);
+    EXPECT_LT(result.pixelColor(pixelOf({8500, 8000})).green(), 100);
+    EXPECT_LT(result.pixelColor(pixelOf({11500, 8000})).red(), 100);
+}
+
 TEST_F(PainterSurfaceTest, ZeroLengthLinePlotsAPoint)
 {
     surface->setDrawWidth(4);

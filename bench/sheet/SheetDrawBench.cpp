@@ -1,0 +1,107 @@
+// Time of one screen sheet drawing: the whole content onto the retained
+// raster image at 96 dpi and at twice the pixels, the recording surface as
+// the cost of the geometry alone, and a PNG file from start to end.
+
+#include "viewer/core/AngleTables.h"
+#include "viewer/core/PatternLoader.h"
+#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/RecordingSheetSurface.h"
+#include "viewer/sheet/SheetRender.h"
+#include "viewer/sheet/Twips.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+namespace {
+
+lobex::PatternDocument samplePattern()
+{
+    std::string path = LOBEX_SHEET_TEST_DATA;
+    path.append("/harbor-leg.fig");
+    const auto result = lobex::loadPatternFile(path, {});
+    if (const auto* loaded = std::get_if<lobex::LoadSuccess>(&result))
+        return loaded->document;
+    return {};
+}
+
+void drawOnRaster(benchmark::State& state, double dpi, double pixelRatio)
+{
+    lobex::PatternDocument document = samplePattern();
+    const lobex::AngleTables tables = lobex::AngleTables::build();
+    QImage image(static_cast<int>(std::ceil(lobex::twipsToPixelsF(6285, dpi) * pixelRatio)),
+                 static_cast<int>(std::ceil(lobex::twipsToPixelsF(6855, dpi) * pixelRatio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
+    QPainter painter(&image);
+    lobex::PainterSheetSurface surface(painter, lobex::SheetDevice::screenSheet(dpi));
+    for (auto _ : state) {
+        surface.clear();
+        lobex::drawPatternSheetContent(surface, document, tables);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DrawSheetRaster96(benchmark::State& state)
+{
+    drawOnRaster(state, 96, 1);
+}
+BENCHMARK(BM_DrawSheetRaster96)->Unit(benchmark::kMillisecond);
+
+void BM_DrawSheetRasterHiDpi(benchmark::State& state)
+{
+    drawOnRaster(state, 96, 2);
+}
+BENCHMARK(BM_DrawSheetRasterHiDpi)->Unit(benchmark::kMillisecond);
+
+void BM_DrawSheetRaster192(benchmark::State& state)
+{
+    drawOnRaster(state, 192, 1);
+}
+BENCHMARK(BM_DrawSheetRaster192)->Unit(benchmark::kMillisecond);
+
+void BM_DrawSheetGeometryOnly(benchmark::State& state)
+{
+    lobex::PatternDocument document = samplePattern();
+    const lobex::AngleTables tables = lobex::AngleTables::build();
+    for (auto _ : state) {
+        lobex::RecordingSheetSurface surface;
+        lobex::drawPatternSheetContent(surface, document, tables);
+        benchmark::DoNotOptimize(surface.segments().data());
+    }
+}
+BENCHMARK(BM_DrawSheetGeometryOnly)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPngFile(benchmark::State& state)
+{
+    lobex::PatternDocument document = samplePattern();
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("sheet.png").toStdString();
+    for (auto _ : state) {
+        const lobex::WriteResult result =
+            lobex::renderSheetToFile(document, lobex::SheetFileFormat::png, path, lobex::SheetRenderOptions{});
+        if (!result.ok)
+            state.SkipWithError(result.error.c_str());
+    }
+}
+BENCHMARK(BM_RenderPngFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
