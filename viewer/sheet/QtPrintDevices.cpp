@@ -10,7 +10,10 @@
 
 namespace lobex {
 
-QtPrintDevices::QtPrintDevices() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+QtPrintDevices::QtPrintDevices()
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), painter_(std::make_unique<QPainter>())
+{
+}
 
 QtPrintDevices::~QtPrintDevices() = default;
 
@@ -46,9 +49,7 @@ SheetSurface* QtPrintDevices::beginJob()
 {
     // Copies are separate jobs, so the printer itself makes one of each.
     printer_->setCopyCount(1);
-    painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
-        painter_.reset();
         printer_->setCopyCount(chosenCopies_);
         return nullptr;
     }
@@ -64,7 +65,7 @@ SheetSurface* QtPrintDevices::beginJob()
 
 bool QtPrintDevices::endJob()
 {
-    if (!painter_)
+    if (!painter_->isActive())
         return false;
     surface_->flush();
     bool sent = false;
@@ -75,7 +76,6 @@ bool QtPrintDevices::endJob()
     } else {
         sent = painter_->end() && printer_->printerState() != QPrinter::Error;
     }
-    painter_.reset();
     printer_->setCopyCount(chosenCopies_);
     return sent;
 }

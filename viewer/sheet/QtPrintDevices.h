@@ -20,6 +20,10 @@ public:
     QtPrintDevices(const QtPrintDevices&) = delete;
     QtPrintDevices& operator=(const QtPrintDevices&) = delete;
 
+    // The printer the dialog sets up; it can be set up in code as well (an
+    // output file, for example).
+    QPrinter& printer() { return *printer_; }
+
     std::optional<int> choosePrinter(QWidget* parent) override;
     PageOrientation orientation() const override;
     void setOrientation(PageOrientation orientation) override;
@@ -29,7 +33,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> painter_; // begun and ended once per job
     std::unique_ptr<PainterSheetSurface> surface_;
     int chosenCopies_ = 1;
 };

@@ -4,9 +4,16 @@
 
 #include "viewer/sheet/PrintCommand.h"
 
+#include "viewer/sheet/QtPrintDevices.h"
 #include "viewer/sheet/RecordingSheetSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
@@ -178,6 +185,44 @@ TEST_F(PrintCommandTest, CopiesAreKeptIn16Bits)
     devices.failBeginAt = 1;
     run();
     EXPECT_EQ(state.printCopies, 32767);
+}
+
+// The real printer set to write a PDF file: every copy is a job that
+// rewrites the file with one portrait page, and the landscape setting comes
+// back afterwards.
+TEST(QtPrintDevicesTest, PrintsPortraitPagesToAPdfPrinter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+    QtPrintDevices devices;
+    devices.printer().setOutputFormat(QPrinter::PdfFormat);
+    devices.printer().setOutputFileName(file);
+    devices.printer().setPageSize(QPageSize(QPageSize::Letter));
+    devices.printer().setPageOrientation(QPageLayout::Landscape);
+
+    PatternDocument document = printDocument();
+    PrintState state;
+    state.printCopies = 2;
+    state.printOrientation = devices.orientation();
+    ASSERT_EQ(state.printOrientation, PageOrientation::landscape);
+    EXPECT_TRUE(printPatternSheet(document, state, "Printed note.", devices));
+    EXPECT_EQ(devices.orientation(), PageOrientation::landscape);
+
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray content = pdf.readAll();
+    EXPECT_TRUE(content.contains("/MediaBox [0 0 612.000000 792.000000]")) << "portrait letter";
+    if (std::string(LOBEX_PDFTOTEXT).empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess text;
+    text.start(QStringLiteral(LOBEX_PDFTOTEXT), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Horizontal Plane Relative Field Pattern")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Call: WXYZ")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Printed note.")));
+    EXPECT_EQ(printed.count(QChar(u'\f')), 1) << "one page";
 }
 
 } // namespace

@@ -152,6 +152,9 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
           "Comments may not include rotation."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(text.count(QChar(u'\f')), 1) << "one page";
+    QFile pdf(QString::fromStdString(file));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image")) << "the logo";
 
     // Where the title landed: centred on about (6560, 945.5) twips, in points.
     const QString boxes = pdfText(QString::fromStdString(file), {QStringLiteral("-bbox")});
