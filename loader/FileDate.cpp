@@ -1,11 +1,11 @@
 #include "loader/FileDate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
-#include <regex>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -22,6 +22,60 @@ bool isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
+
+// Reads a date text from left to right.
+struct TextCursor {
+    std::string_view text;
+    std::size_t position = 0;
+
+    bool atEnd() const { return position >= text.size(); }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && (isBlank(text[position]) || text[position] == '\r' || text[position] == '\n')) {
+            ++position;
+        }
+    }
+
+    bool take(char expected)
+    {
+        if (atEnd() || text[position] != expected) {
+            return false;
+        }
+        ++position;
+        return true;
+    }
+
+    // A run of `fewest` to `most` digits; fails on a longer run.
+    bool number(int fewest, int most, int& value, int* digits = nullptr)
+    {
+        int count = 0;
+        value = 0;
+        while (!atEnd() && text[position] >= '0' && text[position] <= '9') {
+            if (++count > most) {
+                return false;
+            }
+            value = value * 10 + (text[position] - '0');
+            ++position;
+        }
+        if (digits != nullptr) {
+            *digits = count;
+        }
+        return count >= fewest;
+    }
+
+    void takeMeridiem()
+    {
+        if (position + 2 > text.size()) {
+            return;
+        }
+        const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[position])));
+        const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(text[position + 1])));
+        if ((first == 'A' || first == 'P') && second == 'M') {
+            position += 2;
+        }
+    }
+};
 
 int daysInMonth(int year, int month)
 {
@@ -55,17 +109,33 @@ std::string firstField(std::string_view content)
 
 std::optional<CalendarDate> parseDate(std::string_view text)
 {
-    static const std::regex pattern(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\s*[AaPp][Mm])?)?\s*$)");
-    std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_match(text.begin(), text.end(), match, pattern)) {
+    TextCursor cursor{text};
+    cursor.skipBlanks();
+    CalendarDate date;
+    int yearDigits = 0;
+    if (!cursor.number(1, 2, date.month) || !cursor.take('/') || !cursor.number(1, 2, date.day) || !cursor.take('/') ||
+        !cursor.number(2, 4, date.year, &yearDigits) || yearDigits == 3) {
         return std::nullopt;
     }
-    CalendarDate date;
-    date.month = std::stoi(match[1].str());
-    date.day = std::stoi(match[2].str());
-    date.year = std::stoi(match[3].str());
-    if (match[3].length() == 2) {
+    // An optional time of day, h:mm or h:mm:ss with AM or PM, is ignored.
+    const std::size_t beforeTime = cursor.position;
+    cursor.skipBlanks();
+    if (!cursor.atEnd() && cursor.position > beforeTime) {
+        int ignored = 0;
+        if (!cursor.number(1, 2, ignored) || !cursor.take(':') || !cursor.number(2, 2, ignored)) {
+            return std::nullopt;
+        }
+        if (cursor.take(':') && !cursor.number(2, 2, ignored)) {
+            return std::nullopt;
+        }
+        cursor.skipBlanks();
+        cursor.takeMeridiem();
+    }
+    cursor.skipBlanks();
+    if (!cursor.atEnd()) {
+        return std::nullopt;
+    }
+    if (yearDigits == 2) {
         date.year += date.year < 30 ? 2000 : 1900;
     }
     if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||

@@ -33,6 +33,9 @@ std::string_view trimmed(std::string_view text)
 
 std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text)
 {
+    if (text.empty()) {
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes(text.size());
     std::size_t length = 0;
     const char* end = nullptr;

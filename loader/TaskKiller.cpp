@@ -1,6 +1,7 @@
 #include "loader/TaskKiller.h"
 
 #include "loader/Twips.h"
+#include "loader/X11Windows.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -155,14 +156,17 @@ void TaskKiller::start()
         return;
     }
     phase = Phase::Waiting;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        X11Windows().keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
+    }
     show();
-    QTimer::singleShot(pause, this, &TaskKiller::downloadStep);
+    QTimer::singleShot(pause, this, &TaskKiller::CmdEndTask);
 }
 
-void TaskKiller::downloadStep()
+void TaskKiller::CmdEndTask()
 {
     if (cancelRequested) {
-        startStep();
+        Command2();
         return;
     }
     phase = Phase::Downloading;
@@ -183,14 +187,14 @@ void TaskKiller::downloadStep()
         [this](StepResult result) {
             reportFailure(result);
             if (result.ok() && !cancelRequested) {
-                copyStep();
+                Command1();
             } else {
-                startStep();
+                Command2();
             }
         });
 }
 
-void TaskKiller::copyStep()
+void TaskKiller::Command1()
 {
     phase = Phase::Replacing;
     setStatus(QString::fromLatin1(removingText));
@@ -212,7 +216,7 @@ void TaskKiller::replaceStep()
             if (result.ok()) {
                 QTimer::singleShot(pause, this, &TaskKiller::stampStep);
             } else {
-                startStep();
+                Command2();
             }
         });
 }
@@ -220,10 +224,10 @@ void TaskKiller::replaceStep()
 void TaskKiller::stampStep()
 {
     reportFailure(steps.stampDate());
-    startStep();
+    Command2();
 }
 
-void TaskKiller::startStep()
+void TaskKiller::Command2()
 {
     phase = Phase::Starting;
     setStatus(QString::fromLatin1(runningText));

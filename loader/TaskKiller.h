@@ -47,11 +47,14 @@ protected:
 private:
     enum class Phase { Idle, Waiting, Downloading, Replacing, Starting, Done };
 
-    void downloadStep();
-    void copyStep();
+    // The download step: fetch and check the new program.
+    void CmdEndTask();
+    // The copy step: close the calculators, then replace and stamp.
+    void Command1();
     void replaceStep();
     void stampStep();
-    void startStep();
+    // The start step: start the installed program and close the window.
+    void Command2();
     void setStatus(const QString& text);
     void showProgress(std::int64_t received, std::int64_t total);
     void placeWindow();

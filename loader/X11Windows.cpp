@@ -231,6 +231,32 @@ bool X11Windows::requestClose(std::uint32_t window)
     return sent;
 }
 
+bool X11Windows::keepOutOfTaskbar(std::uint32_t window)
+{
+    if (connection == nullptr) {
+        return false;
+    }
+    const std::string_view names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    xcb_intern_atom_cookie_t cookies[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+    }
+    std::uint32_t atoms[std::size(names)] = {};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        if (!reply) {
+            return false;
+        }
+        atoms[i] = reply->atom;
+    }
+    const xcb_void_cookie_t cookie = xcb_change_property_checked(connection, XCB_PROP_MODE_APPEND, window, atoms[0],
+                                                                 XCB_ATOM_ATOM, 32, 2, &atoms[1]);
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    const bool changed = error == nullptr;
+    std::free(error);
+    return changed;
+}
+
 CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait)
 {
     CloseOutcome outcome;

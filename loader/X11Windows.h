@@ -37,6 +37,11 @@ public:
     // Sends the WM_DELETE_WINDOW client message; false when it could not be sent.
     bool requestClose(std::uint32_t window);
 
+    // Asks the window manager to leave a window that is not yet shown out of
+    // the task bar and the pager (_NET_WM_STATE_SKIP_TASKBAR and
+    // _NET_WM_STATE_SKIP_PAGER, added to the states already set).
+    bool keepOutOfTaskbar(std::uint32_t window);
+
 private:
     struct Candidate {
         std::uint32_t window = 0;

@@ -101,6 +101,33 @@ public:
         sync();
     }
 
+    // The names of the states in the window's _NET_WM_STATE.
+    std::vector<std::string> states(xcb_window_t window)
+    {
+        std::vector<std::string> names;
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+                auto* name = xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+                if (name != nullptr) {
+                    names.emplace_back(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+                }
+                std::free(name);
+            }
+        }
+        std::free(reply);
+        return names;
+    }
+
+    void addState(xcb_window_t window, const char* state)
+    {
+        const xcb_atom_t value = atom(state);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &value);
+        sync();
+    }
+
     std::vector<xcb_window_t> askedToClose()
     {
         const std::lock_guard lock(mutex);
@@ -299,6 +326,18 @@ TEST_F(X11WindowsTest, AnEmptyTitleMatchesNothing)
     EXPECT_TRUE(client.askedToClose().empty());
 }
 
+TEST_F(X11WindowsTest, KeepsAWindowOutOfTheTaskbarAndKeepsItsOtherStates)
+{
+    TestClient client;
+    const xcb_window_t window = client.create({std::nullopt, "Calculator Upgrade", true, false});
+    client.addState(window, "_NET_WM_STATE_ABOVE");
+
+    EXPECT_TRUE(X11Windows().keepOutOfTaskbar(window));
+
+    EXPECT_EQ(client.states(window), (std::vector<std::string>{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                               "_NET_WM_STATE_SKIP_PAGER"}));
+}
+
 TEST(X11WindowsNoDisplayTest, DoesNothingWithoutADisplay)
 {
     const char* display = std::getenv("DISPLAY");
@@ -317,6 +356,7 @@ TEST(X11WindowsNoDisplayTest, DoesNothingWithoutADisplay)
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(outcome.asked, 0u);
     EXPECT_FALSE(windows.requestClose(1));
+    EXPECT_FALSE(windows.keepOutOfTaskbar(1));
 }
 
 }

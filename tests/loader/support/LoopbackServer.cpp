@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <regex>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,11 +17,11 @@ LoopbackServer::LoopbackServer(const std::filesystem::path& folder, int port)
         std::vector<std::string>{LOADER_TEST_TIMEOUT, "120", LOADER_TEST_PYTHON, "-u", "-m", "http.server",
                                  std::to_string(port), "--bind", "127.0.0.1", "--directory", folder.string()},
         options);
+    // The server announces "Serving HTTP on 127.0.0.1 port <n> (...) ...".
+    const std::string announcement = "Serving HTTP on 127.0.0.1 port ";
     const auto line = server->readLine(std::chrono::seconds(15));
-    static const std::regex serving(R"(Serving HTTP on 127\.0\.0\.1 port (\d+))");
-    std::smatch match;
-    if (line && std::regex_search(*line, match, serving)) {
-        listeningPort = std::stoi(match[1].str());
+    if (line && line->starts_with(announcement)) {
+        listeningPort = std::atoi(line->c_str() + announcement.size());
     }
 }
 
