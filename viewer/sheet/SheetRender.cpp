@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -50,7 +51,16 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
 
     SheetFont linkFont{"Arial", screenSheet::webAddressFontPoints, false, false, true};
     const auto link = toUnits(screenSheet::webAddressLabel);
-    surface.drawTextBox({link[0], link[1]}, link[2], link[3], settings::hostLabel, linkFont, SheetColor{0, 0, 255},
+    // Like the window's label, the box widens to show a long host name, up to
+    // the sheet's edge.
+    surface.setFontName(linkFont.name);
+    surface.setFontSize(linkFont.sizePoints);
+    surface.setBold(linkFont.bold);
+    surface.setItalic(linkFont.italic);
+    surface.setUnderline(linkFont.underline);
+    const double textWidth = surface.textWidth(settings::hostLabel);
+    const double linkWidth = std::max(link[2], std::min(textWidth, screenSheet::widthUnits - link[0]));
+    surface.drawTextBox({link[0], link[1]}, linkWidth, link[3], settings::hostLabel, linkFont, SheetColor{0, 0, 255},
                         sheetColors::white, PainterSheetSurface::Wrap::none);
 }
 
