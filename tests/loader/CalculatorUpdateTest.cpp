@@ -20,11 +20,14 @@ using test::readFile;
 using test::TemporaryFolder;
 using test::writeFile;
 
-const std::filesystem::path dataFolder = LOADER_TEST_DATA;
+std::filesystem::path dataFile(const char* name)
+{
+    return std::filesystem::path(LOADER_TEST_DATA) / name;
+}
 
 std::string fixtureKey()
 {
-    const std::string content = readFile(dataFolder / "fixture-key.pub");
+    const std::string content = readFile(dataFile("fixture-key.pub"));
     const auto start = content.find('\n') + 1;
     return content.substr(start, content.find('\n', start) - start);
 }
@@ -47,10 +50,10 @@ TEST_P(CalculatorDownloadTest, KeepsTheDownloadOnlyWhenItsSignatureVerifies)
     std::filesystem::create_directories(site / "calc");
     std::filesystem::create_directories(programs);
     if (c.serveProgram) {
-        std::filesystem::copy_file(dataFolder / "payload.txt", site / "calc" / "Korvan.exe");
+        std::filesystem::copy_file(dataFile("payload.txt"), site / "calc" / "Korvan.exe");
     }
     if (c.signature != nullptr) {
-        std::filesystem::copy_file(dataFolder / c.signature, site / "calc" / "Korvan.exe.minisig");
+        std::filesystem::copy_file(dataFile(c.signature), site / "calc" / "Korvan.exe.minisig");
     }
     const LoopbackServer server(site);
     ASSERT_TRUE(server.running());
@@ -63,7 +66,7 @@ TEST_P(CalculatorDownloadTest, KeepsTheDownloadOnlyWhenItsSignatureVerifies)
     EXPECT_EQ(update.downloadedFile(), programs / "temp" / "Korvan.exe");
     EXPECT_EQ(std::filesystem::exists(update.downloadedFile()), c.succeeds);
     if (c.succeeds) {
-        EXPECT_EQ(readFile(update.downloadedFile()), readFile(dataFolder / "payload.txt"));
+        EXPECT_EQ(readFile(update.downloadedFile()), readFile(dataFile("payload.txt")));
     }
 }
 

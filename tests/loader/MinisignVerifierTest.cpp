@@ -18,19 +18,22 @@ using test::readFile;
 using test::TemporaryFolder;
 using test::writeFile;
 
-const std::filesystem::path dataFolder = LOADER_TEST_DATA;
+std::filesystem::path dataFile(const char* name)
+{
+    return std::filesystem::path(LOADER_TEST_DATA) / name;
+}
 
 // The key line of a minisign public key file.
 std::string publicKey(const char* name)
 {
-    const std::string content = readFile(dataFolder / name);
+    const std::string content = readFile(dataFile(name));
     const auto start = content.find('\n') + 1;
     return content.substr(start, content.find('\n', start) - start);
 }
 
 std::string signature(const char* name)
 {
-    return readFile(dataFolder / name);
+    return readFile(dataFile(name));
 }
 
 // The signature file with its line number `index` (0-based) replaced.
@@ -61,7 +64,7 @@ TEST(MinisignVerifierTest, AcceptsThePrehashedAndTheLegacySignature)
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
     ASSERT_TRUE(verifier.hasValidKey());
     for (const char* name : {"payload.txt.minisig", "payload.txt.legacy.minisig"}) {
-        const StepResult result = verifier.verifyFile(dataFolder / "payload.txt", signature(name));
+        const StepResult result = verifier.verifyFile(dataFile("payload.txt"), signature(name));
         EXPECT_TRUE(result.ok()) << name << ": " << result.error();
     }
 }
@@ -74,22 +77,22 @@ TEST(MinisignVerifierTest, AcceptsSignatureFilesWithWindowsLineEnds)
         converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
-    EXPECT_TRUE(verifier.verifyFile(dataFolder / "payload.txt", converted).ok());
+    EXPECT_TRUE(verifier.verifyFile(dataFile("payload.txt"), converted).ok());
 }
 
 TEST(MinisignVerifierTest, RefusesASignatureOfAnotherKey)
 {
     const MinisignVerifier verifier(publicKey("other-key.pub"));
-    EXPECT_FALSE(verifier.verifyFile(dataFolder / "payload.txt", signature("payload.txt.minisig")).ok());
+    EXPECT_FALSE(verifier.verifyFile(dataFile("payload.txt"), signature("payload.txt.minisig")).ok());
 
     const MinisignVerifier fixtureVerifier(publicKey("fixture-key.pub"));
-    EXPECT_FALSE(fixtureVerifier.verifyFile(dataFolder / "payload.txt", signature("payload.txt.other-key.minisig")).ok());
+    EXPECT_FALSE(fixtureVerifier.verifyFile(dataFile("payload.txt"), signature("payload.txt.other-key.minisig")).ok());
 }
 
 TEST(MinisignVerifierTest, RefusesATamperedFileInBothForms)
 {
     TemporaryFolder folder;
-    std::string content = readFile(dataFolder / "payload.txt");
+    std::string content = readFile(dataFile("payload.txt"));
     content[5] = static_cast<char>(content[5] ^ 1);
     writeFile(folder.path() / "payload.txt", content);
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
@@ -116,8 +119,8 @@ TEST_P(MalformedSignatureTest, IsRefused)
 {
     const std::string good = signature("payload.txt.minisig");
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
-    ASSERT_TRUE(verifier.verifyFile(dataFolder / "payload.txt", good).ok());
-    EXPECT_FALSE(verifier.verifyFile(dataFolder / "payload.txt", GetParam().change(good)).ok());
+    ASSERT_TRUE(verifier.verifyFile(dataFile("payload.txt"), good).ok());
+    EXPECT_FALSE(verifier.verifyFile(dataFile("payload.txt"), GetParam().change(good)).ok());
 }
 
 // Replaces the first two bytes (the algorithm) of the signature blob by
@@ -155,13 +158,13 @@ TEST_P(MalformedKeyTest, MakesEveryCheckFail)
 {
     const MinisignVerifier verifier(GetParam().key);
     EXPECT_FALSE(verifier.hasValidKey());
-    EXPECT_FALSE(verifier.verifyFile(dataFolder / "payload.txt", signature("payload.txt.minisig")).ok());
+    EXPECT_FALSE(verifier.verifyFile(dataFile("payload.txt"), signature("payload.txt.minisig")).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MalformedKeyTest,
                          ::testing::Values(KeyCase{"Empty", ""}, KeyCase{"NotBase64", "RW?!"},
                                            KeyCase{"Truncated", publicKey("fixture-key.pub").substr(0, 40)},
-                                           KeyCase{"WholeFile", readFile(dataFolder / "fixture-key.pub")}),
+                                           KeyCase{"WholeFile", readFile(dataFile("fixture-key.pub"))}),
                          [](const ::testing::TestParamInfo<KeyCase>& testCase) { return std::string(testCase.param.name); });
 
 }

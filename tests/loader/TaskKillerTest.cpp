@@ -140,8 +140,8 @@ SequenceRun runSequence(TaskKiller& window, const std::function<void(const QStri
     return run;
 }
 
-const std::string removing = "Removing Old Version";
-const std::string running = "Running New Version";
+constexpr const char* removing = "Removing Old Version";
+constexpr const char* running = "Running New Version";
 
 struct SequenceCase {
     const char* name;

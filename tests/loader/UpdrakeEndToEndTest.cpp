@@ -29,8 +29,8 @@ using test::runProgram;
 using test::TemporaryFolder;
 using test::writeFile;
 
-const std::string calculatorTitle = "Marlo Antenna Calculator";
-const std::string oldWindowTitle = "Marlo Antenna Calculator (test build 1)";
+constexpr const char* calculatorTitle = "Marlo Antenna Calculator";
+constexpr const char* oldWindowTitle = "Marlo Antenna Calculator (test build 1)";
 // 25 December 2003, 00:00 in the zone the loader runs in below.
 constexpr time_t christmas2003Midnight = 1072328400;
 constexpr time_t oldProgramTime = 1000000000;

@@ -23,9 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string calculatorTitle = "Marlo Antenna Calculator";
+constexpr const char* calculatorTitle = "Marlo Antenna Calculator";
 
-struct WindowSpec {
+struct WindowSetup {
     std::optional<std::string> netName;
     std::optional<std::string> name;
     bool deleteProtocol = true;
@@ -60,24 +60,24 @@ public:
         xcb_disconnect(connection);
     }
 
-    xcb_window_t create(const WindowSpec& spec, xcb_window_t parent = 0)
+    xcb_window_t create(const WindowSetup& setup, xcb_window_t parent = 0)
     {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent != 0 ? parent : screen->root, 10, 10, 120, 40,
                           0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        if (spec.netName) {
-            setText(window, netWmName, utf8, *spec.netName);
+        if (setup.netName) {
+            setText(window, netWmName, utf8, *setup.netName);
         }
-        if (spec.name) {
-            setText(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *spec.name);
+        if (setup.name) {
+            setText(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *setup.name);
         }
-        if (spec.deleteProtocol) {
+        if (setup.deleteProtocol) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1, &deleteWindow);
         }
-        if (spec.mapped) {
+        if (setup.mapped) {
             xcb_map_window(connection, window);
         }
-        if (!spec.answersClose) {
+        if (!setup.answersClose) {
             const std::lock_guard lock(mutex);
             ignoring.push_back(window);
         }
@@ -225,7 +225,7 @@ protected:
 
 struct MatchCase {
     const char* name;
-    WindowSpec spec;
+    WindowSetup setup;
     bool matches;
 };
 
@@ -234,7 +234,7 @@ class X11WindowMatchTest : public X11WindowsTest, public ::testing::WithParamInt
 TEST_P(X11WindowMatchTest, CountsOnlyClosableWindowsWithTheTitle)
 {
     TestClient client;
-    const xcb_window_t window = client.create(GetParam().spec);
+    const xcb_window_t window = client.create(GetParam().setup);
 
     const auto found = X11Windows().closableWindows(calculatorTitle);
 
