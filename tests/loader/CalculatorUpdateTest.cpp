@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -38,6 +40,11 @@ struct DownloadCase {
     const char* signature;  // fixture served as the signature; none when null
     bool succeeds;
 };
+
+void PrintTo(const DownloadCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class CalculatorDownloadTest : public ::testing::TestWithParam<DownloadCase> {};
 

@@ -10,10 +10,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace lobex::loader {
+
+void PrintTo(const CalendarDate& date, std::ostream* out)
+{
+    *out << date.month << '/' << date.day << '/' << date.year;
+}
+
 namespace {
 
 using test::TemporaryFolder;
@@ -23,6 +30,11 @@ struct FieldCase {
     const char* content;
     const char* field;
 };
+
+void PrintTo(const FieldCase& testCase, std::ostream* out)
+{
+    *out << '[' << testCase.content << ']';
+}
 
 class FirstFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
@@ -44,6 +56,11 @@ struct DateCase {
     const char* text;
     std::optional<CalendarDate> date;
 };
+
+void PrintTo(const DateCase& testCase, std::ostream* out)
+{
+    *out << '[' << testCase.text << ']';
+}
 
 class ParseDateTest : public ::testing::TestWithParam<DateCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -113,6 +115,11 @@ struct MalformedCase {
     std::function<std::string(const std::string&)> change;
 };
 
+void PrintTo(const MalformedCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
 class MalformedSignatureTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedSignatureTest, IsRefused)
@@ -151,6 +158,11 @@ struct KeyCase {
     const char* name;
     std::string key;
 };
+
+void PrintTo(const KeyCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class MalformedKeyTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -151,6 +153,11 @@ struct SequenceCase {
     std::vector<std::string> calls;
     std::vector<std::string> statuses;
 };
+
+void PrintTo(const SequenceCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class TaskKillerSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -43,6 +45,11 @@ struct EndToEndCase {
     bool dateFile;
     bool updates;
 };
+
+void PrintTo(const EndToEndCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 template <typename Condition>
 bool waitFor(Condition condition, std::chrono::milliseconds limit)

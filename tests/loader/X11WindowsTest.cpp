@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -228,6 +230,11 @@ struct MatchCase {
     WindowSetup setup;
     bool matches;
 };
+
+void PrintTo(const MatchCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
 
 class X11WindowMatchTest : public X11WindowsTest, public ::testing::WithParamInterface<MatchCase> {};
 
