@@ -450,6 +450,26 @@ std::vector<ErrorCase> errorCases()
 INSTANTIATE_TEST_SUITE_P(Files, LoadErrorTest, testing::ValuesIn(errorCases()),
                          [](const testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
+TEST(FigLoader, EveryTruncationLoadsOrSaysWhereTheFileEnds)
+{
+    FigFile file;
+    file.vertical[359] = "0.375";
+    const std::string bytes = file.bytes();
+    // The last vertical value starts here; from one byte of it on, all 720
+    // values are present.
+    const std::size_t lastValue = bytes.find("0.375");
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        const LoadResult result = loadPatternBytes(bytes.substr(0, length), "cut.fig", PatternDocument());
+        if (length > lastValue) {
+            EXPECT_TRUE(std::holds_alternative<LoadSuccess>(result)) << length;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<LoadError>(result)) << length;
+            const std::string& message = std::get<LoadError>(result).message;
+            EXPECT_EQ(message.rfind("cut.fig: the file ", 0), 0u) << length << ": " << message;
+        }
+    }
+}
+
 TEST(LoadFile, MissingFileIsAnErrorNamingIt)
 {
     const LoadResult result = loadPatternFile("no/such/folder/site.fig", PatternDocument());
