@@ -14,8 +14,11 @@
 #include <ostream>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -95,12 +98,17 @@ protected:
                                     {"QT_QPA_PLATFORM", "xcb"},
                                     {"TZ", "EST5EDT,M3.2.0,M11.1.0"}};
         childOptions.quiet = true;
+        // The calculator that updrake starts outlives updrake; it is adopted
+        // here so that it can be reaped.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     }
 
     void TearDown() override
     {
-        // Leave no calculator window behind for the next case.
+        // Leave no calculator window behind for the next case, and reap the
+        // calculators that closed.
         CloseWindowsByTitle(calculatorTitle, 5s);
+        waitFor([] { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }, 5s);
     }
 
     std::filesystem::path programs() const { return root.path() / "programs"; }
