@@ -326,36 +326,72 @@ std::optional<double> parseDecimal(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
+    // The significant digits as a whole number (while they fit) and the
+    // power of ten that scales it.
+    std::uint64_t mantissa = 0;
+    int significantDigits = 0;
+    int scale = 0;
     bool digits = false;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
+    const auto takeDigit = [&](char c, bool afterPoint) {
         digits = true;
-    }
+        if (mantissa == 0 && c == '0') {
+            if (afterPoint)
+                --scale;
+            return;
+        }
+        if (significantDigits < 19) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++significantDigits;
+            if (afterPoint)
+                --scale;
+        } else {
+            significantDigits = 20; // too many for the quick path
+        }
+    };
+    while (i < text.size() && isDigit(text[i]))
+        takeDigit(text[i++], false);
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            digits = true;
-        }
+        while (i < text.size() && isDigit(text[i]))
+            takeDigit(text[i++], true);
     }
     if (!digits)
         return std::nullopt;
+    int exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
+        const bool negativeExponent = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
             ++i;
         bool exponentDigits = false;
         while (i < text.size() && isDigit(text[i])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i] - '0');
             ++i;
             exponentDigits = true;
         }
         if (!exponentDigits)
             return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (i != text.size())
         return std::nullopt;
+
+    // Up to 15 digits and a power of ten that a double holds exactly: one
+    // correctly rounded multiplication or division gives the value.
+    const int power = scale + exponent;
+    if (significantDigits <= 15 && power >= -22 && power <= 22) {
+        double value = static_cast<double>(mantissa);
+        if (power < 0)
+            value /= powersOfTen[static_cast<std::size_t>(-power)];
+        else
+            value *= powersOfTen[static_cast<std::size_t>(power)];
+        return negative ? -value : value;
+    }
     auto value = fromCleanText(text);
     if (value && !std::isfinite(*value))
         return std::nullopt;

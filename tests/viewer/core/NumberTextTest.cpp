@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -160,6 +161,34 @@ TEST(ParseDecimal, AcceptsWholeDecimalNumbers)
         const auto parsed = parseDecimal(text);
         ASSERT_TRUE(parsed.has_value()) << text;
         EXPECT_DOUBLE_EQ(*parsed, value) << text;
+    }
+}
+
+TEST(ParseDecimal, MatchesTheCorrectlyRoundedConversion)
+{
+    // Random decimal texts of every length, with and without point and
+    // exponent, read bit for bit as strtod reads them.
+    std::mt19937_64 generator(3141592);
+    std::uniform_int_distribution<int> digitCount(1, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_int_distribution<int> shape(0, 3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = (i % 5 == 0) ? "-" : "";
+        const int count = digitCount(generator);
+        const int point = shape(generator) == 0 ? -1 : std::uniform_int_distribution<int>(0, count)(generator);
+        for (int d = 0; d < count; ++d) {
+            if (d == point)
+                text.push_back('.');
+            text.push_back(static_cast<char>('0' + digit(generator)));
+        }
+        if (shape(generator) == 1)
+            text += "e" + std::to_string(exponent(generator));
+        const auto parsed = parseDecimal(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(*parsed, expected) << text;
+        ASSERT_EQ(std::signbit(*parsed), std::signbit(expected)) << text;
     }
 }
 
