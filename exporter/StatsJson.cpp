@@ -78,9 +78,9 @@ std::string polarizationJson(const FieldArray& field)
 std::string statsJson(const PatternDocument& document, const std::string& mountingNote)
 {
     std::string out = "{\n  \"header\": [";
-    for (std::size_t i = 0; i < document.header.slots.size(); ++i) {
+    for (std::size_t i = 0; i < document.header.texts.size(); ++i) {
         out += i == 0 ? "\n    " : ",\n    ";
-        out += jsonString(document.header.slots[i]);
+        out += jsonString(document.header.texts[i]);
     }
     out += "\n  ],\n";
     out += "  \"Textaz\": " + jsonString(document.Textaz) + ",\n";

@@ -51,7 +51,7 @@ TEST(StatsJson, WholeObject)
 TEST(StatsJson, ControlCharactersAreEscaped)
 {
     PatternDocument document;
-    document.header.slots[25] = std::string("a\x01z\r\n");
+    document.header.texts[25] = std::string("a\x01z\r\n");
     const std::string json = statsJson(document, "");
     EXPECT_NE(json.find("\"a\\u0001z\\r\\n\""), std::string::npos) << json;
 }

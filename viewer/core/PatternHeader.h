@@ -32,10 +32,10 @@ enum class HeaderSlot : std::size_t {
 
 struct PatternHeader {
     static constexpr std::size_t slotCount = 26;
-    std::array<std::string, slotCount> slots{};
+    std::array<std::string, slotCount> texts{};
 
-    std::string& operator[](HeaderSlot s) { return slots[static_cast<std::size_t>(s)]; }
-    const std::string& operator[](HeaderSlot s) const { return slots[static_cast<std::size_t>(s)]; }
+    std::string& operator[](HeaderSlot s) { return texts[static_cast<std::size_t>(s)]; }
+    const std::string& operator[](HeaderSlot s) const { return texts[static_cast<std::size_t>(s)]; }
 
     const std::string& city() const { return (*this)[HeaderSlot::city]; }
     const std::string& callSign() const { return (*this)[HeaderSlot::callSign]; }

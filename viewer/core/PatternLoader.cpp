@@ -237,7 +237,7 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
                 return LoadError{fileName + ": the header block holds more than " +
                                  std::to_string(PatternHeader::slotCount) + " texts (\"~\" number " +
                                  std::to_string(slot + 1) + " is on line " + std::to_string(line) + ")"};
-            header.slots[slot++] = toUtf8(current);
+            header.texts[slot++] = toUtf8(current);
             current.clear();
         } else if (static_cast<unsigned char>(c) >= 31) {
             current.push_back(c);

@@ -74,9 +74,9 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
     EXPECT_EQ(header.tower(), "Self supporting");
     EXPECT_EQ(header.date(), "2024-03-01");
     EXPECT_EQ(header.mounting(), "Leg mount");
-    EXPECT_EQ(header.slots[9], "nine");
-    EXPECT_EQ(header.slots[11], "eleven");
-    EXPECT_EQ(header.slots[12], "twelve");
+    EXPECT_EQ(header.texts[9], "nine");
+    EXPECT_EQ(header.texts[11], "eleven");
+    EXPECT_EQ(header.texts[12], "twelve");
     EXPECT_EQ(header.indexPlate(), "0"); // the flag, not the header text "ten"
     EXPECT_EQ(header.comments(), "Measured on the range.");
     EXPECT_EQ(header.mountNote(), "y");
@@ -250,8 +250,8 @@ TEST(FigLoader, HeaderBlockMayFillAll26Slots)
         file.header += "s" + std::to_string(i) + "~";
     file.header += "left over\x03";
     const PatternHeader header = loadOk(file.bytes()).document.header;
-    EXPECT_EQ(header.slots[22], "s22");
-    EXPECT_EQ(header.slots[25], "s25");
+    EXPECT_EQ(header.texts[22], "s22");
+    EXPECT_EQ(header.texts[25], "s25");
     EXPECT_EQ(header.comments(), "left over");
     EXPECT_EQ(header.mountNote(), "y"); // slots 14..21 come from the trailing items
 }
@@ -259,15 +259,15 @@ TEST(FigLoader, HeaderBlockMayFillAll26Slots)
 TEST(FigLoader, SlotsAndValuesNotReachedKeepThePreviousContent)
 {
     PatternDocument previous;
-    previous.header.slots[20] = "old";
-    previous.header.slots[24] = "kept";
+    previous.header.texts[20] = "old";
+    previous.header.texts[24] = "kept";
     previous.header[HeaderSlot::frequency] = "kept too";
     previous.horizontalField[400] = 3;
     previous.Textaz = "90";
     FigFile file;
     file.header = "Only~three~texts~\x03";
     const PatternDocument document = loadOk(file.bytes(), "site.fig", previous).document;
-    EXPECT_EQ(document.header.slots[24], "kept");
+    EXPECT_EQ(document.header.texts[24], "kept");
     EXPECT_EQ(document.header.frequency(), "kept too");
     EXPECT_EQ(document.header.legOrientation(), " 30");
     EXPECT_EQ(document.horizontalField[400], 3);
@@ -288,7 +288,7 @@ TEST(FigLoader, LineEndsOfAnyKind)
         const PatternDocument document = loadOk(bytes).document;
         EXPECT_EQ(document.horizontalField, expected.horizontalField);
         EXPECT_EQ(document.verticalField, expected.verticalField);
-        EXPECT_EQ(document.header.slots, expected.header.slots);
+        EXPECT_EQ(document.header.texts, expected.header.texts);
     }
 }
 
@@ -305,7 +305,7 @@ TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
     EXPECT_EQ(loaded.document.horizontalField[1], 1.0);
     EXPECT_EQ(loaded.document.verticalField[0], 1e-9);
     EXPECT_EQ(loaded.document.verticalField[359], 1e-9);
-    EXPECT_EQ(loaded.document.header.slots, previous.header.slots);
+    EXPECT_EQ(loaded.document.header.texts, previous.header.texts);
     EXPECT_EQ(loaded.document.Textaz, "90");
     EXPECT_EQ(loaded.document.antitext, previous.antitext);
 }
@@ -332,7 +332,7 @@ TEST(OtherLoader, OtherKindsLeaveTheDocumentAsItWas)
     EXPECT_EQ(loaded.kind, PatternFileKind::other);
     EXPECT_TRUE(loaded.enablesMenus);
     EXPECT_EQ(loaded.document.horizontalField, previous.horizontalField);
-    EXPECT_EQ(loaded.document.header.slots, previous.header.slots);
+    EXPECT_EQ(loaded.document.header.texts, previous.header.texts);
 }
 
 // Header on three lines, so that item n of the value part is on line n + 2.

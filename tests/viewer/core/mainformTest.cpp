@@ -370,7 +370,7 @@ TEST_F(MainformTest, CancelledLoadCollapsesAndChangesNothingElse)
     item("Lod")->trigger(); // the dialog answers Cancel
     EXPECT_TRUE(isCollapsed());
     EXPECT_EQ(window->document().horizontalField, before.horizontalField);
-    EXPECT_EQ(window->document().header.slots, before.header.slots);
+    EXPECT_EQ(window->document().header.texts, before.header.texts);
     EXPECT_TRUE(item("Rotate")->isEnabled());
     EXPECT_TRUE(dialogs.messageCalls.empty());
 
@@ -392,7 +392,7 @@ TEST_F(MainformTest, FailedLoadKeepsThePreviousPatternAndSheet)
     EXPECT_TRUE(dialogs.messageCalls[0].text.contains(QStringLiteral("truncated.fig")));
     EXPECT_EQ(window->document().horizontalField, before.horizontalField);
     EXPECT_EQ(window->document().verticalField, before.verticalField);
-    EXPECT_EQ(window->document().header.slots, before.header.slots);
+    EXPECT_EQ(window->document().header.texts, before.header.texts);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_TRUE(item("sve")->isEnabled());
     EXPECT_TRUE(isSheetShown());
