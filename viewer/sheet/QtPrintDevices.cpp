@@ -10,34 +10,39 @@
 
 namespace lobex {
 
-QtPrintDevices::QtPrintDevices()
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), painter_(std::make_unique<QPainter>())
-{
-}
+QtPrintDevices::QtPrintDevices() : painter_(std::make_unique<QPainter>()) {}
 
 QtPrintDevices::~QtPrintDevices() = default;
 
+QPrinter& QtPrintDevices::ensurePrinter() const
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 std::optional<int> QtPrintDevices::choosePrinter(QWidget* parent)
 {
-    printer_->setCopyCount(chosenCopies_);
-    QPrintDialog dialog(printer_.get(), parent);
+    QPrinter& printer = ensurePrinter();
+    printer.setCopyCount(chosenCopies_);
+    QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    chosenCopies_ = printer_->copyCount();
+    chosenCopies_ = printer.copyCount();
     return chosenCopies_;
 }
 
 PageOrientation QtPrintDevices::orientation() const
 {
-    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::landscape
-                                                                           : PageOrientation::portrait;
+    return ensurePrinter().pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::landscape
+                                                                                : PageOrientation::portrait;
 }
 
 void QtPrintDevices::setOrientation(PageOrientation orientation)
 {
-    printer_->setPageOrientation(orientation == PageOrientation::landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+    ensurePrinter().setPageOrientation(orientation == PageOrientation::landscape ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
 }
 
 std::vector<std::string> QtPrintDevices::fontFaces() const
@@ -48,14 +53,15 @@ std::vector<std::string> QtPrintDevices::fontFaces() const
 SheetSurface* QtPrintDevices::beginJob()
 {
     // Copies are separate jobs, so the printer itself makes one of each.
-    printer_->setCopyCount(1);
-    if (!painter_->begin(printer_.get())) {
-        printer_->setCopyCount(chosenCopies_);
+    QPrinter& printer = ensurePrinter();
+    printer.setCopyCount(1);
+    if (!painter_->begin(&printer)) {
+        printer.setCopyCount(chosenCopies_);
         return nullptr;
     }
-    const double resolution = printer_->resolution();
-    const SheetDevice device = printer_->outputFormat() == QPrinter::PdfFormat ? SheetDevice::pdfPage(resolution)
-                                                                               : SheetDevice::printerPage(resolution);
+    const double resolution = printer.resolution();
+    const SheetDevice device = printer.outputFormat() == QPrinter::PdfFormat ? SheetDevice::pdfPage(resolution)
+                                                                             : SheetDevice::printerPage(resolution);
     if (surface_)
         surface_->setPainter(*painter_, device);
     else
@@ -68,15 +74,16 @@ bool QtPrintDevices::endJob()
     if (!painter_->isActive())
         return false;
     surface_->flush();
+    QPrinter& printer = ensurePrinter();
     bool sent = false;
-    if (printer_->printerState() == QPrinter::Error) {
+    if (printer.printerState() == QPrinter::Error) {
         // A page the printer failed on is dropped, not half sent.
-        printer_->abort();
+        printer.abort();
         painter_->end();
     } else {
-        sent = painter_->end() && printer_->printerState() != QPrinter::Error;
+        sent = painter_->end() && printer.printerState() != QPrinter::Error;
     }
-    printer_->setCopyCount(chosenCopies_);
+    printer.setCopyCount(chosenCopies_);
     return sent;
 }
 

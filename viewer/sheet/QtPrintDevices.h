@@ -22,7 +22,7 @@ public:
 
     // The printer the dialog sets up; it can be set up in code as well (an
     // output file, for example).
-    QPrinter& printer() { return *printer_; }
+    QPrinter& printer() { return ensurePrinter(); }
 
     std::optional<int> choosePrinter(QWidget* parent) override;
     PageOrientation orientation() const override;
@@ -32,7 +32,11 @@ public:
     bool endJob() override;
 
 private:
-    std::unique_ptr<QPrinter> printer_;
+    // The printer is made on first use: making one loads the print system,
+    // which a start of the viewer that never prints does without.
+    QPrinter& ensurePrinter() const;
+
+    mutable std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_; // begun and ended once per job
     std::unique_ptr<PainterSheetSurface> surface_;
     int chosenCopies_ = 1;
