@@ -39,7 +39,7 @@ probe=$(find "$build" -name lobex_start_probe -type f -perm -u+x | head -n1)
 work=$build/compare-work
 rm -rf "$work"
 mkdir -p "$work"
-export LC_ALL=C
+export LC_ALL=C PYTHONDONTWRITEBYTECODE=1
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
