@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
-  python3 gnuplot-nox time
+  python3 python3-tk gnuplot-nox time
   clang libclang-rt-14-dev
 )
 
