@@ -5,6 +5,7 @@
 
 #include "assoc/FileAssociation.h"
 #include "tests/assoc/XdgSandbox.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -143,7 +144,10 @@ TEST_P(ProgramFolder, GioOpenStartsTheProgramOnTheExactPath)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder, ::testing::ValuesIn(programFolders));
+INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder, ::testing::ValuesIn(programFolders),
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                             return testName::spelled(testCase.param);
+                         });
 
 TEST_F(DesktopIntegration, DesktopFileValidateAcceptsAPercentInThePath)
 {
@@ -230,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Tools, WhicheverType,
                                            TypeCase{"GNOME", "drawing.fig", "DRAWING.FIG"},
                                            TypeCase{"X-Generic", "pattern.fig", "pattern.fig"},
                                            TypeCase{"X-Generic", "pattern.fig", "PATTERN.FIG"},
-                                           TypeCase{"X-Generic", "drawing.fig", "drawing.fig"}));
+                                           TypeCase{"X-Generic", "drawing.fig", "drawing.fig"}),
+                         [](const ::testing::TestParamInfo<TypeCase>& testCase) {
+                             return testName::text(testCase.param.desktop) + "_" + testName::text(testCase.param.name);
+                         });
 
 } // namespace
 } // namespace lobex

@@ -4,6 +4,7 @@
 
 #include "assoc/FileAssociation.h"
 #include "tests/assoc/XdgSandbox.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{QStringLiteral("/opt/a\\b"), QStringLiteral("a\\b")},
                       FileNameCase{QStringLiteral("/usr/bin/lobex") + QChar(u'\0'), QStringLiteral("lobex")},
                       FileNameCase{QStringLiteral("/usr/bin/"), QString()},
-                      FileNameCase{QString(), QString()}));
+                      FileNameCase{QString(), QString()}),
+    [](const ::testing::TestParamInfo<FileNameCase>& testCase) {
+        return testName::spelled(testCase.param.path.toStdString());
+    });
 
 struct ExtensionCase {
     QString given;
@@ -110,7 +114,10 @@ TEST_P(NormalizedExtension, PutsAPointOnlyWhereThereIsNone)
 INSTANTIATE_TEST_SUITE_P(Extensions, NormalizedExtension,
                          ::testing::Values(ExtensionCase{QStringLiteral("FIG"), QStringLiteral(".FIG")},
                                            ExtensionCase{QStringLiteral(".FIG"), QStringLiteral(".FIG")},
-                                           ExtensionCase{QStringLiteral("pat.fig"), QStringLiteral("pat.fig")}));
+                                           ExtensionCase{QStringLiteral("pat.fig"), QStringLiteral("pat.fig")}),
+                         [](const ::testing::TestParamInfo<ExtensionCase>& testCase) {
+                             return testName::spelled(testCase.param.given.toStdString());
+                         });
 
 class FileAssociationTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // rules, the MIME package's glob, and mimeapps.list keeping the user's lines.
 
 #include "assoc/FreedesktopFiles.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -40,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, QuoteExecArgument,
                                            QuoteCase{"/opt/a;b&c|d/lobex", "\"/opt/a;b&c|d/lobex\""},
                                            QuoteCase{"/opt/100%/lobex", "/opt/100%%/lobex"},
                                            QuoteCase{"/opt/50% off/lobex", "\"/opt/50%% off/lobex\""},
-                                           QuoteCase{"", "\"\""}));
+                                           QuoteCase{"", "\"\""}),
+                         [](const ::testing::TestParamInfo<QuoteCase>& testCase) {
+                             return testName::spelled(testCase.param.argument);
+                         });
 
 TEST(ExecValue, EscapesBackslashesAgainForTheFileAndPassesOneFile)
 {

@@ -2,6 +2,8 @@
 // output choices, and what counts as a usage error.
 #include "exporter/ExportOptions.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -127,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv", "--output", "", "a.fig"}, "--output needs a file or folder name"},
         UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
         UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},
-        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"}));
+        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"}),
+    [](const testing::TestParamInfo<UsageCase>& testCase) {
+        std::string name;
+        for (const std::string& argument : testCase.param.arguments)
+            name += (name.empty() ? "" : "_") + testName::text(argument);
+        return name.empty() ? std::string("NoArguments") : name;
+    });
 
 } // namespace
 } // namespace lobex

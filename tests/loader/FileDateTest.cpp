@@ -4,6 +4,7 @@
 
 #include "loader/FileDate.h"
 #include "support/TemporaryFolder.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -50,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, FirstFieldTest,
                                            FieldCase{"\"1/2/2004, noon\",x", "1/2/2004, noon"},
                                            FieldCase{"  3/4/2005  \n6/7/2008", "3/4/2005"},
                                            FieldCase{"\"5/6/2007\r\nrest", "5/6/2007"},
-                                           FieldCase{"", ""}, FieldCase{",12/25/2003", ""}));
+                                           FieldCase{"", ""}, FieldCase{",12/25/2003", ""}),
+                         [](const ::testing::TestParamInfo<FieldCase>& testCase) {
+                             return testName::spelled(testCase.param.content);
+                         });
 
 struct DateCase {
     const char* text;
@@ -81,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"0/10/2003", std::nullopt}, DateCase{"25/12/2003", std::nullopt},
                       DateCase{"12/25", std::nullopt}, DateCase{"2003-12-25", std::nullopt},
                       DateCase{"12/25/2003 soon", std::nullopt}, DateCase{"", std::nullopt},
-                      DateCase{"Version 5", std::nullopt}));
+                      DateCase{"Version 5", std::nullopt}),
+    [](const ::testing::TestParamInfo<DateCase>& testCase) { return testName::spelled(testCase.param.text); });
 
 TEST(ReadDateFileTest, TakesTheDateOfTheFirstFieldOnly)
 {

@@ -3,6 +3,7 @@
 // sits on the fingertip.
 
 #include "resources/LinkCursor.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace lobex {
 namespace {
@@ -41,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Resources, Images,
                                            ImageCase{":/images/lobex.png", QSize(256, 256)},
                                            ImageCase{":/images/bindwell.png", QSize(256, 256)},
                                            ImageCase{":/images/updrake.png", QSize(256, 256)},
-                                           ImageCase{":/images/dialog-picture.png", QSize(161, 265)}));
+                                           ImageCase{":/images/dialog-picture.png", QSize(161, 265)}),
+                         [](const ::testing::TestParamInfo<ImageCase>& testCase) {
+                             return testName::text(testCase.param.name);
+                         });
 
 TEST(Resources, LogoUsesAtMostSixteenColours)
 {

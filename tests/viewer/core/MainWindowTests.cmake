@@ -6,4 +6,4 @@ target_compile_definitions(mainformTest PRIVATE LOBEX_TEST_DATA="${LOBEX_TEST_DA
 # PatternHeader names a member "slots", which Qt's keyword macros would hide.
 target_compile_definitions(mainformTest PRIVATE QT_NO_KEYWORDS)
 lobex_warnings(mainformTest)
-gtest_discover_tests(mainformTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+gtest_discover_tests(mainformTest NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -2,6 +2,8 @@
 // decimals with their two tie rules, and strict decimal items.
 #include "viewer/core/NumberText.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace lobex {
 namespace {
@@ -41,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumberTest,
                                          LeadingCase{"2e3 m", 2000}, LeadingCase{"4e", 4},
                                          LeadingCase{"4e+", 4}, LeadingCase{"1.5.5", 1.5},
                                          LeadingCase{"-", 0}, LeadingCase{".", 0},
-                                         LeadingCase{"1e999", 0}));
+                                         LeadingCase{"1e999", 0}),
+                         [](const testing::TestParamInfo<LeadingCase>& testCase) {
+                             return "Text_" + testName::spelled(testCase.param.text);
+                         });
 
 struct FormCase {
     double value;
@@ -72,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{2.0 / 3.0, "0.666666666666667", " .666666666666667"},
                     FormCase{999999999999999, "999999999999999", " 999999999999999"},
                     FormCase{1e15, "1E+15", " 1E+15"}, FormCase{1.5e100, "1.5E+100", " 1.5E+100"},
-                    FormCase{360, "360", " 360"}, FormCase{12.25, "12.25", " 12.25"}));
+                    FormCase{360, "360", " 360"}, FormCase{12.25, "12.25", " 12.25"}),
+    [](const testing::TestParamInfo<FormCase>& testCase) { return "Value" + testName::number(testCase.param.value); });
 
 TEST(GeneralForm, MatchesTheCorrectlyRoundedFifteenDigitForm)
 {
@@ -145,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{123456789.0625, 3, away, "123456789.063"},
                     FixedCase{-0.0001, 3, away, "0.000"}, FixedCase{-0.0000001, 6, away, "0.000000"},
                     FixedCase{2.5, 0, even, "2"}, FixedCase{3.5, 0, even, "4"}, FixedCase{-2.5, 0, away, "-3"},
-                    FixedCase{0, 6, away, "0.000000"}));
+                    FixedCase{0, 6, away, "0.000000"}),
+    [](const testing::TestParamInfo<FixedCase>& testCase) {
+        const char* rounding = testCase.param.rounding == HalfRounding::toEven ? "_ToEven" : "_AwayFromZero";
+        return "Value" + testName::number(testCase.param.value) + "_Decimals" +
+               std::to_string(testCase.param.decimals) + rounding;
+    });
 
 TEST(FixedDecimal, UsesTheGivenDecimalSeparator)
 {

@@ -2,6 +2,8 @@
 // trailing mounting items, and the failures that leave the document as it was.
 #include "viewer/core/PatternLoader.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -145,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Items, BracketTest,
                                          BracketCase{"240", "240", " 241"}, BracketCase{"400", "40", " 400"},
                                          BracketCase{"120", "120", " 121"}, BracketCase{"-120", "240", "-119"},
                                          BracketCase{"360", "360", " 360"}, BracketCase{"", "", " 1"},
-                                         BracketCase{"45.5", "45.5", " 45.5"}));
+                                         BracketCase{"45.5", "45.5", " 45.5"}),
+                         [](const testing::TestParamInfo<BracketCase>& testCase) {
+                             return "Item_" + testName::spelled(testCase.param.item);
+                         });
 
 struct OrientationCase {
     const char* mountKind;
@@ -172,7 +177,10 @@ TEST_P(OrientationTest, MountKindChoosesTheOrientation)
 INSTANTIATE_TEST_SUITE_P(Kinds, OrientationTest,
                          testing::Values(OrientationCase{"f", "45"}, OrientationCase{"l", "30"},
                                          OrientationCase{"F", "10"}, OrientationCase{"L", "10"},
-                                         OrientationCase{"", "10"}));
+                                         OrientationCase{"", "10"}),
+                         [](const testing::TestParamInfo<OrientationCase>& testCase) {
+                             return "Kind_" + testName::text(testCase.param.mountKind);
+                         });
 
 TEST(FigLoader, MissingTrailingItemsTakeTheirEmptyValues)
 {

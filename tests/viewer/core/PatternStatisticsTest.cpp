@@ -2,6 +2,8 @@
 // the sheets, the values window and the exports.
 #include "viewer/core/PatternStatistics.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SheetCase{1.23456, " 1.235"}, SheetCase{0.0005, " 0"}, SheetCase{0.0004, " 0"},
                     SheetCase{0.5, " .5"}, SheetCase{0.0625, " .062"}, SheetCase{0.0015, " .002"},
                     SheetCase{0.0025, " .002"}, SheetCase{-0.25, "-.25"}, SheetCase{1e-9, " 0"},
-                    SheetCase{2147483.6475, " 2147483.648"}, SheetCase{5e9, " 5000000000"}));
+                    SheetCase{2147483.6475, " 2147483.648"}, SheetCase{5e9, " 5000000000"}),
+    [](const testing::TestParamInfo<SheetCase>& testCase) { return "Value" + testName::number(testCase.param.value); });
 
 TEST(SheetForms, RoundTo3GivesThousandths)
 {
@@ -152,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FileFormCase{0.0625, "0.063", "0.062500", ".063"},
                     FileFormCase{1.0005, "1.001", "1.000500", "1.001"},
                     FileFormCase{-0.0000868588, "0.000", "-0.000087", "."},
-                    FileFormCase{0, "0.000", "0.000000", "."}));
+                    FileFormCase{0, "0.000", "0.000000", "."}),
+    [](const testing::TestParamInfo<FileFormCase>& testCase) {
+        return "Value" + testName::number(testCase.param.value);
+    });
 
 TEST(FileForms, DecimalSeparatorIsAParameter)
 {

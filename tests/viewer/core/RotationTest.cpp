@@ -2,9 +2,12 @@
 // azimuths and the mounting azimuth texts turning with them.
 #include "viewer/core/Rotation.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace lobex {
 namespace {
@@ -31,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InputCase{"90", 90}, InputCase{"-359", -359}, InputCase{"359", 359}, InputCase{"1", 1},
                     InputCase{"360", std::nullopt}, InputCase{"-360", std::nullopt}, InputCase{"1000", std::nullopt},
                     InputCase{"", 0}, InputCase{"abc", 0}, InputCase{" 45 degrees", 45},
-                    InputCase{"10.5", std::nullopt}, InputCase{"-0.5", std::nullopt}, InputCase{"10.0", 10}));
+                    InputCase{"10.5", std::nullopt}, InputCase{"-0.5", std::nullopt}, InputCase{"10.0", 10}),
+    [](const testing::TestParamInfo<InputCase>& testCase) {
+        return "Typed_" + testName::spelled(testCase.param.typed);
+    });
 
 // Horizontal value at azimuth i is i, vertical 1000 + i, so every move shows.
 PatternDocument numberedDocument()
@@ -69,7 +75,11 @@ TEST_P(RotationMoveTest, ValueMovesToItsNewAzimuth)
 INSTANTIATE_TEST_SUITE_P(Amounts, RotationMoveTest,
                          testing::Values(MoveCase{90, 0, 90}, MoveCase{90, 270, 0}, MoveCase{-90, 0, 270},
                                          MoveCase{-90, 90, 0}, MoveCase{359, 1, 0}, MoveCase{-359, 0, 1},
-                                         MoveCase{0, 17, 17}, MoveCase{1, 359, 0}));
+                                         MoveCase{0, 17, 17}, MoveCase{1, 359, 0}),
+                         [](const testing::TestParamInfo<MoveCase>& testCase) {
+                             return "Amount" + testName::number(testCase.param.amount) + "_From" +
+                                    testName::number(testCase.param.from) + "_To" + testName::number(testCase.param.to);
+                         });
 
 TEST(Rotation, RecomputesTheDbTextsAndSetsTheRotatedFlag)
 {
@@ -82,6 +92,25 @@ TEST(Rotation, RecomputesTheDbTextsAndSetsTheRotatedFlag)
     EXPECT_EQ(document.verticalDb[10], "0.000");
     EXPECT_EQ(document.Text3, "1");
     EXPECT_EQ(document.horizontalField[361], 7);
+}
+
+// The slots whose texts turn with the pattern, by name.
+std::string slotName(HeaderSlot slot)
+{
+    switch (slot) {
+    case HeaderSlot::orientation:
+        return "Orientation";
+    case HeaderSlot::mountAzimuth:
+        return "MountAzimuth";
+    case HeaderSlot::legOrientation:
+        return "LegOrientation";
+    case HeaderSlot::bracketAngle:
+        return "BracketAngle";
+    case HeaderSlot::faceOrientation:
+        return "FaceOrientation";
+    default:
+        return "Slot" + std::to_string(static_cast<std::size_t>(slot));
+    }
 }
 
 struct TextCase {
@@ -121,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{HeaderSlot::bracketAngle, " 241", 180, " 61"},
                     TextCase{HeaderSlot::bracketAngle, "-30", 10, " 340"},
                     TextCase{HeaderSlot::bracketAngle, " 1", 5, "6"},
-                    TextCase{HeaderSlot::faceOrientation, " 45", 90, " 45"}));
+                    TextCase{HeaderSlot::faceOrientation, " 45", 90, " 45"}),
+    [](const testing::TestParamInfo<TextCase>& testCase) {
+        return slotName(testCase.param.slot) + "_" + testName::spelled(testCase.param.before) + "_Rotated" +
+               testName::number(testCase.param.amount);
+    });
 
 struct AntitextCase {
     const char* before;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lobex {
 namespace {
 
@@ -55,7 +57,16 @@ TEST_P(ScaleModeTest, ValuesBeyond359AreNotTouched)
     EXPECT_EQ(document.verticalField[400], 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ScaleModeTest, testing::Values(ScaleMode::rms, ScaleMode::maximum));
+INSTANTIATE_TEST_SUITE_P(Modes, ScaleModeTest, testing::Values(ScaleMode::rms, ScaleMode::maximum),
+                         [](const testing::TestParamInfo<ScaleMode>& testCase) {
+                             switch (testCase.param) {
+                             case ScaleMode::rms:
+                                 return std::string("Rms");
+                             case ScaleMode::maximum:
+                                 return std::string("Maximum");
+                             }
+                             return "Mode" + std::to_string(static_cast<int>(testCase.param));
+                         });
 
 TEST(Scaling, RmsAndMaximumDivideByTheirOwnFigure)
 {

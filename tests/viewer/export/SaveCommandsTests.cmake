@@ -4,4 +4,4 @@ target_link_libraries(SaveCommandsTest PRIVATE lobex_savecommands GTest::gtest Q
 # PatternHeader names a member "slots", which Qt's keyword macros would hide.
 target_compile_definitions(SaveCommandsTest PRIVATE QT_NO_KEYWORDS)
 lobex_warnings(SaveCommandsTest)
-gtest_discover_tests(SaveCommandsTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+gtest_discover_tests(SaveCommandsTest NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

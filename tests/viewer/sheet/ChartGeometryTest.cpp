@@ -5,6 +5,7 @@
 #include "viewer/sheet/ChartGeometry.h"
 
 #include "SheetTestSupport.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(ScreenChart, ChartPointTest,
                                          PointCase{180, 5000, {7000, 11500}}, PointCase{270, 5000, {2000, 6500}},
                                          PointCase{360, 5000, {7000, 1500}},
                                          PointCase{45, 1000, {7707.107, 5792.893}},
-                                         PointCase{10, 5440, {7944.646, 1142.646}}, PointCase{0, 0, {7000, 6500}}));
+                                         PointCase{10, 5440, {7944.646, 1142.646}}, PointCase{0, 0, {7000, 6500}}),
+                         [](const testing::TestParamInfo<PointCase>& testCase) {
+                             return "Azimuth" + testName::number(testCase.param.azimuth) + "_Radius" +
+                                    testName::number(testCase.param.radius);
+                         });
 
 TEST(ChartGeometryTest, NegativeRadiusGoesThroughTheCentre)
 {
@@ -57,7 +62,10 @@ TEST_P(CompassPointTest, TrueSineAndCosine)
 INSTANTIATE_TEST_SUITE_P(Bearings, CompassPointTest,
                          testing::Values(CompassCase{0, {6000, 6000}}, CompassCase{90, {6500, 6500}},
                                          CompassCase{180, {6000, 7000}}, CompassCase{-90, {5500, 6500}},
-                                         CompassCase{60, {6433.01270, 6250}}, CompassCase{-22.5, {5808.65828, 6038.06023}}));
+                                         CompassCase{60, {6433.01270, 6250}}, CompassCase{-22.5, {5808.65828, 6038.06023}}),
+                         [](const testing::TestParamInfo<CompassCase>& testCase) {
+                             return "Azimuth" + testName::number(testCase.param.azimuth);
+                         });
 
 struct ScaleCase {
     double horizontalMaximum;
@@ -80,7 +88,11 @@ TEST_P(ScaleFactorTest, HalfScaleOnlyAboveOne)
 
 INSTANTIATE_TEST_SUITE_P(Maxima, ScaleFactorTest,
                          testing::Values(ScaleCase{1.0, 1.0, 1}, ScaleCase{1.001, 0.5, 0.5}, ScaleCase{0.5, 1.001, 0.5},
-                                         ScaleCase{0.9, 0.8, 1}, ScaleCase{2.5, 3.0, 0.5}));
+                                         ScaleCase{0.9, 0.8, 1}, ScaleCase{2.5, 3.0, 0.5}),
+                         [](const testing::TestParamInfo<ScaleCase>& testCase) {
+                             return "Horizontal" + testName::number(testCase.param.horizontalMaximum) + "_Vertical" +
+                                    testName::number(testCase.param.verticalMaximum);
+                         });
 
 TEST(ChartGeometryTest, StatisticsIgnoreElement360)
 {

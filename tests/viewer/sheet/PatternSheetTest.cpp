@@ -6,6 +6,7 @@
 #include "viewer/sheet/PatternSheet.h"
 
 #include "SheetTestSupport.h"
+#include "tests/support/TestCaseNames.h"
 #include "viewer/sheet/ChartGeometry.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,10 @@ TEST_P(ScreenScaleTest, ScaleFactorAndRingLabels)
 
 INSTANTIATE_TEST_SUITE_P(Peaks, ScreenScaleTest,
                          testing::Values(ScaleCase{1.0, 5000, {"1.0", ".8", ".6", ".4", ".2"}},
-                                         ScaleCase{1.001, 2500, {"2.0", "1.6", "1.2", ".8", ".4"}}));
+                                         ScaleCase{1.001, 2500, {"2.0", "1.6", "1.2", ".8", ".4"}}),
+                         [](const testing::TestParamInfo<ScaleCase>& testCase) {
+                             return "Peak" + testName::number(testCase.param.peak);
+                         });
 
 // A ring from a to b: a dot at P(a, r), then one-degree chords to P(b, r).
 struct RingCase {
@@ -153,7 +157,11 @@ TEST_P(ScreenRingTest, RingRunsBetweenItsEnds)
 INSTANTIATE_TEST_SUITE_P(Grid, ScreenRingTest,
                          testing::Values(RingCase{5000, 3, 357}, RingCase{4000, 5, 355}, RingCase{3000, 5, 355},
                                          RingCase{2000, 5, 355}, RingCase{1000, 10, 350}, RingCase{4500, 0, 360},
-                                         RingCase{500, 0, 360}, RingCase{4750, 0, 360}, RingCase{250, 0, 360}));
+                                         RingCase{500, 0, 360}, RingCase{4750, 0, 360}, RingCase{250, 0, 360}),
+                         [](const testing::TestParamInfo<RingCase>& testCase) {
+                             return "Radius" + testName::number(testCase.param.radius) + "_From" +
+                                    std::to_string(testCase.param.from) + "_To" + std::to_string(testCase.param.to);
+                         });
 
 TEST_F(ScreenSheetTest, SpokesLeaveNorthToTheBrokenAxis)
 {

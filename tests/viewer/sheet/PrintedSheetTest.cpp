@@ -7,6 +7,7 @@
 
 #include "LobexSettings.h"
 #include "SheetTestSupport.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(Grid, PrintedRingTest,
                          testing::Values(RingCase{4350, 3, 357, 5}, RingCase{3480, 5, 355, 4},
                                          RingCase{1740, 5, 355, 4}, RingCase{870, 10, 350, 4},
                                          RingCase{3915, 0, 360, 4}, RingCase{435, 0, 360, 4},
-                                         RingCase{4132.5, 0, 360, 1}, RingCase{217.5, 0, 360, 1}));
+                                         RingCase{4132.5, 0, 360, 1}, RingCase{217.5, 0, 360, 1}),
+                         [](const testing::TestParamInfo<RingCase>& testCase) {
+                             return "Radius" + testName::number(testCase.param.radius) + "_From" +
+                                    std::to_string(testCase.param.from) + "_To" + std::to_string(testCase.param.to);
+                         });
 
 TEST_F(PrintedPageTest, SpokesAxisAndCross)
 {
@@ -255,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockText{"Minimum: .05 @ 180\u00B0", {5500, 12800}, 10, sheetColors::black},
                     BlockText{"RMS: .502", {8300, 12200}, 10, sheetColors::darkRed},
                     BlockText{"Maximum: 1 @ 0\u00B0", {8300, 12500}, 10, sheetColors::darkRed},
-                    BlockText{"Minimum: .5 @ 1\u00B0", {8300, 12800}, 10, sheetColors::darkRed}));
+                    BlockText{"Minimum: .5 @ 1\u00B0", {8300, 12800}, 10, sheetColors::darkRed}),
+    [](const testing::TestParamInfo<BlockText>& testCase) { return testName::text(testCase.param.text); });
 
 TEST_F(PrintedPageTest, TraceLegendsAndTowerDiagramLast)
 {

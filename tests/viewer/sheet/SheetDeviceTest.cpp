@@ -4,7 +4,11 @@
 
 #include "viewer/sheet/SheetDevice.h"
 
+#include "tests/support/TestCaseNames.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace lobex {
 namespace {
@@ -32,7 +36,10 @@ TEST_P(ScreenSheetDeviceTest, SheetSpansTheArea)
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScreenSheetDeviceTest,
                          testing::Values(ScreenCase{96, 419, 457, 1}, ScreenCase{192, 838, 914, 2},
-                                         ScreenCase{144, 628.5, 685.5, 1.5}));
+                                         ScreenCase{144, 628.5, 685.5, 1.5}),
+                         [](const testing::TestParamInfo<ScreenCase>& testCase) {
+                             return "Dpi" + testName::number(testCase.param.dpi);
+                         });
 
 TEST(SheetDeviceTest, PrinterPageIsInTwips)
 {

@@ -7,6 +7,7 @@
 
 #include "LobexSettings.h"
 #include "SheetTestSupport.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LegendText{"Minimum: .5 @ 1\u00B0", {5700, 13300}, 8, sheetColors::black},
                     LegendText{"HORIZONTAL", {10400, 12100}, 8, sheetColors::red},
                     LegendText{"Maximum: 1 @ 90\u00B0", {9900, 12900}, 8, sheetColors::red},
-                    LegendText{"Minimum: .05 @ 180\u00B0", {9900, 13300}, 8, sheetColors::red}));
+                    LegendText{"Minimum: .05 @ 180\u00B0", {9900, 13300}, 8, sheetColors::red}),
+    [](const testing::TestParamInfo<LegendText>& testCase) { return testName::text(testCase.param.text); });
 
 TEST(SheetLegendsAddressTest, AddressAndContactLinesAreCentred)
 {
@@ -151,7 +153,10 @@ TEST_P(StatisticsLineTest, SheetNumberForm)
 INSTANTIATE_TEST_SUITE_P(Values, StatisticsLineTest,
                          testing::Values(StatisticsCase{0.70710678, "RMS: .707"}, StatisticsCase{1, "RMS: 1"},
                                          StatisticsCase{0.0005, "RMS: 0"}, StatisticsCase{0.0015, "RMS: .002"},
-                                         StatisticsCase{0, "RMS: 0"}));
+                                         StatisticsCase{0, "RMS: 0"}),
+                         [](const testing::TestParamInfo<StatisticsCase>& testCase) {
+                             return "Value" + testName::number(testCase.param.value);
+                         });
 
 TEST(StatisticsLineTest, NearZeroVerticalValues)
 {

@@ -5,6 +5,7 @@
 #include "viewer/sheet/SheetRender.h"
 
 #include "viewer/core/PatternLoader.h"
+#include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,10 @@ TEST_P(PngRenderTest, ScreenSheetAtTheChosenDpi)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PngRenderTest,
-                         testing::Values(PngCase{96, {419, 457}}, PngCase{192, {838, 914}}));
+                         testing::Values(PngCase{96, {419, 457}}, PngCase{192, {838, 914}}),
+                         [](const testing::TestParamInfo<PngCase>& testCase) {
+                             return "Dpi" + testName::number(testCase.param.dpi);
+                         });
 
 TEST_F(SheetRenderTest, SvgHoldsTheSheet)
 {
@@ -191,7 +195,16 @@ TEST_P(PdfPaperTest, PaperSizeOfThePage)
 
 INSTANTIATE_TEST_SUITE_P(Papers, PdfPaperTest,
                          testing::Values(PaperCase{PaperSize::letter, "/MediaBox [0 0 612.000000 792.000000]"},
-                                         PaperCase{PaperSize::a4, "/MediaBox [0 0 595.000000 842.000000]"}));
+                                         PaperCase{PaperSize::a4, "/MediaBox [0 0 595.000000 842.000000]"}),
+                         [](const testing::TestParamInfo<PaperCase>& testCase) {
+                             switch (testCase.param.paper) {
+                             case PaperSize::letter:
+                                 return std::string("Letter");
+                             case PaperSize::a4:
+                                 return std::string("A4");
+                             }
+                             return "Paper" + std::to_string(static_cast<int>(testCase.param.paper));
+                         });
 
 TEST_F(SheetRenderTest, FailureLeavesTheOldFileAndNoLeftovers)
 {

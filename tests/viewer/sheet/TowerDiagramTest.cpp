@@ -5,6 +5,7 @@
 #include "viewer/sheet/TowerDiagram.h"
 
 #include "SheetTestSupport.h"
+#include "tests/support/TestCaseNames.h"
 #include "viewer/sheet/ChartGeometry.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,10 @@ TEST_P(BracketTest, BracketUnlessNoteIsN)
 
 INSTANTIATE_TEST_SUITE_P(Notes, BracketTest,
                          testing::Values(BracketCase{"y", true}, BracketCase{"", true}, BracketCase{"N", true},
-                                         BracketCase{"n", false}));
+                                         BracketCase{"n", false}),
+                         [](const testing::TestParamInfo<BracketCase>& testCase) {
+                             return "Note_" + testName::text(testCase.param.bracketNote);
+                         });
 
 TEST(TowerDiagramTest, NothingWithoutTheMountNote)
 {
@@ -183,7 +187,10 @@ TEST_P(PrintedMountTest, PrintedArmFollowsOrientation)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrintedMountTest,
                          testing::Values(MountReadCase{"l", 45}, MountReadCase{"f", 45}, MountReadCase{"L", 0},
-                                         MountReadCase{"", 0}));
+                                         MountReadCase{"", 0}),
+                         [](const testing::TestParamInfo<MountReadCase>& testCase) {
+                             return "Kind_" + testName::text(testCase.param.kind);
+                         });
 
 struct AdjustCase {
     double azimuth;
@@ -200,7 +207,10 @@ TEST_P(BracketAdjustmentTest, OnlyTheThreeExactValuesMove)
 INSTANTIATE_TEST_SUITE_P(Azimuths, BracketAdjustmentTest,
                          testing::Values(AdjustCase{120, 30}, AdjustCase{240, 150}, AdjustCase{-120, 150},
                                          AdjustCase{0, 0}, AdjustCase{241, 241}, AdjustCase{30, 30},
-                                         AdjustCase{150, 150}, AdjustCase{360, 360}));
+                                         AdjustCase{150, 150}, AdjustCase{360, 360}),
+                         [](const testing::TestParamInfo<AdjustCase>& testCase) {
+                             return "Azimuth" + testName::number(testCase.param.azimuth);
+                         });
 
 } // namespace
 } // namespace lobex

@@ -3,6 +3,7 @@
 // factor tooltips from the value as shown, refresh on activation and on
 // clicking "Azimuth", and Close hiding the window.
 
+#include "tests/support/TestCaseNames.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
@@ -274,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ScrollerDb,
                                            DbCase{1.0, "1", "0.000", "1.000"},
                                            DbCase{0.5, "0.5", "-6.021", "0.500"},
                                            // A negative (phase-inverted) value has the level of its magnitude.
-                                           DbCase{-0.5, "-0.5", "-6.021", "-0.500"}));
+                                           DbCase{-0.5, "-0.5", "-6.021", "-0.500"}),
+                         [](const ::testing::TestParamInfo<DbCase>& testCase) {
+                             return "Value" + testName::number(testCase.param.value);
+                         });
 
 TEST(Scroller, EmptyListsReadAsZero)
 {
@@ -322,7 +326,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ScrollerTooltip,
                                            // The square of the shown 0.708; 0.7084 squared would give 0.502.
                                            TooltipCase{0.7084, "Power Factor: 0.501"},
                                            TooltipCase{1.0, "Power Factor: 1.000"},
-                                           TooltipCase{0.0, "Power Factor: 0.000"}));
+                                           TooltipCase{0.0, "Power Factor: 0.000"}),
+                         [](const ::testing::TestParamInfo<TooltipCase>& testCase) {
+                             return "Value" + testName::number(testCase.param.value);
+                         });
 
 TEST(Scroller, TooltipFollowsTheRowsAfterScrolling)
 {

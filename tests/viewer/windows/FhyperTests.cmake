@@ -12,6 +12,6 @@ gtest_discover_tests(FhyperTest
 add_executable(ResourcesTest ${PROJECT_SOURCE_DIR}/tests/resources/ResourcesTest.cpp)
 target_link_libraries(ResourcesTest PRIVATE lobex_resources GTest::gtest)
 lobex_warnings(ResourcesTest)
-gtest_discover_tests(ResourcesTest
+gtest_discover_tests(ResourcesTest NO_PRETTY_VALUES
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   DISCOVERY_TIMEOUT 30)
