@@ -1,8 +1,8 @@
 #include "Dialog.h"
 
+#include "assoc/AssociationQuestion.h"
 #include "assoc/FileAssociation.h"
 #include "assoctool/ItemExist.h"
-#include "viewer/sheet/Twips.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,22 +19,6 @@ const QString stringValue = QStringLiteral("StringValue");
 const QString dwordValue = QStringLiteral("Dword");
 const QString binaryValue = QStringLiteral("Binary");
 
-QFont arial(double points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void makeWhite(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 ToolSetup ToolSetup::forRunningTool()
@@ -49,80 +33,43 @@ Dialog::Dialog(MessageBoxes& messageBoxes, AnswerStore& answerStore, ToolSetup t
       messages(messageBoxes),
       store(answerStore),
       setup(std::move(toolSetup)),
-      panel(new QWidget(this)),
-      picture(new QLabel(panel)),
-      heading(new QLabel(QStringLiteral("Associate patterns with viewer"), panel)),
-      question(new QLabel(QStringLiteral("Do you want to associate Marlo pattern files with Lobex. Choosing \"YES\" "
-                                         "will extend the capabilities of the software."),
-                          panel)),
+      panel(new AssociationQuestion(screen()->logicalDotsPerInch(), this)),
       Label2(new QLabel(QStringLiteral("To remove the asociation of files to Lobex, choose the \"Remove Key\" button"),
                         panel)),
       Command1(new QPushButton(QStringLiteral("NO"), this)),
       Command2(new QPushButton(QStringLiteral("YES"), this)),
       Command3(new QPushButton(QStringLiteral("Remove Key"), this))
 {
-    const QScreen* shownOn = screen();
-    const double dpi = shownOn->logicalDotsPerInch();
-    auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
-    auto place = [&px](QWidget* widget, double left, double top, double width, double height) {
-        widget->setGeometry(px(left), px(top), px(width), px(height));
-    };
-
     setWindowTitle(QStringLiteral("Lobex Association"));
     if (QFile::exists(QStringLiteral(":/images/bindwell.png")))
         setWindowIcon(QPixmap(QStringLiteral(":/images/bindwell.png")));
-    setFixedSize(px(6180), px(4290));
-    const QRect screenArea = shownOn->availableGeometry();
+    setFixedSize(panel->px(6180), panel->px(4290));
+    const QRect screenArea = screen()->availableGeometry();
     move(screenArea.topLeft() + QPoint((screenArea.width() - width()) / 2, (screenArea.height() - height()) / 2));
 
-    place(panel, 0, 0, 6200, 3855);
+    // The panel keeps the window's colour; the picture overhangs it.
+    panel->place(panel, 0, 0, 6200, 3855);
+    panel->showPicture(QRect(-240, -120, 2655, 3975), Qt::AlignCenter, devicePixelRatioF());
 
-    place(picture, -240, -120, 2655, 3975);
-    const QPixmap image(QStringLiteral(":/images/dialog-picture.png"));
-    if (!image.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        QPixmap scaled = image.scaled(picture->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        picture->setPixmap(scaled);
-    }
-    picture->setAlignment(Qt::AlignCenter);
-
-    heading->setFont(arial(9.75, true));
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setWordWrap(true);
-    makeWhite(heading);
-    place(heading, 2625, 240, 2910, 600);
-
-    question->setFont(arial(9.75, false));
-    question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    question->setWordWrap(true);
-    makeWhite(question);
-    const int questionWidth = px(3345);
-    question->setGeometry(px(2595), px(960), questionWidth, question->heightForWidth(questionWidth));
-
-    Label2->setFont(arial(9.75, false));
+    Label2->setFont(AssociationQuestion::arial(9.75, false));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
-    makeWhite(Label2);
-    place(Label2, 2640, 2040, 3255, 975);
+    AssociationQuestion::makeWhite(Label2);
+    panel->place(Label2, 2640, 2040, 3255, 975);
     Label2->hide();
 
-    Command2->setFont(arial(8.25, false));
-    place(Command2, 3300, 3960, 1215, 275);
+    Command2->setFont(AssociationQuestion::arial(8.25, false));
+    panel->place(Command2, 3300, 3960, 1215, 275);
     connect(Command2, &QPushButton::clicked, this, [this] { answerYes(); });
 
-    Command1->setFont(arial(8.25, false));
-    place(Command1, 4680, 3960, 1215, 275);
+    Command1->setFont(AssociationQuestion::arial(8.25, false));
+    panel->place(Command1, 4680, 3960, 1215, 275);
     connect(Command1, &QPushButton::clicked, this, [this] { answerNo(); });
 
-    place(Command3, 1920, 3960, 1215, 275);
+    panel->place(Command3, 1920, 3960, 1215, 275);
     Command3->hide();
     connect(Command3, &QPushButton::clicked, this, [this] { removeKey(); });
 
-    panel->setObjectName(QStringLiteral("panel"));
-    picture->setObjectName(QStringLiteral("picture"));
-    heading->setObjectName(QStringLiteral("heading"));
-    question->setObjectName(QStringLiteral("question"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));

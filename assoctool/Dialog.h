@@ -17,6 +17,10 @@
 class QLabel;
 class QPushButton;
 
+namespace lobex {
+class AssociationQuestion;
+}
+
 namespace lobex::bindwell {
 
 // What the tool registers and where the viewer's marker lies.
@@ -49,10 +53,7 @@ private:
     QString txtFile;
     QString txtExt;
 
-    QWidget* panel;
-    QLabel* picture;
-    QLabel* heading;
-    QLabel* question;
+    AssociationQuestion* panel;
     QLabel* Label2;
     QPushButton* Command1;
     QPushButton* Command2;

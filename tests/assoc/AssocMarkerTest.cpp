@@ -2,11 +2,11 @@
 // program's folder, the config-folder fallback, and the lookup of both.
 
 #include "assoc/AssocMarker.h"
-#include "tests/assoc/XdgSandbox.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/XdgSandbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -14,22 +14,9 @@
 namespace lobex {
 namespace {
 
+using testing::makeFile;
+using testing::readAll;
 using testing::XdgSandbox;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool makeFile(const QString& path, const QByteArray& content = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 class AssocMarkerTest : public ::testing::Test {
 protected:

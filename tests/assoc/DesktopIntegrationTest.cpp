@@ -4,7 +4,7 @@
 // file's exact path, whatever blanks, quotes or '$' the paths hold.
 
 #include "assoc/FileAssociation.h"
-#include "tests/assoc/XdgSandbox.h"
+#include "tests/support/XdgSandbox.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <QDeadlineTimer>

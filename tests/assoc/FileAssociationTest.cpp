@@ -3,8 +3,9 @@
 // the steps and what a failure leaves behind.
 
 #include "assoc/FileAssociation.h"
-#include "tests/assoc/XdgSandbox.h"
 #include "tests/support/TestCaseNames.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/XdgSandbox.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,8 @@
 namespace lobex {
 namespace {
 
+using testing::makeFile;
+using testing::readAll;
 using testing::XdgSandbox;
 
 class FakeDesktopTools final : public DesktopTools {
@@ -35,14 +38,6 @@ public:
     }
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // Every file below folder, relative to it.
 QStringList filesBelow(const QString& folder)
 {
@@ -52,13 +47,6 @@ QStringList filesBelow(const QString& folder)
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     return files;
-}
-
-bool makeFile(const QString& path, const QByteArray& content = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 struct FileNameCase {

@@ -2,6 +2,7 @@
 // INI key, read back, deleted one by one or as a whole key.
 
 #include "assoctool/AnswerStore.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,7 @@
 namespace lobex::bindwell {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using lobex::testing::readAll;
 
 class IniAnswerStoreTest : public ::testing::Test {
 protected:

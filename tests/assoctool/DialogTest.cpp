@@ -5,12 +5,11 @@
 #include "assoctool/Dialog.h"
 
 #include "assoc/FileAssociation.h"
-#include "tests/assoc/XdgSandbox.h"
+#include "tests/support/AssociationWindowTest.h"
+#include "tests/support/TestFiles.h"
 #include "viewer/sheet/Twips.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMap>
@@ -22,22 +21,8 @@
 namespace lobex::bindwell {
 namespace {
 
-using lobex::testing::XdgSandbox;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool makeFile(const QString& path, const QByteArray& content = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using lobex::testing::makeFile;
+using lobex::testing::readAll;
 
 struct MessageCall {
     QString title;
@@ -99,34 +84,23 @@ private:
 const QByteArray yesLine = "*.fig files are associated to Lobex.exe.\r\n";
 const QByteArray noLine = "*.fig files are not associated to Lobex.exe.\r\n";
 
-class BindwellDialog : public ::testing::Test {
+class BindwellDialog : public lobex::testing::AssociationWindowTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(toolFolder())); }
-
-    QString toolFolder() const { return sandbox.path(QStringLiteral("opt/lobex")); }
-    QString markerInToolFolder() const { return toolFolder() + QStringLiteral("/assoc.txt"); }
-    QString markerInConfigFolder() const { return sandbox.configHome() + QStringLiteral("/Lobex/assoc.txt"); }
-
     ToolSetup setup(const QString& folder)
     {
-        return {folder + QStringLiteral("/lobex"), AssocMarker(folder, sandbox.configHome() + QStringLiteral("/Lobex")),
+        return {folder + QStringLiteral("/lobex"), markerOf(folder),
                 [this](const QString& programPath, const QString& extension) {
                     associateCalls.push_back(programPath + u'|' + extension);
                     return associateSucceeds;
                 }};
     }
-    ToolSetup setup() { return setup(toolFolder()); }
+    ToolSetup setup() { return setup(programFolder()); }
 
-    static QPushButton* button(const QWidget& dialog, const char* name)
-    {
-        return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-    }
     static QLabel* label(const QWidget& dialog, const char* name)
     {
         return dialog.findChild<QLabel*>(QString::fromLatin1(name));
     }
 
-    XdgSandbox sandbox;
     FakeMessageBoxes messages;
     FakeAnswerStore store;
     QStringList associateCalls;
@@ -220,16 +194,16 @@ TEST_F(BindwellDialog, ShowsEveryElementOfItsWindowTable)
 
 TEST_F(BindwellDialog, LoadDeletesTheMarkerAndCloseBoxLeavesNone)
 {
-    ASSERT_TRUE(makeFile(markerInToolFolder(), yesLine));
+    ASSERT_TRUE(makeFile(markerInProgramFolder(), yesLine));
     ASSERT_TRUE(makeFile(markerInConfigFolder(), yesLine));
 
     Dialog dialog(messages, store, setup());
-    EXPECT_FALSE(QFileInfo::exists(markerInToolFolder()));
+    EXPECT_FALSE(QFileInfo::exists(markerInProgramFolder()));
     EXPECT_FALSE(QFileInfo::exists(markerInConfigFolder()));
 
     dialog.show();
     EXPECT_TRUE(dialog.close());
-    EXPECT_FALSE(QFileInfo::exists(markerInToolFolder()));
+    EXPECT_FALSE(QFileInfo::exists(markerInProgramFolder()));
     EXPECT_TRUE(associateCalls.isEmpty());
     EXPECT_TRUE(store.operations.isEmpty());
 }
@@ -292,14 +266,14 @@ TEST_P(Answer, RegistersWritesMarkerAndRecordThenCloses)
 
     QStringList expectedCalls;
     for (const QString& call : GetParam().associateCalls)
-        expectedCalls.append(toolFolder() + call);
+        expectedCalls.append(programFolder() + call);
     EXPECT_EQ(associateCalls, expectedCalls);
     ASSERT_EQ(messages.calls.size(), GetParam().messages.size());
     for (size_t i = 0; i < messages.calls.size(); ++i) {
         EXPECT_EQ(messages.calls[i].title, GetParam().messages[i].title);
         EXPECT_EQ(messages.calls[i].text, GetParam().messages[i].text);
     }
-    EXPECT_EQ(readAll(markerInToolFolder()), GetParam().marker);
+    EXPECT_EQ(readAll(markerInProgramFolder()), GetParam().marker);
     EXPECT_EQ(store.operations,
               (QStringList{QStringLiteral("StringValue=") + GetParam().answer, QStringLiteral("Dword=dword:1"),
                            QStringLiteral("Binary=binary:01")}));
@@ -329,7 +303,7 @@ TEST_F(BindwellDialog, ErrorsOfTheStoreAreSkipped)
     button(dialog, "Command2")->click();
 
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(readAll(markerInToolFolder()), yesLine);
+    EXPECT_EQ(readAll(markerInProgramFolder()), yesLine);
     EXPECT_EQ(store.operations.size(), 3);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -363,13 +337,13 @@ TEST_F(WithMachineStore, YesThenTheNextStartShowsRemoveKey)
         EXPECT_FALSE(button(first, "Command3")->isVisibleTo(&first));
         button(first, "Command2")->click();
     }
-    ASSERT_TRUE(QFileInfo::exists(markerInToolFolder()));
+    ASSERT_TRUE(QFileInfo::exists(markerInProgramFolder()));
 
     IniAnswerStore nextRun(storePath());
     Dialog next(messages, nextRun, setup());
     EXPECT_TRUE(button(next, "Command3")->isVisibleTo(&next));
     EXPECT_TRUE(label(next, "Label2")->isVisibleTo(&next));
-    EXPECT_FALSE(QFileInfo::exists(markerInToolFolder()));
+    EXPECT_FALSE(QFileInfo::exists(markerInProgramFolder()));
 }
 
 TEST_F(WithMachineStore, RemoveKeyKeepsTheAssociationButDropsMarkerAndRecord)
@@ -387,14 +361,14 @@ TEST_F(WithMachineStore, RemoveKeyKeepsTheAssociationButDropsMarkerAndRecord)
     const QString package = sandbox.dataHome() + QStringLiteral("/mime/packages/lobex.xml");
     const QString defaults = sandbox.configHome() + QStringLiteral("/mimeapps.list");
     const QByteArray entryText = readAll(entry);
-    ASSERT_TRUE(entryText.contains("Exec=" + toolFolder().toUtf8() + "/lobex %f"));
+    ASSERT_TRUE(entryText.contains("Exec=" + programFolder().toUtf8() + "/lobex %f"));
 
     IniAnswerStore nextRun(storePath());
     Dialog next(messages, nextRun, realSetup);
-    ASSERT_TRUE(makeFile(markerInToolFolder(), yesLine));
+    ASSERT_TRUE(makeFile(markerInProgramFolder(), yesLine));
     button(next, "Command3")->click();
 
-    EXPECT_FALSE(QFileInfo::exists(markerInToolFolder()));
+    EXPECT_FALSE(QFileInfo::exists(markerInProgramFolder()));
     EXPECT_FALSE(QFileInfo::exists(storePath()));
     EXPECT_FALSE(IniAnswerStore(storePath()).readString(QStringLiteral("StringValue")).has_value());
     EXPECT_EQ(readAll(entry), entryText);
@@ -426,12 +400,3 @@ TEST_F(BindwellDialog, RunningToolRegistersTheViewerInItsOwnFolder)
 
 } // namespace
 } // namespace lobex::bindwell
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

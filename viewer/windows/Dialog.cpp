@@ -1,37 +1,16 @@
 #include "Dialog.h"
 
+#include "assoc/AssociationQuestion.h"
 #include "assoc/FileAssociation.h"
-#include "viewer/sheet/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
 namespace lobex {
-
-namespace {
-
-QFont arial(double points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void makeWhite(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
 
 FirstRunSetup FirstRunSetup::forRunningProgram()
 {
@@ -44,12 +23,7 @@ Dialog::Dialog(ViewerDialogs& viewerDialogs, FirstRunSetup firstRunSetup, QWidge
                           Qt::WindowCloseButtonHint),
       dialogs(viewerDialogs),
       setup(std::move(firstRunSetup)),
-      panel(new QWidget(this)),
-      picture(new QLabel(panel)),
-      heading(new QLabel(QStringLiteral("Associate patterns with viewer"), panel)),
-      question(new QLabel(QStringLiteral("Do you want to associate Marlo pattern files with Lobex. Choosing \"YES\" "
-                                         "will extend the capabilities of the software."),
-                          panel)),
+      panel(new AssociationQuestion(screen()->logicalDotsPerInch(), this)),
       Command1(new QPushButton(QStringLiteral("NO"), this)),
       Command2(new QPushButton(QStringLiteral("YES"), this))
 {
@@ -57,59 +31,25 @@ Dialog::Dialog(ViewerDialogs& viewerDialogs, FirstRunSetup firstRunSetup, QWidge
     txtFile = setup.programPath;
     txtExt = QStringLiteral(".FIG");
 
-    const QScreen* shownOn = screen();
-    const double dpi = shownOn->logicalDotsPerInch();
-    auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
-    auto place = [&px](QWidget* widget, double left, double top, double width, double height) {
-        widget->setGeometry(px(left), px(top), px(width), px(height));
-    };
-
     setWindowTitle(QStringLiteral("Lobex Association"));
     if (QFile::exists(QStringLiteral(":/images/lobex.png")))
         setWindowIcon(QPixmap(QStringLiteral(":/images/lobex.png")));
-    setFixedSize(px(6180), px(4545));
-    move(shownOn->geometry().topLeft() + QPoint(px(2760), px(3750)));
+    setFixedSize(panel->px(6180), panel->px(4545));
+    move(screen()->geometry().topLeft() + QPoint(panel->px(2760), panel->px(3750)));
 
-    makeWhite(panel);
-    place(panel, 0, 0, 6200, 3975);
-
-    place(picture, 0, 0, 2415, 3975);
-    const QPixmap image(QStringLiteral(":/images/dialog-picture.png"));
-    if (!image.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        QPixmap scaled = image.scaled(picture->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        picture->setPixmap(scaled);
-    }
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    heading->setFont(arial(9.75, true));
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setWordWrap(true);
-    makeWhite(heading);
-    place(heading, 2625, 240, 2910, 600);
-
-    question->setFont(arial(9.75, false));
-    question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    question->setWordWrap(true);
-    makeWhite(question);
-    const int questionWidth = px(3345);
-    question->setGeometry(px(2595), px(960), questionWidth, question->heightForWidth(questionWidth));
+    AssociationQuestion::makeWhite(panel);
+    panel->place(panel, 0, 0, 6200, 3975);
+    panel->showPicture(QRect(0, 0, 2415, 3975), Qt::AlignLeft | Qt::AlignTop, devicePixelRatioF());
 
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(arial(8.25, true));
-    place(Command1, 3000, 4080, 1215, 375);
+    Command1->setFont(AssociationQuestion::arial(8.25, true));
+    panel->place(Command1, 3000, 4080, 1215, 375);
     connect(Command1, &QPushButton::clicked, this, [this] { answerNo(); });
 
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setFont(arial(8.25, true));
-    place(Command2, 4560, 4080, 1215, 375);
+    Command2->setFont(AssociationQuestion::arial(8.25, true));
+    panel->place(Command2, 4560, 4080, 1215, 375);
     connect(Command2, &QPushButton::clicked, this, [this] { answerYes(); });
-
-    panel->setObjectName(QStringLiteral("panel"));
-    picture->setObjectName(QStringLiteral("picture"));
-    heading->setObjectName(QStringLiteral("heading"));
-    question->setObjectName(QStringLiteral("question"));
 }
 
 Dialog* Dialog::showOnFirstRun(QWidget* mainWindow, ViewerDialogs& dialogs, FirstRunSetup setup)

@@ -12,10 +12,11 @@
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 namespace lobex {
+
+class AssociationQuestion;
 
 // What the window registers, where its marker goes and how it ends the
 // program.
@@ -56,10 +57,7 @@ private:
     QString txtFile;
     QString txtExt;
 
-    QWidget* panel;
-    QLabel* picture;
-    QLabel* heading;
-    QLabel* question;
+    AssociationQuestion* panel;
     QPushButton* Command1;
     QPushButton* Command2;
 };

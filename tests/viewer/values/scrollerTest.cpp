@@ -11,7 +11,6 @@
 #include "viewer/sheet/Twips.h"
 #include "viewer/values/scroller.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -421,12 +420,3 @@ TEST(Scroller, CloseHidesTheWindowAndKeepsItsContents)
 
 } // namespace
 } // namespace lobex
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,11 +3,12 @@
 
 #include "viewer/windows/Dialog.h"
 
-#include "tests/assoc/XdgSandbox.h"
+#include "tests/support/AssociationWindowTest.h"
+#include "tests/support/TestFiles.h"
 #include "tests/viewer/core/FakeViewerServices.h"
 #include "viewer/sheet/Twips.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,33 +23,19 @@ namespace lobex {
 namespace {
 
 using testing::FakeDialogs;
-using testing::XdgSandbox;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using testing::readAll;
+using testing::AssociationWindowTest;
 
 struct AssociateCall {
     QString programPath;
     QString extension;
 };
 
-class FirstRunDialog : public ::testing::Test {
+class FirstRunDialog : public AssociationWindowTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(programFolder())); }
-
-    QString programFolder() const { return sandbox.path(QStringLiteral("opt/lobex")); }
-    QString markerInProgramFolder() const { return programFolder() + QStringLiteral("/assoc.txt"); }
-    QString markerInConfigFolder() const { return sandbox.configHome() + QStringLiteral("/Lobex/assoc.txt"); }
-
     FirstRunSetup setup(const QString& folder)
     {
-        return {folder + QStringLiteral("/lobex"),
-                AssocMarker(folder, sandbox.configHome() + QStringLiteral("/Lobex")),
+        return {folder + QStringLiteral("/lobex"), markerOf(folder),
                 [this](const QString& programPath, const QString& extension) {
                     associateCalls.push_back({programPath, extension});
                     return associateSucceeds;
@@ -58,12 +45,6 @@ protected:
 
     FirstRunSetup setup() { return setup(programFolder()); }
 
-    static QPushButton* button(const QWidget& dialog, const char* name)
-    {
-        return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-
-    XdgSandbox sandbox;
     FakeDialogs dialogs;
     std::vector<AssociateCall> associateCalls;
     bool associateSucceeds = true;
@@ -295,12 +276,3 @@ TEST_F(FirstRunDialog, RunningViewerRegistersItsOwnExecutableWhateverTheWorkingF
 
 } // namespace
 } // namespace lobex
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
