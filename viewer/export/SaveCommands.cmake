@@ -2,6 +2,6 @@
 add_library(lobex_savecommands STATIC SaveCommands.cpp)
 target_include_directories(lobex_savecommands PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lobex_savecommands PUBLIC lobex_export lobex_services)
-# PatternHeader names a member "slots", which Qt's keyword macros would hide.
+# Qt's keyword macros stay off: the code spells Q_SIGNALS, Q_SLOTS and Q_EMIT.
 target_compile_definitions(lobex_savecommands PRIVATE QT_NO_KEYWORDS)
 lobex_warnings(lobex_savecommands)

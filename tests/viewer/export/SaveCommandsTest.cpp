@@ -217,11 +217,3 @@ TEST_F(SaveCommandsTest, AFailedWriteNamesThePathAndTheReason)
 
 } // namespace
 } // namespace lobex
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,6 +3,7 @@
 // factor tooltips from the value as shown, refresh on activation and on
 // clicking "Azimuth", and Close hiding the window.
 
+#include "tests/support/WidgetEvents.h"
 #include "tests/support/TestCaseNames.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternDocument.h"
@@ -71,17 +72,7 @@ void activate(scroller& window)
     QCoreApplication::sendEvent(&window, &activation);
 }
 
-// A left click in the middle of a widget, as the user makes it.
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF local = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
+using test::click;
 
 QString tooltipOver(QLabel* target)
 {

@@ -2,6 +2,7 @@
 // colour, no window icon, the link handing the download page address to the
 // shell on each click, and the logo bitmap it holds for the printed sheet.
 
+#include "tests/support/WidgetEvents.h"
 #include "LobexSettings.h"
 #include "viewer/core/ViewerServices.h"
 #include "viewer/sheet/Twips.h"
@@ -38,17 +39,7 @@ QLabel* label(const Fhyper& window, const char* name)
     return found;
 }
 
-// A left click in the middle of a widget, as the user makes it.
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF local = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
+using test::click;
 
 QString downloadAddress()
 {

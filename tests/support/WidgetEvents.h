@@ -1,0 +1,25 @@
+#pragma once
+// Input events the window tests send as a user would make them.
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QRectF>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace lobex::test {
+
+// A left click in the middle of a widget.
+inline void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+} // namespace lobex::test
