@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Renders every sample and test pattern with two builds of lobex-export and
+# compares the results: PNG at 96 and 192 dpi pixel for pixel, SVG byte for
+# byte, PDF page images (pdftoppm at 150 dpi) pixel for pixel. Used before and
+# after any change that touches drawing code: the sheets must not move.
+#
+#   bench/compare-sheets.sh OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]
+#
+# Without patterns it takes examples/ and every .fig and .pat under tests/data
+# that the old build loads. Prints one line per differing output and a summary;
+# exit status 0 when everything is identical, 1 otherwise, 2 for a usage error.
+set -uo pipefail
+if (($# < 2)); then
+  echo "usage: $0 OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]" >&2
+  exit 2
+fi
+old=$(realpath "$1") new=$(realpath "$2"); shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+for tool in compare pdftoppm; do
+  command -v $tool >/dev/null || { echo "$0: needs $tool (imagemagick, poppler-utils)" >&2; exit 2; }
+done
+
+patterns=("$@")
+if ((${#patterns[@]} == 0)); then
+  mapfile -t patterns < <(find "$root/examples" "$root/tests/data" -type f \( -name '*.fig' -o -name '*.pat' \) | sort)
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+
+# same_pixels A B: true when two images have identical pixels.
+same_pixels() {
+  local diff
+  diff=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  [[ $diff == 0 ]]
+}
+
+# render BINARY OUTDIR PATTERN KIND: one output; false when the build refuses.
+render() {
+  local bin=$1 dir=$2 pattern=$3 kind=$4
+  case $kind in
+    png96) "$bin" --format png --dpi 96 --output "$dir/out.png" "$pattern" ;;
+    png192) "$bin" --format png --dpi 192 --output "$dir/out.png" "$pattern" ;;
+    svg) "$bin" --format svg --output "$dir/out.svg" "$pattern" ;;
+    pdf) "$bin" --format pdf --output "$dir/out.pdf" "$pattern" &&
+      pdftoppm -r 150 -png "$dir/out.pdf" "$dir/page" ;;
+  esac
+}
+
+compared=0 differing=0 skipped=0
+for pattern in "${patterns[@]}"; do
+  for kind in png96 png192 svg pdf; do
+    a=$work/old b=$work/new
+    rm -rf "$a" "$b"; mkdir -p "$a" "$b"
+    if ! render "$old" "$a" "$pattern" $kind >/dev/null 2>&1; then
+      skipped=$((skipped + 1))
+      continue
+    fi
+    compared=$((compared + 1))
+    if ! render "$new" "$b" "$pattern" $kind >"$work/new.log" 2>&1; then
+      echo "DIFFERS ${pattern#"$root"/} $kind: the new build failed: $(head -c 300 "$work/new.log")"
+      differing=$((differing + 1))
+      continue
+    fi
+    same=true
+    case $kind in
+      png*) same_pixels "$a/out.png" "$b/out.png" || same=false ;;
+      svg) cmp -s "$a/out.svg" "$b/out.svg" || same=false ;;
+      pdf)
+        pages_a=$(ls "$a"/page*.png | wc -l) pages_b=$(ls "$b"/page*.png | wc -l)
+        if ((pages_a != pages_b)); then
+          same=false
+        else
+          for page in "$a"/page*.png; do
+            same_pixels "$page" "$b/$(basename "$page")" || same=false
+          done
+        fi ;;
+    esac
+    if ! $same; then
+      echo "DIFFERS ${pattern#"$root"/} $kind"
+      differing=$((differing + 1))
+    fi
+  done
+done
+echo "compared $compared outputs of ${#patterns[@]} patterns: $differing differ ($skipped refused by the old build)"
+((differing == 0))
