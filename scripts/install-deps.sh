@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build, test and run.
-# Does nothing when everything is there already.
+# Does nothing when everything is there already. Installs without the
+# packages' recommendations, so every tool a test calls is named here:
+# libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
+# desktop; openbox is the window manager of the X11 window tests.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build lld pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
-  python3 python3-tk gnuplot-nox time
+  libfile-mimeinfo-perl openbox x11-utils
+  python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
 )
 

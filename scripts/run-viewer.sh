@@ -6,10 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
+source scripts/build-options.sh
 
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOBEX_BUILD_TESTS=OFF
-cmake --build "$build" -j"${LOBEX_JOBS:-2}" --target lobex lobex-export
+build=$release_dir
+configure "$build" "${release_options[@]}"
+cmake --build "$build" -j"$jobs" --target lobex lobex-export
 
 sample=examples/leg-mount.fig
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
