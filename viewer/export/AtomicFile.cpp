@@ -156,13 +156,6 @@ std::string quotedPath(const std::string& path)
     return "\"" + path + "\"";
 }
 
-WriteResult writeToDescriptor(int descriptor, std::string_view content, const std::string& name)
-{
-    if (!writeAll(descriptor, content))
-        return failure(name, "cannot write", errno);
-    return {true, {}};
-}
-
 WriteResult writeFileAtomically(const std::string& path, std::string_view content)
 {
     if (path.empty())

@@ -24,10 +24,6 @@ struct WriteResult {
 
 WriteResult writeFileAtomically(const std::string& path, std::string_view content);
 
-// Writes the whole content to an open descriptor (standard output, say),
-// every write checked; name is what the messages call it.
-WriteResult writeToDescriptor(int descriptor, std::string_view content, const std::string& name);
-
 // The path as the messages show it: in double quotes.
 std::string quotedPath(const std::string& path);
 

@@ -354,25 +354,5 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemNamesTheReason)
     EXPECT_EQ(result.error, "\"" + path("disk/k.svg") + "\": cannot create a file in its folder: Read-only file system");
 }
 
-TEST_F(AtomicFileTest, DescriptorWriteNamesTheTargetAndTheReason)
-{
-    int readOnly[2];
-    ASSERT_EQ(::pipe(readOnly), 0);
-    const WriteResult result = writeToDescriptor(readOnly[0], "content", "standard output"); // a read end
-    ::close(readOnly[0]);
-    ::close(readOnly[1]);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "\"standard output\": cannot write: Bad file descriptor");
-
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    ASSERT_TRUE(writeToDescriptor(channel[1], "through", "standard output").ok);
-    ::close(channel[1]);
-    char buffer[16] = {};
-    EXPECT_EQ(::read(channel[0], buffer, sizeof buffer), 7);
-    ::close(channel[0]);
-    EXPECT_EQ(std::string(buffer), "through");
-}
-
 } // namespace
 } // namespace lobex
