@@ -6,6 +6,8 @@
 #include "tests/viewer/core/FakeViewerServices.h"
 #include "viewer/export/SaveCommands.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -148,9 +150,13 @@ INSTANTIATE_TEST_SUITE_P(SaveMenu, EachSaveCommand, ::testing::ValuesIn(saveCase
                              return name;
                          });
 
+// The separator comes from the one source lobex-export asks too (the
+// locale the environment names), whatever Qt's own locale says.
 TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const testlocale::CommaLocale german;
+    if (!german.ready())
+        GTEST_SKIP() << testlocale::CommaLocale::whyNot();
     const QString path = pathOf(QStringLiteral("h.csv"));
     dialogs.saveAnswers = {path};
 
@@ -159,7 +165,7 @@ TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
 
     const QByteArray written = readFile(path);
     EXPECT_EQ(written.toStdString(), engineContent(sampleDocument(), ExportFormat::csv, Polarization::horizontal, ','));
-    EXPECT_TRUE(written.contains("0, 1,000, 0,000000\r\n"));
+    EXPECT_TRUE(written.contains("0; 1,000; 0,000000\r\n"));
 }
 
 TEST_F(SaveCommandsTest, ComStudyAsksFirstAndNoEndsTheCommand)
