@@ -150,6 +150,33 @@ INSTANTIATE_TEST_SUITE_P(SaveMenu, EachSaveCommand, ::testing::ValuesIn(saveCase
                              return name;
                          });
 
+// The Save dialogs propose the names lobex-export writes: from the header,
+// or, when it names nothing, from the loaded file.
+TEST_F(SaveCommandsTest, ProposedNameFallsBackOnTheLoadedFile)
+{
+    const struct {
+        const char* callSign;
+        const char* figureNumber;
+        const char* sourceFileName;
+        ExportFormat format;
+        const char* proposed;
+    } cases[] = {
+        {"", "", "site-a.pat", ExportFormat::csv, "site-ah.csv"},
+        {"  ", " ", ".hidden.fig", ExportFormat::text, "_hiddenh.txt"},
+        {"-rf--help", "1234", "x.fig", ExportFormat::csv, "_rf--help1234h.csv"},
+    };
+    for (const auto& c : cases) {
+        FakeDialogs asked;
+        document.header[HeaderSlot::callSign] = c.callSign;
+        document.header[HeaderSlot::figureNumber] = c.figureNumber;
+        document.sourceFileName = c.sourceFileName;
+        EXPECT_EQ(runSaveCommand(asked, nullptr, document, c.format, Polarization::horizontal),
+                  SaveOutcome::cancelled);
+        ASSERT_EQ(asked.saveCalls.size(), 1u);
+        EXPECT_EQ(asked.saveCalls[0].proposedName, QString::fromLatin1(c.proposed));
+    }
+}
+
 // The separator comes from the one source lobex-export asks too (the
 // locale the environment names), whatever Qt's own locale says.
 TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
