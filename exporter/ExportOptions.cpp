@@ -218,8 +218,9 @@ std::string usageText()
            "\n"
            "--rotate and --scale may be repeated; they apply in the order given.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
-           "figure number and suffix, such as WXYZ1234h.csv) in the current folder. In a\n"
-           "folder, each output is named after its input: site-a.fig gives site-ah.csv.\n"
+           "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
+           "header names neither) in the current folder. In a folder, each output is\n"
+           "named after its input: site-a.fig gives site-ah.csv.\n"
            "Files are written whole or not at all.\n"
            "\n"
            "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n";
