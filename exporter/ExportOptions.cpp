@@ -184,6 +184,9 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("--paper applies to the pdf format only");
     if (options.files.empty())
         return usageError("no pattern file given");
+    // Standard output holds one output; several would run together.
+    if (options.output && *options.output == "-" && options.files.size() > 1)
+        return usageError("--output - takes a single FILE, not " + std::to_string(options.files.size()));
 
     parsed.action = ParsedCommandLine::Action::run;
     return parsed;
@@ -205,8 +208,9 @@ std::string usageText()
            "  --polarization h|v    polarization of text, csv and comstudy (default h)\n"
            "  --rotate DEG          rotate by whole degrees, -359 to 359\n"
            "  --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
-           "  --output PATH         the file to write, - for standard output; with several\n"
-           "                        FILEs, the folder that takes the outputs\n"
+           "  --output PATH         the file to write, - for standard output (one FILE\n"
+           "                        only); with several FILEs, the folder that takes\n"
+           "                        the outputs\n"
            "  --dpi N               resolution of png and svg (default 96)\n"
            "  --paper letter|a4     paper of pdf (default letter)\n"
            "  --help                show this text\n"
@@ -214,8 +218,9 @@ std::string usageText()
            "\n"
            "--rotate and --scale may be repeated; they apply in the order given.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
-           "figure number and suffix, such as WXYZ1234h.csv) in the current folder. In a\n"
-           "folder, each output is named after its input: site-a.fig gives site-ah.csv.\n"
+           "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
+           "header names neither) in the current folder. In a folder, each output is\n"
+           "named after its input: site-a.fig gives site-ah.csv.\n"
            "Files are written whole or not at all.\n"
            "\n"
            "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n";

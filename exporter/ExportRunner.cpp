@@ -9,9 +9,8 @@
 #include "viewer/export/PatternExport.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <cerrno>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,14 +53,6 @@ std::string suffixFor(const ExportOptions& options)
     return {};
 }
 
-std::string trimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The destination as an absolute, normalized path, to notice two outputs
 // of one run landing on the same name.
 std::string identity(const std::string& path)
@@ -84,21 +75,6 @@ SheetFileFormat sheetFormat(OutputFormat format)
     }
 }
 
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string temporarySheetPath(const std::string& suffix)
-{
-    std::random_device device;
-    return (fs::temp_directory_path() /
-            ("lobex-export-" + std::to_string(::getpid()) + "-" + std::to_string(device()) + suffix))
-        .string();
-}
 #endif
 
 } // namespace
@@ -139,6 +115,22 @@ bool ExportRunner::fail(const std::string& file, const std::string& message)
 {
     err_ << "lobex-export: " << file << ": " << message << "\n";
     return false;
+}
+
+bool ExportRunner::writeStandardOutput(const std::string& file, const std::string& content)
+{
+    errno = 0;
+    out_.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out_.flush();
+    if (out_.good())
+        return true;
+    // The stream keeps no reason; the system's is in errno when the write
+    // reached it.
+    const int code = errno;
+    std::string message = "cannot write to standard output";
+    if (code != 0)
+        message += ": " + std::generic_category().message(code);
+    return fail(file, message);
 }
 
 bool ExportRunner::exportFile(const std::string& file)
@@ -200,15 +192,7 @@ std::string ExportRunner::destinationFor(const std::string& file, const PatternD
         return (fs::path(*options_.output) / (fs::path(file).stem().string() + suffix)).string();
     if (options_.output)
         return *options_.output;
-    if (isSheetFormat(options_.format) || options_.format == OutputFormat::stats) {
-        std::string name = trimBlanks(document.header.callSign()) + trimBlanks(document.header.figureNumber());
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        return name + suffix;
-    }
-    return proposedFileName(document.header, exportFormat(options_.format), options_.polarization);
+    return proposedBaseName(document.header, file) + suffix;
 }
 
 bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
@@ -237,35 +221,23 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 
     if (isSheetFormat(options_.format)) {
 #ifdef LOBEX_WITH_SHEET
-        const SheetFileFormat format = sheetFormat(options_.format);
-        if (!toStandardOutput) {
-            const WriteResult result = renderSheetToFile(document, format, destination, options_.sheet);
-            return result.ok || fail(file, result.error);
-        }
-        const std::string temporary = temporarySheetPath(suffixFor(options_));
-        const WriteResult result = renderSheetToFile(document, format, temporary, options_.sheet);
-        if (!result.ok) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return fail(file, result.error);
-        }
-        const std::string rendered = readWhole(temporary);
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        out_.write(rendered.data(), static_cast<std::streamsize>(rendered.size()));
-        out_.flush();
-        return out_.good() || fail(file, "cannot write to standard output");
+        SheetRenderOptions sheetOptions = options_.sheet;
+        sheetOptions.decimalPoint = decimalPoint_;
+        const RenderedSheet sheet = renderSheet(document, sheetFormat(options_.format), sheetOptions);
+        if (!sheet.ok)
+            return fail(file, sheet.error);
+        if (toStandardOutput)
+            return writeStandardOutput(file, sheet.bytes);
+        const WriteResult result = writeFileAtomically(destination, sheet.bytes);
+        return result.ok || fail(file, result.error);
 #else
         (void)document;
         return fail(file, "the sheet formats are not built into this lobex-export");
 #endif
     }
 
-    if (toStandardOutput) {
-        out_.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out_.flush();
-        return out_.good() || fail(file, "cannot write to standard output");
-    }
+    if (toStandardOutput)
+        return writeStandardOutput(file, content);
     const WriteResult result = writeFileAtomically(destination, content);
     return result.ok || fail(file, result.error);
 }

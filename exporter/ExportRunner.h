@@ -23,6 +23,7 @@ public:
 
 private:
     bool exportFile(const std::string& file);
+    bool writeStandardOutput(const std::string& file, const std::string& content);
     bool deliver(const std::string& file, PatternDocument& document, const std::string& content);
     std::string destinationFor(const std::string& file, const PatternDocument& document) const;
     bool isOneOfTheInputs(const std::string& destination) const;

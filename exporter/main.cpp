@@ -1,9 +1,10 @@
 // lobex-export: the viewer's exports from the command line.
 #include "ExportOptions.h"
 #include "ExportRunner.h"
+#include "viewer/core/NumberText.h"
 
 #include <clocale>
-#include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -28,21 +29,7 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 }
 #endif
 
-// The decimal separator of the user's locale, for the files written; "."
-// when the locale's separator is not a single character.
-char localeDecimalPoint()
-{
-    std::setlocale(LC_ALL, "");
-    const std::lconv* conventions = std::localeconv();
-    if (conventions != nullptr && conventions->decimal_point != nullptr &&
-        std::strlen(conventions->decimal_point) == 1)
-        return conventions->decimal_point[0];
-    return '.';
-}
-
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const lobex::ParsedCommandLine parsed = lobex::parseExportArguments(arguments);
@@ -60,7 +47,10 @@ int main(int argc, char** argv)
         break;
     }
 
-    const char decimalPoint = localeDecimalPoint();
+    // Messages in the user's language; the numbers' separator comes from the
+    // one source the viewer asks as well.
+    std::setlocale(LC_ALL, "");
+    const char decimalPoint = lobex::userDecimalSeparator();
 
 #ifdef LOBEX_WITH_SHEET
     // The sheet is drawn with Qt's fonts but never shown: no display needed.
@@ -78,4 +68,20 @@ int main(int argc, char** argv)
 
     lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint);
     return runner.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Nothing may leave main as an exception: whatever escapes the work is a
+    // message and status 1.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "lobex-export: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "lobex-export: an unexpected error stopped the run\n";
+    }
+    return 1;
 }

@@ -181,10 +181,11 @@ TEST_F(ExportRunnerTest, AnExistingOutputSurvivesAFailure)
 
 TEST_F(ExportRunnerTest, AnInputIsNeverOverwritten)
 {
-    // A .pat file has no header, so its ComStudy export proposes "h.pat".
     const std::string cardioid = read(dataFolder + "/exporter/cardioid.pat");
     write("h.pat", cardioid);
-    EXPECT_EQ(run(options(OutputFormat::comstudy, {"h.pat"})), 1);
+    ExportOptions comstudy = options(OutputFormat::comstudy, {"h.pat"});
+    comstudy.output = "h.pat";
+    EXPECT_EQ(run(comstudy), 1);
     EXPECT_NE(err_.str().find("is one of the input files"), std::string::npos) << err_.str();
     EXPECT_EQ(read("h.pat"), cardioid);
 }
@@ -193,7 +194,7 @@ TEST_F(ExportRunnerTest, TwoInputsWithTheSameProposedName)
 {
     EXPECT_EQ(run(options(OutputFormat::csv, {dataFolder + "/exporter/cardioid.pat", dataFolder + "/core/../exporter/cardioid.pat"})), 1);
     EXPECT_NE(err_.str().find("was already written from another file of this run"), std::string::npos) << err_.str();
-    EXPECT_TRUE(fs::exists("h.csv"));
+    EXPECT_TRUE(fs::exists("cardioidh.csv"));
 }
 
 TEST_F(ExportRunnerTest, RotationsAndScalingsApplyInOrder)
@@ -247,7 +248,7 @@ TEST_F(ExportRunnerTest, DecimalSeparatorOfTheLocaleInTheExportsOnly)
     ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/example-rows.fig"});
     csv.output = "-";
     ASSERT_EQ(run(csv, ','), 0) << err_.str();
-    EXPECT_EQ(line(out_.str(), 1 + 45), "45, 0,500, -6,020600");
+    EXPECT_EQ(line(out_.str(), 1 + 45), "45; 0,500; -6,020600");
 
     ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/exporter/example-rows.fig"});
     stats.output = "-";

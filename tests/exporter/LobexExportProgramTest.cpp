@@ -1,8 +1,13 @@
 // The lobex-export program as scripts see it: exit status 0, 1 or 2, what
-// goes to standard output and standard error, and the files it leaves.
+// goes to standard output and standard error, and the files it leaves:
+// whole or not at all in every format, a full disk a failure naming the
+// path and the reason, links followed, names always plain and visible.
+#include "tests/support/FullDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -48,7 +53,7 @@ protected:
 
     // Runs the program in the work folder, standard output and error caught
     // in files beside it.
-    ProgramRun run(const std::vector<std::string>& arguments)
+    ProgramRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> all = {LOBEX_EXPORT_PROGRAM};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -66,7 +71,14 @@ protected:
         posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
         pid_t pid = 0;
         ProgramRun result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        std::vector<std::string> variables = environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable); // the first of a name counts
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
                 result.status = WEXITSTATUS(status);
@@ -161,6 +173,96 @@ TEST_F(LobexExportProgram, SheetFormatWhenBuiltIn)
     EXPECT_EQ(png.status, 2);
     EXPECT_NE(png.err.find("not built into this lobex-export"), std::string::npos) << png.err;
 #endif
+}
+
+#ifdef LOBEX_WITH_SHEET
+// Every format goes through the one checked write: on a full disk the old
+// file stays, the status is 1 and the message names the path and the reason.
+struct FullDiskCase {
+    const char* format;
+    bool filled; // the disk full before the run, or only too small for the file
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out)
+{
+    *out << c.format << (c.filled ? " on a filled disk" : " on a small disk");
+}
+
+class LobexExportFullDisk : public LobexExportProgram, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(LobexExportFullDisk, OldFileStaysAndTheReasonIsGiven)
+{
+    const std::string format = GetParam().format;
+    fs::create_directories(work("full"));
+    const lobex::testdisk::FullDisk disk(work("full").string());
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const std::string target = "full/k." + format;
+    std::ofstream(work(target), std::ios::binary) << "OLD";
+    if (GetParam().filled)
+        disk.fill();
+
+    const ProgramRun written =
+        run({"--format", format, "--output", target, LOBEX_EXAMPLES "/leg-mount.fig"});
+    EXPECT_EQ(written.status, 1) << written.err;
+    EXPECT_NE(written.err.find("\"" + target + "\": "), std::string::npos) << written.err;
+    EXPECT_NE(written.err.find("No space left on device"), std::string::npos) << written.err;
+    EXPECT_EQ(read(work(target)), "OLD");
+    // Nothing but the old file (and the filler) is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(work("full")), fs::directory_iterator{}),
+              GetParam().filled ? 2 : 1);
+}
+
+// The sheets are larger than the 64 KiB disk; the text formats are not.
+INSTANTIATE_TEST_SUITE_P(Formats, LobexExportFullDisk,
+                         testing::Values(FullDiskCase{"pdf", false}, FullDiskCase{"svg", false},
+                                         FullDiskCase{"svg", true}, FullDiskCase{"png", false},
+                                         FullDiskCase{"png", true}, FullDiskCase{"csv", true},
+                                         FullDiskCase{"stats", true}),
+                         [](const testing::TestParamInfo<FullDiskCase>& param) {
+                             return std::string(param.param.format) + (param.param.filled ? "Filled" : "Small");
+                         });
+
+TEST_F(LobexExportProgram, SheetToStandardOutputNeedsNoTemporaryFolder)
+{
+    const ProgramRun pdf = run({"--format", "pdf", "--output", "-", LOBEX_EXAMPLES "/leg-mount.fig"},
+                               {"TMPDIR=" + (folder_ / "no-such-folder").string()});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(pdf.out.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.out.find("%%EOF"), std::string::npos);
+    EXPECT_TRUE(pdf.err.empty()) << pdf.err;
+}
+
+TEST_F(LobexExportProgram, LinkedOutputIsFollowedAndTheLinkStays)
+{
+    fs::create_directories(work("real"));
+    std::ofstream(work("real/sheet.pdf"), std::ios::binary) << "OLD";
+    fs::create_symlink("real/sheet.pdf", work("link.pdf"));
+    const ProgramRun pdf = run({"--format", "pdf", "--output", "link.pdf", LOBEX_EXAMPLES "/leg-mount.fig"});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_TRUE(fs::is_symlink(work("link.pdf")));
+    EXPECT_EQ(read(work("real/sheet.pdf")).rfind("%PDF-", 0), 0u);
+}
+#endif
+
+TEST_F(LobexExportProgram, PatFilesWithoutHeaderAreNamedAfterThemselves)
+{
+    const std::string cardioid = read(dataFolder + "/exporter/cardioid.pat");
+    for (const char* name : {"a.pat", "b.pat", ".c.pat", "-d.pat"})
+        std::ofstream(work(name), std::ios::binary) << cardioid;
+    const ProgramRun stats = run({"--format", "stats", "a.pat", "b.pat", ".c.pat", "--", "-d.pat"});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    for (const char* name : {"a.json", "b.json", "_c.json", "_d.json"})
+        EXPECT_TRUE(fs::exists(work(name))) << name;
+}
+
+TEST_F(LobexExportProgram, StandardOutputTakesOneFile)
+{
+    const ProgramRun two = run({"--format", "csv", "--output", "-", dataFolder + "/exporter/example-rows.fig",
+                                dataFolder + "/exporter/cardioid.pat"});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_TRUE(two.out.empty());
+    EXPECT_EQ(two.err.rfind("lobex-export: --output - takes a single FILE, not 2\n", 0), 0u) << two.err;
 }
 
 } // namespace

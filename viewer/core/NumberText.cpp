@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 
 namespace lobex {
@@ -120,6 +123,22 @@ void appendUnsigned(std::string& out, std::uint64_t value)
 }
 
 } // namespace
+
+char userDecimalSeparator()
+{
+    // A locale object of its own: the answer does not depend on whether, or
+    // how, the program has set its global locale.
+    const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (numeric == static_cast<locale_t>(nullptr))
+        return '.';
+    const char* separator = ::nl_langinfo_l(RADIXCHAR, numeric);
+    char result = '.';
+    if (separator != nullptr && std::strlen(separator) == 1 && separator[0] > ' ' && separator[0] < 127 &&
+        !isDigit(separator[0]))
+        result = separator[0];
+    ::freelocale(numeric);
+    return result;
+}
 
 double leadingNumber(std::string_view text)
 {

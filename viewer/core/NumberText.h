@@ -9,6 +9,14 @@
 
 namespace lobex {
 
+// The decimal separator of the user's locale, for numbers in files, on the
+// sheets and in the values window: the one source every program asks, so
+// that they agree byte for byte. Taken from the C library's numeric
+// conventions of the locale the environment names (LC_ALL, LC_NUMERIC,
+// LANG); "." when that locale is not installed or its separator is not a
+// single visible character.
+char userDecimalSeparator();
+
 // Value of the decimal number at the start of the text (leading blanks and
 // blanks inside the number skipped, optional sign, point, exponent); 0 when
 // the text does not start with a number.

@@ -27,6 +27,10 @@ struct PatternDocument {
     std::string Text3;               // "1" right after a rotation, else "0" or empty
     std::string antitext = "antitext"; // anti-rotation bracket azimuth, 0..360
 
+    // Name of the pattern file last loaded, without its folder: proposed
+    // output names fall back on it when the header names nothing.
+    std::string sourceFileName;
+
     const FieldArray& field(Polarization p) const
     {
         return p == Polarization::horizontal ? horizontalField : verticalField;

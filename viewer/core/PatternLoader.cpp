@@ -362,13 +362,27 @@ PatternFileKind patternFileKind(std::string_view fileName)
     return PatternFileKind::other;
 }
 
+namespace {
+
+// A loaded pattern remembers the name of its file.
+LoadResult rememberingSource(LoadResult result, const std::string& fileName)
+{
+    if (auto* success = std::get_if<LoadSuccess>(&result)) {
+        const auto slash = fileName.find_last_of('/');
+        success->document.sourceFileName = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    }
+    return result;
+}
+
+} // namespace
+
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
 {
     switch (patternFileKind(fileName)) {
     case PatternFileKind::fig:
-        return loadFig(bytes, fileName, previous);
+        return rememberingSource(loadFig(bytes, fileName, previous), fileName);
     case PatternFileKind::pat:
-        return loadPat(bytes, fileName, previous);
+        return rememberingSource(loadPat(bytes, fileName, previous), fileName);
     case PatternFileKind::other:
         break;
     }

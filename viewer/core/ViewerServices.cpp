@@ -1,9 +1,10 @@
 #include "ViewerServices.h"
 
+#include "viewer/core/NumberText.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLocale>
 #include <QUrl>
 
 namespace lobex {
@@ -15,10 +16,7 @@ QString dialogFilter(const QString& label, const QString& pattern)
 
 char localeDecimalPoint()
 {
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point.front().unicode() > 32 && point.front().unicode() < 127)
-        return static_cast<char>(point.front().unicode());
-    return '.';
+    return userDecimalSeparator();
 }
 
 QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)

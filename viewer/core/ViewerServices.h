@@ -39,8 +39,8 @@ public:
 QString dialogFilter(const QString& label, const QString& pattern);
 
 // The decimal separator of the user's regional settings, for numbers in
-// files and on screen; a point where the locale's is not a single ASCII
-// character.
+// files and on screen: userDecimalSeparator(), the one source that
+// lobex-export asks too.
 char localeDecimalPoint();
 
 // Opening a web address with the desktop's default handler.

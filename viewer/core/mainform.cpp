@@ -390,7 +390,7 @@ void mainform::drawPatternSheet()
     mountingNote_ = buildMountingNote(document_);
     Label1->setText(QString::fromStdString(mountingNote_));
 
-    drawPatternSheetContent(Picture1->surface(), document_, angleTables_);
+    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, localeDecimalPoint());
     Picture1->update();
 
     fillValuesWindow();

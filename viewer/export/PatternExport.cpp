@@ -52,16 +52,48 @@ std::string exportSuffix(ExportFormat format, Polarization polarization)
     return suffix;
 }
 
-std::string proposedFileName(const PatternHeader& header, ExportFormat format, Polarization polarization)
+std::string proposedBaseName(const PatternHeader& header, const std::string& inputFileName)
 {
     std::string name = trimBlanks(header.callSign()) + trimBlanks(header.figureNumber());
-    // Header texts come from the pattern file: a slash in them must not lead
-    // the proposed name into another folder.
-    for (char& c : name) {
-        if (c == '/' || c == '\0')
-            c = '_';
+    if (name.empty()) {
+        name = inputFileName.substr(inputFileName.find_last_of('/') + 1);
+        const auto dot = name.find_last_of('.');
+        if (dot != std::string::npos && dot > 0)
+            name.erase(dot);
     }
-    return name + exportSuffix(format, polarization);
+    // Header texts and file names are outside text: nothing in them may lead
+    // the name into another folder, hide it, make it look like an option, or
+    // put control characters (C0, DEL, and C1 in UTF-8) into it.
+    std::string plain;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c1Control = byte == 0xC2 && i + 1 < name.size() &&
+                               static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                               static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (c1Control) {
+            plain.push_back('_');
+            ++i;
+        } else if (byte < 0x20 || byte == 0x7F || byte == '/') {
+            plain.push_back('_');
+        } else {
+            plain.push_back(name[i]);
+        }
+    }
+    if (plain.empty())
+        return "pattern";
+    if (plain.front() == '-' || plain.front() == '.')
+        plain.front() = '_';
+    return plain;
+}
+
+std::string proposedFileName(const PatternDocument& document, ExportFormat format, Polarization polarization)
+{
+    return proposedBaseName(document.header, document.sourceFileName) + exportSuffix(format, polarization);
+}
+
+std::string csvFieldSeparator(char decimalPoint)
+{
+    return decimalPoint == ',' ? "; " : ", ";
 }
 
 std::string textExportContent(const PatternDocument& document, Polarization polarization, char decimalPoint)
@@ -87,14 +119,15 @@ std::string csvExportContent(const PatternDocument& document, Polarization polar
     const FieldArray& field = document.field(polarization);
     std::string out;
     out.reserve(361 * 32);
-    out += "'Azmuth', 'Field Value', 'dB Gain'";
+    const std::string separator = csvFieldSeparator(decimalPoint);
+    out += "'Azmuth'" + separator + "'Field Value'" + separator + "'dB Gain'";
     out += lineEnd;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth) {
         const double value = field[azimuth];
         out += std::to_string(azimuth);
-        out += ", ";
+        out += separator;
         appendFixedDecimal(out, value, 3, HalfRounding::awayFromZero, decimalPoint);
-        out += ", ";
+        out += separator;
         appendFixedDecimal(out, fieldToDb(value), 6, HalfRounding::awayFromZero, decimalPoint);
         out += lineEnd;
     }

@@ -11,11 +11,24 @@ namespace lobex {
 
 enum class ExportFormat { text, csv, comstudy };
 
-// callSign and figureNumber trimmed, then "h.txt", "v.csv", "h.pat", ...
-std::string proposedFileName(const PatternHeader& header, ExportFormat format, Polarization polarization);
+// The base of every proposed output name: callSign directly followed by
+// figureNumber, each without leading and trailing blanks; when both are
+// empty, the input file's name without its last suffix. A proposed name is
+// always a plain visible name in the current folder: slashes and control
+// characters become "_", and so does a leading "-" or "."; "pattern" when
+// nothing is left.
+std::string proposedBaseName(const PatternHeader& header, const std::string& inputFileName);
+
+// The proposed base name of the document, then "h.txt", "v.csv", "h.pat", ...
+std::string proposedFileName(const PatternDocument& document, ExportFormat format, Polarization polarization);
 
 // The suffix alone ("h.txt", "v.csv", "h.pat"), for batch names.
 std::string exportSuffix(ExportFormat format, Polarization polarization);
+
+// The spread sheet's field separator for a decimal separator: ", ", or "; "
+// where the decimal separator is itself a comma (as spreadsheets of those
+// locales expect).
+std::string csvFieldSeparator(char decimalPoint);
 
 std::string textExportContent(const PatternDocument& document, Polarization polarization,
                               char decimalPoint = '.');

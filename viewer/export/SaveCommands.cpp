@@ -69,7 +69,7 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocum
             return SaveOutcome::cancelled;
     }
 
-    const QString proposed = QString::fromStdString(proposedFileName(document.header, format, polarization));
+    const QString proposed = QString::fromStdString(proposedFileName(document, format, polarization));
     const QString path = dialogs.saveFileName(parent, texts.dialogTitle,
                                               dialogFilter(texts.filterLabel, texts.filterPattern), proposed);
     if (path.isEmpty())

@@ -19,9 +19,10 @@ SheetPoint compassPoint(SheetPoint from, double azimuthDegrees, double distance)
     return {from.x + distance * std::sin(radians), from.y - distance * std::cos(radians)};
 }
 
-SheetStatistics sheetStatistics(const PatternDocument& document)
+SheetStatistics sheetStatistics(const PatternDocument& document, char decimalPoint)
 {
     SheetStatistics result;
+    result.decimalPoint = decimalPoint;
     result.horizontal = computeStatistics(document.horizontalField);
     result.vertical = computeStatistics(document.verticalField);
     if (result.horizontal.maximumValue > 1.0 || result.vertical.maximumValue > 1.0)

@@ -30,15 +30,17 @@ private:
 // with sine and cosine computed for pi = 3.141592654 (the tower diagrams).
 SheetPoint compassPoint(SheetPoint from, double azimuthDegrees, double distance);
 
-// Both polarizations' figures and the chart scale factor k: 1, or 0.5 when
-// either maximum is above 1.0.
+// Both polarizations' figures, the chart scale factor k (1, or 0.5 when
+// either maximum is above 1.0) and the decimal separator the figures are
+// written with.
 struct SheetStatistics {
     PatternStatistics horizontal;
     PatternStatistics vertical;
     double k = 1;
+    char decimalPoint = '.';
 };
 
-SheetStatistics sheetStatistics(const PatternDocument& document);
+SheetStatistics sheetStatistics(const PatternDocument& document, char decimalPoint = '.');
 
 // Copies element 0 into element 360 of both fields and of verticalDb, so
 // that each trace closes on its start.

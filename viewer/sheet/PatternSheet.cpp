@@ -123,10 +123,11 @@ void drawTitle(SheetSurface& surface)
 
 } // namespace
 
-void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables)
+void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,
+                             char decimalPoint)
 {
     closeTraces(document);
-    const SheetStatistics statistics = sheetStatistics(document);
+    const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
     const ChartGeometry chart(screenChartCentre, tables);
 
     surface.setFontName("Arial");

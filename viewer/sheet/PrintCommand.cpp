@@ -5,6 +5,7 @@
 #include "PrinterFont.h"
 #include "SheetSurface.h"
 #include "viewer/core/AngleTables.h"
+#include "viewer/core/NumberText.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -41,10 +42,10 @@ std::int16_t toCopies(int chosen)
 } // namespace
 
 bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                       PrintDevices& devices)
+                       PrintDevices& devices, char decimalPoint)
 {
     closeTraces(document);
-    const SheetStatistics statistics = sheetStatistics(document);
+    const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
     const AngleTables tables = AngleTables::build();
 
     for (int copy = 1; copy <= state.printCopies; ++copy) {
@@ -70,8 +71,16 @@ void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& sta
     state.printCopies = toCopies(*copies);
     state.printOrientation = devices.orientation();
 
-    const BusyPointer busy;
-    printPatternSheet(document, state, mountingNote, devices);
+    bool printed = false;
+    {
+        const BusyPointer busy;
+        printed = printPatternSheet(document, state, mountingNote, devices, userDecimalSeparator());
+    }
+    if (printed)
+        return;
+    const std::string reason = devices.failureReason();
+    if (!reason.empty())
+        devices.warn(parent, "The sheet could not be printed.\n" + reason);
 }
 
 } // namespace lobex

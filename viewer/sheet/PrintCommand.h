@@ -48,17 +48,26 @@ public:
     // Sends the page and closes the job; false when the printer fails, in
     // which case the page is dropped.
     virtual bool endJob() = 0;
+
+    // Why the last job failed, naming the file and the system's reason, when
+    // it is known (a file the page could not be written to); empty otherwise.
+    virtual std::string failureReason() const = 0;
+
+    // Shows a warning box with the text.
+    virtual void warn(QWidget* parent, const std::string& text) = 0;
 };
 
 // The Print menu command. Cancel ends it silently; so does a printer
-// failure, which leaves the printer in portrait. The mouse pointer is busy
-// while pages are drawn and back to normal afterwards.
+// failure without a known reason, which leaves the printer in portrait. A
+// page that could not be written to its file is told in a warning box. The
+// mouse pointer is busy while pages are drawn and back to normal afterwards.
+// Numbers are printed with the user's decimal separator.
 void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state,
                      const std::string& mountingNote, PrintDevices& devices);
 
 // The printing after the dialog: state.printCopies pages, each its own job,
 // then state.printOrientation set back. False when the printer failed.
 bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                       PrintDevices& devices);
+                       PrintDevices& devices, char decimalPoint = '.');
 
 } // namespace lobex

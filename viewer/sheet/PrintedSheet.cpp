@@ -147,11 +147,11 @@ void printTitle(SheetSurface& surface, SheetPoint north)
     surface.drawBox({910, 1200}, {10750, 1140}, sheetColors::darkRed, 1, true);
 }
 
-void printStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, double x)
+void printStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, double x)
 {
-    printAt(surface, {x, 12200}, rmsLine(statistics));
-    printAt(surface, {x, 12500}, maximumLine(statistics));
-    printAt(surface, {x, 12800}, minimumLine(statistics));
+    printAt(surface, {x, 12200}, rmsLine(statistics, decimalPoint));
+    printAt(surface, {x, 12500}, maximumLine(statistics, decimalPoint));
+    printAt(surface, {x, 12800}, minimumLine(statistics, decimalPoint));
 }
 
 } // namespace
@@ -237,9 +237,9 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
 
     surface.setFontSize(10);
     surface.setForeColor(sheetColors::black);
-    printStatisticsBlock(surface, statistics.vertical, 5500);
+    printStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, 5500);
     surface.setForeColor(sheetColors::darkRed);
-    printStatisticsBlock(surface, statistics.horizontal, 8300);
+    printStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, 8300);
 }
 
 void printPatternPage(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,

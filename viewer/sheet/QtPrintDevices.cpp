@@ -3,8 +3,14 @@
 #include "PainterSheetSurface.h"
 #include "SheetDevice.h"
 
+#include "viewer/export/AtomicFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -50,12 +56,32 @@ std::vector<std::string> QtPrintDevices::fontFaces() const
     return installedFontFaces();
 }
 
+void QtPrintDevices::warn(QWidget* parent, const std::string& text)
+{
+    QMessageBox::warning(parent, QStringLiteral("Print"), QString::fromStdString(text));
+}
+
 SheetSurface* QtPrintDevices::beginJob()
 {
     // Copies are separate jobs, so the printer itself makes one of each.
     QPrinter& printer = ensurePrinter();
     printer.setCopyCount(1);
-    if (!painter_->begin(&printer)) {
+    failureReason_.clear();
+    pdfWriter_.reset();
+    pdfBuffer_.reset();
+    QPaintDevice* target = &printer;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // The same page as the printer would make, into memory.
+        pdfBuffer_ = std::make_unique<QBuffer>();
+        pdfBuffer_->open(QIODevice::WriteOnly);
+        pdfWriter_ = std::make_unique<QPdfWriter>(pdfBuffer_.get());
+        pdfWriter_->setPageLayout(printer.pageLayout());
+        pdfWriter_->setResolution(printer.resolution());
+        pdfWriter_->setTitle(printer.docName());
+        pdfWriter_->setCreator(printer.creator());
+        target = pdfWriter_.get();
+    }
+    if (!painter_->begin(target)) {
         printer.setCopyCount(chosenCopies_);
         return nullptr;
     }
@@ -83,6 +109,16 @@ bool QtPrintDevices::endJob()
     } else {
         sent = painter_->end() && printer.printerState() != QPrinter::Error;
     }
+    if (sent && pdfWriter_) {
+        const WriteResult written = writeFileAtomically(
+            QFile::encodeName(printer.outputFileName()).toStdString(), pdfBuffer_->data().toStdString());
+        if (!written.ok) {
+            failureReason_ = written.error;
+            sent = false;
+        }
+    }
+    pdfWriter_.reset();
+    pdfBuffer_.reset();
     printer.setCopyCount(chosenCopies_);
     return sent;
 }

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class QBuffer;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace lobex {
@@ -30,6 +32,8 @@ public:
     std::vector<std::string> fontFaces() const override;
     SheetSurface* beginJob() override;
     bool endJob() override;
+    std::string failureReason() const override { return failureReason_; }
+    void warn(QWidget* parent, const std::string& text) override;
 
 private:
     // The printer is made on first use: making one loads the print system,
@@ -40,6 +44,11 @@ private:
     std::unique_ptr<QPainter> painter_; // begun and ended once per job
     std::unique_ptr<PainterSheetSurface> surface_;
     int chosenCopies_ = 1;
+    // Printing to a PDF file: the page is made in memory and written through
+    // the checked writer, since the printer does not notice a failed write.
+    std::unique_ptr<QBuffer> pdfBuffer_;
+    std::unique_ptr<QPdfWriter> pdfWriter_;
+    std::string failureReason_;
 };
 
 } // namespace lobex

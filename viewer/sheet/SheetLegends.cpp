@@ -15,28 +15,29 @@ void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
     surface.printText(text);
 }
 
-void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, double x)
+void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, double x)
 {
-    printAt(surface, {x, 12500}, rmsLine(statistics));
-    printAt(surface, {x, 12900}, maximumLine(statistics));
-    printAt(surface, {x, 13300}, minimumLine(statistics));
+    printAt(surface, {x, 12500}, rmsLine(statistics, decimalPoint));
+    printAt(surface, {x, 12900}, maximumLine(statistics, decimalPoint));
+    printAt(surface, {x, 13300}, minimumLine(statistics, decimalPoint));
 }
 
 } // namespace
 
-std::string rmsLine(const PatternStatistics& statistics)
+std::string rmsLine(const PatternStatistics& statistics, char decimalPoint)
 {
-    return "RMS:" + sheetNumber(statistics.rmsValue);
+    return "RMS:" + sheetNumber(statistics.rmsValue, decimalPoint);
 }
 
-std::string maximumLine(const PatternStatistics& statistics)
+std::string maximumLine(const PatternStatistics& statistics, char decimalPoint)
 {
-    return "Maximum:" + sheetNumber(statistics.maximumValue) + " @" + sheetMaximumAzimuth(statistics);
+    return "Maximum:" + sheetNumber(statistics.maximumValue, decimalPoint) + " @" + sheetMaximumAzimuth(statistics);
 }
 
-std::string minimumLine(const PatternStatistics& statistics)
+std::string minimumLine(const PatternStatistics& statistics, char decimalPoint)
 {
-    return "Minimum:" + sheetNumber(statistics.minimumValue) + " @" + sheetAzimuth(statistics.minimumAzimuth);
+    return "Minimum:" + sheetNumber(statistics.minimumValue, decimalPoint) + " @" +
+           sheetAzimuth(statistics.minimumAzimuth);
 }
 
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)
@@ -79,7 +80,7 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     surface.setForeColor(sheetColors::black);
     surface.setFontSize(8);
     printAt(surface, {6500, 12100}, "VERTICAL");
-    drawStatisticsBlock(surface, statistics.vertical, 5700);
+    drawStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, 5700);
     surface.setDrawWidth(1);
     for (int j = 0; j <= 1800; j += 300)
         surface.line({6350.0 + j, 12500}, {6550.0 + j, 12500});
@@ -87,7 +88,7 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     surface.setForeColor(sheetColors::red);
     printAt(surface, {10400, 12100}, "HORIZONTAL");
     surface.line({10250, 12500}, {12700, 12500});
-    drawStatisticsBlock(surface, statistics.horizontal, 9900);
+    drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, 9900);
 }
 
 } // namespace lobex

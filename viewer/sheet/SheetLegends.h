@@ -12,10 +12,11 @@
 namespace lobex {
 
 // "RMS:" + value, "Maximum:" + value + " @" + azimuth, "Minimum:" likewise,
-// in the sheet number forms. Shared by the screen and the printed sheet.
-std::string rmsLine(const PatternStatistics& statistics);
-std::string maximumLine(const PatternStatistics& statistics);
-std::string minimumLine(const PatternStatistics& statistics);
+// in the sheet number forms with the given decimal separator. Shared by the
+// screen and the printed sheet.
+std::string rmsLine(const PatternStatistics& statistics, char decimalPoint = '.');
+std::string maximumLine(const PatternStatistics& statistics, char decimalPoint = '.');
+std::string minimumLine(const PatternStatistics& statistics, char decimalPoint = '.');
 
 // Expects the font name Arial; leaves the fore colour red.
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics);

@@ -10,14 +10,13 @@
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/MountingNote.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -28,11 +27,6 @@ namespace lobex {
 namespace {
 
 constexpr double pdfResolution = 1200;
-
-WriteResult failure(const std::string& path, const QString& reason)
-{
-    return {false, "Cannot write " + path + ": " + reason.toStdString()};
-}
 
 // The two labels that stand on the screen sheet, as the window shows them
 // after a load: the mounting note and the underlined web address.
@@ -64,17 +58,17 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
                         sheetColors::white, PainterSheetSurface::Wrap::none);
 }
 
-void drawScreenSheet(QPainter& painter, double dpi, PatternDocument& document)
+void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, PatternDocument& document)
 {
     const std::string mountingNote = buildMountingNote(document);
     const AngleTables tables = AngleTables::build();
     PainterSheetSurface surface(painter, SheetDevice::screenSheet(dpi));
     surface.clear();
-    drawPatternSheetContent(surface, document, tables);
+    drawPatternSheetContent(surface, document, tables, decimalPoint);
     drawSheetLabels(surface, mountingNote);
 }
 
-QImage screenSheetImage(PatternDocument& document, double dpi)
+QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint)
 {
     QImage image(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi),
                  QImage::Format_RGB32);
@@ -82,24 +76,23 @@ QImage screenSheetImage(PatternDocument& document, double dpi)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
-    drawScreenSheet(painter, dpi, document);
+    drawScreenSheet(painter, dpi, decimalPoint, document);
     return image;
 }
 
-WriteResult writePng(PatternDocument& document, QSaveFile& file, const std::string& path, double dpi)
+bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
 {
-    const QImage image = screenSheetImage(document, dpi);
+    const QImage image = screenSheetImage(document, options.dpi, options.decimalPoint);
     // Qt turns a PNG's quality into the zlib level. At 70 the sheet
     // compresses in about half the time of the default, and the file comes
     // out smaller (its large flat areas gain nothing from the slower levels).
     constexpr int pngQuality = 70;
-    if (!image.save(&file, "PNG", pngQuality))
-        return failure(path, file.errorString());
-    return {true, {}};
+    return image.save(&file, "PNG", pngQuality);
 }
 
-WriteResult writeSvg(PatternDocument& document, QSaveFile& file, const std::string& path, double dpi)
+bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
 {
+    const double dpi = options.dpi;
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
     const QSize size(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi));
@@ -109,20 +102,19 @@ WriteResult writeSvg(PatternDocument& document, QSaveFile& file, const std::stri
     generator.setTitle(QString::fromUtf8(sheetTitle));
     QPainter painter;
     if (!painter.begin(&generator))
-        return failure(path, file.errorString());
-    drawScreenSheet(painter, dpi, document);
-    painter.end();
-    return {true, {}};
+        return false;
+    drawScreenSheet(painter, dpi, options.decimalPoint, document);
+    return painter.end();
 }
 
-WriteResult writePdf(PatternDocument& document, QSaveFile& file, const std::string& path, PaperSize paper)
+bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
 {
     // The printed sheet's mounting note is the one the screen shows for the
     // document as it stands.
     const std::string mountingNote = buildMountingNote(document);
 
     QPdfWriter writer(&file);
-    writer.setPageSize(QPageSize(paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
+    writer.setPageSize(QPageSize(options.paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(static_cast<int>(pdfResolution));
@@ -130,56 +122,60 @@ WriteResult writePdf(PatternDocument& document, QSaveFile& file, const std::stri
     writer.setTitle(QString::fromUtf8(sheetTitle));
     QPainter painter;
     if (!painter.begin(&writer))
-        return failure(path, file.errorString());
+        return false;
 
     closeTraces(document);
-    const SheetStatistics statistics = sheetStatistics(document);
+    const SheetStatistics statistics = sheetStatistics(document, options.decimalPoint);
     const AngleTables tables = AngleTables::build();
     int fontIndex = 0;
     const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
     PainterSheetSurface surface(painter, SheetDevice::pdfPage(writer.resolution()));
     printPatternPage(surface, document, statistics, tables, font.face, mountingNote);
-    if (!painter.end())
-        return failure(path, file.errorString());
-    return {true, {}};
+    return painter.end();
 }
 
 } // namespace
+
+RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options)
+{
+    if (format != SheetFileFormat::pdf && !(options.dpi >= minimumSheetDpi && options.dpi <= maximumSheetDpi))
+        return {false, {}, "The resolution must be from " + std::to_string(static_cast<int>(minimumSheetDpi)) +
+                               " to " + std::to_string(static_cast<int>(maximumSheetDpi)) + " dpi."};
+    if (QGuiApplication::instance() == nullptr)
+        return {false, {}, "Drawing the sheet needs a running Qt application."};
+
+    // The whole file is made in memory, so that writing it is one checked
+    // step that either reaches the target whole or leaves it as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    switch (format) {
+    case SheetFileFormat::png:
+        drawn = writePng(document, buffer, options);
+        break;
+    case SheetFileFormat::svg:
+        drawn = writeSvg(document, buffer, options);
+        break;
+    case SheetFileFormat::pdf:
+        drawn = writePdf(document, buffer, options);
+        break;
+    }
+    buffer.close();
+    if (!drawn)
+        return {false, {}, "The sheet could not be drawn."};
+    return {true, bytes.toStdString(), {}};
+}
 
 WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
                               const SheetRenderOptions& options)
 {
     if (path.empty())
         return {false, "No output file name given."};
-    if (format != SheetFileFormat::pdf && !(options.dpi >= minimumSheetDpi && options.dpi <= maximumSheetDpi))
-        return {false, "The resolution must be from " + std::to_string(static_cast<int>(minimumSheetDpi)) + " to " +
-                           std::to_string(static_cast<int>(maximumSheetDpi)) + " dpi."};
-    if (QGuiApplication::instance() == nullptr)
-        return {false, "Drawing the sheet needs a running Qt application."};
-
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(path, file.errorString());
-
-    WriteResult result;
-    switch (format) {
-    case SheetFileFormat::png:
-        result = writePng(document, file, path, options.dpi);
-        break;
-    case SheetFileFormat::svg:
-        result = writeSvg(document, file, path, options.dpi);
-        break;
-    case SheetFileFormat::pdf:
-        result = writePdf(document, file, path, options.paper);
-        break;
-    }
-    if (!result.ok) {
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit())
-        return failure(path, file.errorString());
-    return result;
+    const RenderedSheet sheet = renderSheet(document, format, options);
+    if (!sheet.ok)
+        return {false, sheet.error};
+    return writeFileAtomically(path, sheet.bytes);
 }
 
 } // namespace lobex

@@ -16,6 +16,14 @@ enum class PaperSize { letter, a4 };
 struct SheetRenderOptions {
     double dpi = 96;                    // png and svg: pixels per inch of the screen sheet
     PaperSize paper = PaperSize::letter; // pdf
+    char decimalPoint = '.';            // of the numbers on the sheet
+};
+
+// A sheet drawn into memory, or why it could not be drawn.
+struct RenderedSheet {
+    bool ok = false;
+    std::string bytes; // the whole file
+    std::string error;
 };
 
 // The resolutions accepted for png and svg.
@@ -23,9 +31,12 @@ inline constexpr double minimumSheetDpi = 24;
 inline constexpr double maximumSheetDpi = 1200;
 
 // Draws the sheet of the document as it stands (the mounting note is built
-// from it, as the screen drawing would) and writes the file whole or not at
-// all. The document's element 360 and just-rotated flag change as a drawing
-// changes them.
+// from it, as the screen drawing would) into memory. The document's element
+// 360 and just-rotated flag change as a drawing changes them.
+RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options);
+
+// Draws the sheet into memory, then writes it through the checked writer:
+// whole or not at all.
 WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
                               const SheetRenderOptions& options);
 

@@ -1,7 +1,9 @@
 // Number texts: leadingNumber, the plain and blank-led general forms, fixed
-// decimals with their two tie rules, and strict decimal items.
+// decimals with their two tie rules, strict decimal items, and the one
+// source of the user's decimal separator.
 #include "viewer/core/NumberText.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,54 @@ TEST(ParseDecimal, RefusesEverythingElse)
     const char* bad[] = {"", "abc", "1.2.3", "1e", "e5", "0x10", "inf", "nan", "1e999", "1,5", "1 2", "-", ".", "1d3"};
     for (const char* text : bad)
         EXPECT_FALSE(parseDecimal(text).has_value()) << "[" << text << "]";
+}
+
+// The separator of the locale the environment names, as the C library knows
+// it: a comma for an installed German locale however it is named, a point
+// for C and for a locale that is named but not installed.
+TEST(UserDecimalSeparator, FollowsTheLocaleTheEnvironmentNames)
+{
+    const testlocale::CommaLocale german; // LOCPATH and LC_ALL
+    if (!german.ready())
+        GTEST_SKIP() << testlocale::CommaLocale::whyNot();
+    const std::string installed = std::getenv("LOCPATH");
+    const std::string nowhere = installed + "/none";
+    const struct {
+        const char* lcAll;
+        const char* lcNumeric;
+        const char* lang;
+        const std::string* locpath;
+        char expected;
+    } cases[] = {
+        {"de_DE.UTF-8", nullptr, nullptr, &installed, ','},
+        {nullptr, "de_DE.UTF-8", "C", &installed, ','},
+        {nullptr, nullptr, "de_DE.UTF-8", &installed, ','},
+        {"C", "de_DE.UTF-8", nullptr, &installed, '.'},
+        {"de_DE.UTF-8", nullptr, nullptr, &nowhere, '.'},
+        {nullptr, nullptr, nullptr, &installed, '.'},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    const char* lcNumeric = std::getenv("LC_NUMERIC");
+    const char* lang = std::getenv("LANG");
+    const std::string savedNumeric = lcNumeric ? lcNumeric : "";
+    const std::string savedLang = lang ? lang : "";
+    for (const auto& c : cases) {
+        set("LC_ALL", c.lcAll);
+        set("LC_NUMERIC", c.lcNumeric);
+        set("LANG", c.lang);
+        set("LOCPATH", c.locpath->c_str());
+        EXPECT_EQ(userDecimalSeparator(), c.expected)
+            << "LC_ALL=" << (c.lcAll ? c.lcAll : "") << " LC_NUMERIC=" << (c.lcNumeric ? c.lcNumeric : "")
+            << " LANG=" << (c.lang ? c.lang : "") << " LOCPATH=" << *c.locpath;
+    }
+    set("LOCPATH", installed.c_str());
+    set("LC_NUMERIC", lcNumeric ? savedNumeric.c_str() : nullptr);
+    set("LANG", lang ? savedLang.c_str() : nullptr);
 }
 
 } // namespace

@@ -318,6 +318,16 @@ TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
     EXPECT_EQ(loaded.document.antitext, previous.antitext);
 }
 
+// A loaded pattern remembers its file's name (without the folder), the
+// fallback of the proposed output names.
+TEST(PatternLoader, RemembersTheNameOfTheFileLoaded)
+{
+    const PatternDocument fig = loadOk(FigFile().bytes(), "sites/north/site-a.fig").document;
+    EXPECT_EQ(fig.sourceFileName, "site-a.fig");
+    const std::string pat = joinLines(std::vector<std::string>(360, "0.5"));
+    EXPECT_EQ(loadOk(pat, "ridge.pat", fig).document.sourceFileName, "ridge.pat");
+}
+
 struct KindCase {
     const char* name;
     PatternFileKind kind;

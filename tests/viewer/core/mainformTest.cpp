@@ -55,6 +55,8 @@ public:
     std::vector<std::string> fontFaces() const override { return {"Arial"}; }
     SheetSurface* beginJob() override { return nullptr; }
     bool endJob() override { return false; }
+    std::string failureReason() const override { return {}; }
+    void warn(QWidget*, const std::string&) override {}
 };
 
 class MainformTest : public ::testing::Test {

@@ -1,9 +1,11 @@
 // The text, spread-sheet and ComStudy files of one polarization, byte for
-// byte, and the names proposed for them.
+// byte, and the names proposed for them: always a plain visible name,
+// from the header or else from the input file.
 #include "viewer/export/PatternExport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -58,26 +60,54 @@ PatternDocument cardioid()
 
 TEST(ProposedFileName, TrimmedCallSignAndFigureThenSuffix)
 {
-    PatternHeader header;
-    header[HeaderSlot::callSign] = "  WXYZ ";
-    header[HeaderSlot::figureNumber] = " 1234  ";
-    EXPECT_EQ(proposedFileName(header, ExportFormat::text, Polarization::horizontal), "WXYZ1234h.txt");
-    EXPECT_EQ(proposedFileName(header, ExportFormat::text, Polarization::vertical), "WXYZ1234v.txt");
-    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::horizontal), "WXYZ1234h.csv");
-    EXPECT_EQ(proposedFileName(header, ExportFormat::comstudy, Polarization::vertical), "WXYZ1234v.pat");
-    header[HeaderSlot::callSign] = " WX YZ ";
-    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::vertical), "WX YZ1234v.csv");
-    EXPECT_EQ(proposedFileName(PatternHeader(), ExportFormat::text, Polarization::horizontal), "h.txt");
-    EXPECT_EQ(proposedFileName(PatternHeader(), ExportFormat::csv, Polarization::vertical), "v.csv");
+    PatternDocument document;
+    document.header[HeaderSlot::callSign] = "  WXYZ ";
+    document.header[HeaderSlot::figureNumber] = " 1234  ";
+    document.sourceFileName = "site.fig";
+    EXPECT_EQ(proposedFileName(document, ExportFormat::text, Polarization::horizontal), "WXYZ1234h.txt");
+    EXPECT_EQ(proposedFileName(document, ExportFormat::text, Polarization::vertical), "WXYZ1234v.txt");
+    EXPECT_EQ(proposedFileName(document, ExportFormat::csv, Polarization::horizontal), "WXYZ1234h.csv");
+    EXPECT_EQ(proposedFileName(document, ExportFormat::comstudy, Polarization::vertical), "WXYZ1234v.pat");
+    document.header[HeaderSlot::callSign] = " WX YZ ";
+    EXPECT_EQ(proposedFileName(document, ExportFormat::csv, Polarization::vertical), "WX YZ1234v.csv");
 }
 
-TEST(ProposedFileName, SlashesFromTheFileStayInTheName)
+// A proposed name is always a plain visible name in the current folder.
+struct BaseNameCase {
+    const char* name;
+    const char* callSign;
+    const char* figureNumber;
+    const char* inputFile;
+    const char* expected;
+};
+
+class ProposedBaseName : public testing::TestWithParam<BaseNameCase> {};
+
+TEST_P(ProposedBaseName, IsAPlainVisibleName)
 {
+    const BaseNameCase& c = GetParam();
     PatternHeader header;
-    header[HeaderSlot::callSign] = "../../etc/";
-    header[HeaderSlot::figureNumber] = "1/2";
-    EXPECT_EQ(proposedFileName(header, ExportFormat::csv, Polarization::horizontal), ".._.._etc_1_2h.csv");
+    header[HeaderSlot::callSign] = c.callSign;
+    header[HeaderSlot::figureNumber] = c.figureNumber;
+    EXPECT_EQ(proposedBaseName(header, c.inputFile), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedBaseName,
+    testing::Values(BaseNameCase{"CallSignAndFigure", "WXYZ", "1234", "site.fig", "WXYZ1234"},
+                    BaseNameCase{"EmptyHeaderTakesTheInputName", "", "", "patterns/site-a.pat", "site-a"},
+                    BaseNameCase{"BlankHeaderTakesTheInputName", "  ", " ", "b.fig", "b"},
+                    BaseNameCase{"OnlyTheLastSuffixGoes", "", "", "dir.v2/site.old.fig", "site.old"},
+                    BaseNameCase{"FigureNumberAlone", "", "7", "x.fig", "7"},
+                    BaseNameCase{"SlashesStayInTheName", "../../etc/", "1/2", "x.fig", "_._.._etc_1_2"},
+                    BaseNameCase{"LeadingDashIsNoOption", "-rf--help", "", "x.fig", "_rf--help"},
+                    BaseNameCase{"LeadingDotIsNotHidden", ".hidden", "", "x.fig", "_hidden"},
+                    BaseNameCase{"HiddenInputFile", "", "", ".pat", "_pat"},
+                    BaseNameCase{"InputFileWithADash", "", "", "-x.fig", "_x"},
+                    BaseNameCase{"ControlCharacters", "A\x1b]0;B\x07", "\x7f" "1", "x.fig", "A_]0;B__1"},
+                    BaseNameCase{"C1ControlsInUtf8", "A\xc2\x9b" "B", "\xc3\xa9", "x.fig", "A_B\xc3\xa9"},
+                    BaseNameCase{"NothingLeft", "", "", "", "pattern"}),
+    [](const testing::TestParamInfo<BaseNameCase>& param) { return std::string(param.param.name); });
 
 TEST(ExportSuffix, ByFormatAndPolarization)
 {
@@ -146,12 +176,35 @@ TEST(CsvExport, RowsOfTheExamples)
     EXPECT_EQ(lines[360], "359, 0.500, -6.020600");
 }
 
-TEST(CsvExport, VerticalWithDecimalComma)
+// The regional decimal separator stays; where it is a comma, the fields are
+// separated by semicolons, so that every row keeps three fields.
+struct CsvSeparatorCase {
+    const char* name;
+    char decimalPoint;
+    const char* heading;
+    const char* row45;
+};
+
+class CsvExportSeparator : public testing::TestWithParam<CsvSeparatorCase> {};
+
+TEST_P(CsvExportSeparator, EveryRowHasThreeFields)
 {
-    const std::vector<std::string> lines = splitLines(csvExportContent(documentWith(0.5), Polarization::vertical, ','));
+    const CsvSeparatorCase& c = GetParam();
+    const std::vector<std::string> lines =
+        splitLines(csvExportContent(documentWith(0.5), Polarization::vertical, c.decimalPoint));
     ASSERT_EQ(lines.size(), 361u);
-    EXPECT_EQ(lines[1 + 45], "45, 0,500, -6,020600");
+    EXPECT_EQ(lines[0], c.heading);
+    EXPECT_EQ(lines[1 + 45], c.row45);
+    const char separator = c.decimalPoint == ',' ? ';' : ',';
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), separator), 2) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, CsvExportSeparator,
+    testing::Values(CsvSeparatorCase{"Point", '.', "'Azmuth', 'Field Value', 'dB Gain'", "45, 0.500, -6.020600"},
+                    CsvSeparatorCase{"Comma", ',', "'Azmuth'; 'Field Value'; 'dB Gain'", "45; 0,500; -6,020600"}),
+    [](const testing::TestParamInfo<CsvSeparatorCase>& param) { return std::string(param.param.name); });
 
 TEST(ComStudyExport, CardioidByteForByte)
 {

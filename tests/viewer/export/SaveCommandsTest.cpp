@@ -6,6 +6,8 @@
 #include "tests/viewer/core/FakeViewerServices.h"
 #include "viewer/export/SaveCommands.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -148,9 +150,40 @@ INSTANTIATE_TEST_SUITE_P(SaveMenu, EachSaveCommand, ::testing::ValuesIn(saveCase
                              return name;
                          });
 
+// The Save dialogs propose the names lobex-export writes: from the header,
+// or, when it names nothing, from the loaded file.
+TEST_F(SaveCommandsTest, ProposedNameFallsBackOnTheLoadedFile)
+{
+    const struct {
+        const char* callSign;
+        const char* figureNumber;
+        const char* sourceFileName;
+        ExportFormat format;
+        const char* proposed;
+    } cases[] = {
+        {"", "", "site-a.pat", ExportFormat::csv, "site-ah.csv"},
+        {"  ", " ", ".hidden.fig", ExportFormat::text, "_hiddenh.txt"},
+        {"-rf--help", "1234", "x.fig", ExportFormat::csv, "_rf--help1234h.csv"},
+    };
+    for (const auto& c : cases) {
+        FakeDialogs asked;
+        document.header[HeaderSlot::callSign] = c.callSign;
+        document.header[HeaderSlot::figureNumber] = c.figureNumber;
+        document.sourceFileName = c.sourceFileName;
+        EXPECT_EQ(runSaveCommand(asked, nullptr, document, c.format, Polarization::horizontal),
+                  SaveOutcome::cancelled);
+        ASSERT_EQ(asked.saveCalls.size(), 1u);
+        EXPECT_EQ(asked.saveCalls[0].proposedName, QString::fromLatin1(c.proposed));
+    }
+}
+
+// The separator comes from the one source lobex-export asks too (the
+// locale the environment names), whatever Qt's own locale says.
 TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const testlocale::CommaLocale german;
+    if (!german.ready())
+        GTEST_SKIP() << testlocale::CommaLocale::whyNot();
     const QString path = pathOf(QStringLiteral("h.csv"));
     dialogs.saveAnswers = {path};
 
@@ -159,7 +192,7 @@ TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
 
     const QByteArray written = readFile(path);
     EXPECT_EQ(written.toStdString(), engineContent(sampleDocument(), ExportFormat::csv, Polarization::horizontal, ','));
-    EXPECT_TRUE(written.contains("0, 1,000, 0,000000\r\n"));
+    EXPECT_TRUE(written.contains("0; 1,000; 0,000000\r\n"));
 }
 
 TEST_F(SaveCommandsTest, ComStudyAsksFirstAndNoEndsTheCommand)

@@ -1,14 +1,19 @@
 // The Print command: Cancel prints nothing, every copy is its own portrait
 // job, the user's orientation comes back afterwards, 0 copies prints
-// nothing, and a printer failure stops the print quietly in portrait.
+// nothing, a printer failure stops the print quietly in portrait, and a page
+// that could not be written to its file is told in a warning box while the
+// old file stays.
 
 #include "viewer/sheet/PrintCommand.h"
 
 #include "viewer/sheet/QtPrintDevices.h"
 #include "viewer/sheet/RecordingSheetSurface.h"
 
+#include "tests/support/FullDisk.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -38,7 +43,9 @@ public:
     std::vector<std::string> faces{"Courier", "Arial", "Times"};
     int failBeginAt = 0;             // job number whose begin fails, 0 for none
     int failEndAt = 0;
+    std::string reason;              // the failure's reason, when known
     std::vector<Job> jobs;
+    std::vector<std::string> warnings;
     std::vector<PageOrientation> orientationsSet;
     RecordingSheetSurface page;
 
@@ -67,6 +74,8 @@ public:
         job.ended = failEndAt != static_cast<int>(jobs.size());
         return job.ended;
     }
+    std::string failureReason() const override { return reason; }
+    void warn(QWidget*, const std::string& text) override { warnings.push_back(text); }
 };
 
 PatternDocument printDocument()
@@ -185,6 +194,65 @@ TEST_F(PrintCommandTest, CopiesAreKeptIn16Bits)
     devices.failBeginAt = 1;
     run();
     EXPECT_EQ(state.printCopies, 32767);
+}
+
+// A failure with a known reason (a file that could not be written) is told
+// once, naming it; one without a reason stays quiet, as before.
+TEST_F(PrintCommandTest, FailureWithAReasonIsToldInAWarningBox)
+{
+    const struct {
+        const char* reason;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"\"/out/k.pdf\": cannot write: No space left on device",
+         {"The sheet could not be printed.\n\"/out/k.pdf\": cannot write: No space left on device"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        FakePrintDevices failing;
+        failing.answer = 2;
+        failing.failEndAt = 1;
+        failing.reason = c.reason;
+        runPrintCommand(nullptr, document, state, "Note.", failing);
+        EXPECT_EQ(failing.jobs.size(), 1u) << c.reason;
+        EXPECT_EQ(failing.warnings, c.warnings) << c.reason;
+    }
+    devices.answer = 1;
+    devices.reason = "never asked";
+    run();
+    EXPECT_TRUE(devices.warnings.empty());
+}
+
+// Printing to a PDF file on a full disk: the job fails, the reason names
+// the file and the system's reason, and the old file stays as it was.
+TEST(QtPrintDevicesTest, PdfFileOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string diskFolder = folder.filePath(QStringLiteral("disk")).toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(diskFolder)));
+    const testdisk::FullDisk disk(diskFolder);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const QString file = QString::fromStdString(diskFolder + "/k.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("OLD");
+    }
+    disk.fill();
+
+    QtPrintDevices devices;
+    devices.printer().setOutputFormat(QPrinter::PdfFormat);
+    devices.printer().setOutputFileName(file);
+    PatternDocument document = printDocument();
+    PrintState state;
+    state.printCopies = 1;
+    EXPECT_FALSE(printPatternSheet(document, state, "Printed note.", devices));
+    EXPECT_EQ(devices.failureReason(), "\"" + file.toStdString() + "\": cannot write: No space left on device");
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("OLD"));
 }
 
 // The real printer set to write a PDF file: every copy is a job that

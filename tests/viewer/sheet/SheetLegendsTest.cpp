@@ -7,6 +7,8 @@
 
 #include "LobexSettings.h"
 #include "SheetTestSupport.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/PrintedSheet.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,31 @@ TEST(StatisticsLineTest, NearZeroVerticalValues)
     EXPECT_EQ(rmsLine(statistics.vertical), "RMS: 0");
     EXPECT_EQ(maximumLine(statistics.vertical), "Maximum: 0 @ 0\u00B0");
     EXPECT_EQ(minimumLine(statistics.vertical), "Minimum: 0 @ 0\u00B0");
+}
+
+// The screen sheet and the printed page write their figures with the
+// decimal separator they are given, as the files and the values window do.
+TEST(StatisticsLineTest, SheetsUseTheGivenDecimalSeparator)
+{
+    const struct {
+        char decimalPoint;
+        const char* rms;
+        const char* maximum;
+    } cases[] = {{'.', "RMS: .5", "Maximum: .5 @"}, {',', "RMS: ,5", "Maximum: ,5 @"}};
+    const AngleTables tables = AngleTables::build();
+    for (const auto& c : cases) {
+        PatternDocument document = test::flatDocument(0.5, 0.25);
+        RecordingSheetSurface screen;
+        drawPatternSheetContent(screen, document, tables, c.decimalPoint);
+        EXPECT_NE(screen.findText(c.rms), nullptr) << c.decimalPoint;
+        RecordingSheetSurface page;
+        printPatternPage(page, document, sheetStatistics(document, c.decimalPoint), tables, "Arial", "Note.");
+        EXPECT_NE(page.findText(c.rms), nullptr) << c.decimalPoint;
+        bool maximumFound = false;
+        for (const auto& text : page.texts())
+            maximumFound = maximumFound || text.text.rfind(c.maximum, 0) == 0;
+        EXPECT_TRUE(maximumFound) << c.decimalPoint;
+    }
 }
 
 } // namespace
