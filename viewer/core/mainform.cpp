@@ -340,8 +340,11 @@ void mainform::loadPattern()
         name = Text1;
         Text1.clear();
     }
-    if (name.size() < 4)
+    if (name.size() < 4) {
+        // Nothing was read: the values window goes on showing the document.
+        refillValuesLists();
         return;
+    }
 
     LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_);
     if (const auto* error = std::get_if<LoadError>(&result)) {
@@ -350,6 +353,8 @@ void mainform::loadPattern()
         // The document was not touched: show its sheet again as it was.
         if (sheetWasShown)
             drawPatternSheet();
+        else
+            refillValuesLists();
         return;
     }
 
@@ -403,11 +408,16 @@ scroller& mainform::ensureValuesWindow()
     return *values_;
 }
 
-void mainform::fillValuesWindow()
+void mainform::refillValuesLists()
 {
     computeDbTexts(document_, localeDecimalPoint());
+    ensureValuesWindow().fillFromDocument(document_);
+}
+
+void mainform::fillValuesWindow()
+{
+    refillValuesLists();
     scroller& values = ensureValuesWindow();
-    values.fillFromDocument(document_);
     const QString caption = QString::fromStdString(document_.header.callSign() + "#"
                                                    + document_.header.figureNumber());
     setWindowTitle(caption);

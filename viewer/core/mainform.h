@@ -85,6 +85,8 @@ private:
     void enableLoadedMenus();
     void drawPatternSheet();
     void fillValuesWindow();
+    // The values window's lists and table from the document, captions left.
+    void refillValuesLists();
     scroller& ensureValuesWindow();
     void chooseScale(bool rmsMode);
     void scalePattern();

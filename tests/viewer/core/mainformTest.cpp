@@ -378,6 +378,64 @@ TEST_F(MainformTest, CancelledLoadCollapsesAndChangesNothingElse)
     EXPECT_TRUE(isSheetShown());
 }
 
+// The values window shows the document as it is after a Load that read
+// nothing: a cancelled dialog, a file that fails to load.
+TEST_F(MainformTest, ValuesWindowKeepsShowingTheDocumentAfterALoadThatReadNothing)
+{
+    const struct {
+        const char* name;
+        QString answer; // empty: Cancel
+    } cases[] = {{"cancelled", QString()}, {"failed", dataFile("truncated.fig")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        loadThroughDialog(dataFile("cardioid.fig"));
+        item("lst")->trigger();
+        scroller* values = window->valuesWindow();
+        ASSERT_NE(values, nullptr);
+        const PatternDocument before = window->document();
+
+        dialogs.openAnswers.push_back(c.answer);
+        item("Lod")->trigger();
+
+        // Scrolling without activating the window shows the document's values.
+        values->setScrollPosition(340);
+        const auto shown = [&](const char* column, int row) {
+            return values->findChild<QLabel*>(QString::fromLatin1(column) + QString::number(row))->text();
+        };
+        for (int row : {0, 7, 9}) {
+            SCOPED_TRACE(row);
+            const int azimuth = 340 + row;
+            EXPECT_EQ(shown("h", row), QString::fromStdString(format0_000(before.horizontalField[azimuth])));
+            EXPECT_EQ(shown("v", row), QString::fromStdString(format0_000(before.verticalField[azimuth])));
+            EXPECT_EQ(shown("dbh", row), QString::fromStdString(before.horizontalDb[azimuth]));
+            EXPECT_EQ(shown("e", row), QString::fromStdString(before.verticalDb[azimuth]));
+        }
+        EXPECT_EQ(values->List1.size(), 360);
+        EXPECT_EQ(values->List2.size(), 360);
+        window.reset();
+    }
+}
+
+// After scaling, the values window's table follows whatever window has the
+// focus: scrolling shows the scaled values.
+TEST_F(MainformTest, ScalingUpdatesTheValuesTableWithoutActivation)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("lst")->trigger();
+    scroller* values = window->valuesWindow();
+    ASSERT_NE(values, nullptr);
+    window->activateWindow();
+
+    item("rms")->trigger();
+    values->setScrollPosition(340);
+    const PatternDocument& scaled = window->document();
+    auto* h347 = values->findChild<QLabel*>(QStringLiteral("h7"));
+    ASSERT_NE(h347, nullptr);
+    EXPECT_EQ(h347->text(), QString::fromStdString(format0_000(scaled.horizontalField[347])));
+}
+
 TEST_F(MainformTest, FailedLoadKeepsThePreviousPatternAndSheet)
 {
     start();
