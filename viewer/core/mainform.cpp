@@ -283,6 +283,15 @@ void mainform::startUp(const QStringList& commandLine)
     document_.Textaz = "0";
     Text1 = name;
 
+    if (firstRun_ && !name.isEmpty()) {
+        // Started on a file (a double-click): once the question is answered,
+        // the viewer shows that file instead of ending.
+        firstRun_->setAfterAnswer([this] {
+            show();
+            raise();
+            activateWindow();
+        });
+    }
     if (!firstRun_)
         show();
     if (!Text1.isEmpty())

@@ -74,14 +74,32 @@ void Dialog::answerYes()
     // When neither the program's folder nor the config folder can be written,
     // the question simply comes again at the next start.
     setup.marker.write(AssocMarker::associatedLine);
-    close();
+    finishAnswer();
 }
 
 void Dialog::answerNo()
 {
     // Only the marker's existence counts: its text is the same after NO.
     setup.marker.write(AssocMarker::associatedLine);
+    finishAnswer();
+}
+
+void Dialog::setAfterAnswer(std::function<void()> next)
+{
+    afterAnswer = std::move(next);
+}
+
+void Dialog::finishAnswer()
+{
+    if (!afterAnswer) {
+        close();
+        return;
+    }
+    // The program goes on: closing this window must not end it.
+    ended = true;
+    const std::function<void()> next = afterAnswer;
     close();
+    next();
 }
 
 void Dialog::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -228,6 +229,48 @@ TEST_F(MainformTest, WithoutTheMarkerTheFirstRunDialogTakesOver)
 
     window->close();
     EXPECT_EQ(firstRunEnds, 1);
+}
+
+// Started on a file with no marker (a double-click on the first run): either
+// answer writes the marker and then shows the file; the program goes on.
+// Without a file, or when the question is closed unanswered, it ends.
+TEST_F(MainformTest, FirstRunAnswerShowsTheFileNamedOnTheCommandLine)
+{
+    const struct {
+        const char* name;
+        const char* button; // nullptr: the window's close box
+        bool withFile;
+        bool goesOn;
+    } cases[] = {
+        {"YES with a file", "Command2", true, true}, {"NO with a file", "Command1", true, true},
+        {"YES alone", "Command2", false, false},     {"NO alone", "Command1", false, false},
+        {"closed with a file", nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstRunEnds = 0;
+        associations = 0;
+        QDir(markerFolder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(markerFolder.filePath(QStringLiteral("program"))));
+        start(c.withFile ? QStringList{dataFile("cardioid.fig")} : QStringList{}, false);
+        Dialog* firstRun = window->firstRunDialog();
+        ASSERT_NE(firstRun, nullptr);
+        if (c.button != nullptr) {
+            auto* button = firstRun->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            firstRun->close();
+        }
+        EXPECT_EQ(firstRunEnds, c.goesOn ? 0 : 1);
+        EXPECT_EQ(window->isVisible(), c.goesOn);
+        if (c.goesOn) {
+            EXPECT_TRUE(isSheetShown());
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+            EXPECT_TRUE(QFile::exists(window->markerFilePath()));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
