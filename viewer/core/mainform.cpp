@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <variant>
@@ -292,10 +293,12 @@ void mainform::startUp(const QStringList& commandLine)
             activateWindow();
         });
     }
-    if (!firstRun_)
-        show();
+    // The file is loaded before the window first shows, so that the window
+    // is placed and sized once, its frame at the top of the screen.
     if (!Text1.isEmpty())
         loadPattern();
+    if (!firstRun_)
+        show();
 }
 
 void mainform::checkMarkerFile()
@@ -315,8 +318,19 @@ void mainform::collapseMainWindow()
     sheetShown_ = false;
     const QSize bar = menuBar()->sizeHint();
     setFixedSize(bar.width(), bar.height());
-    move(x(), 0);
+    placeFrameAtTop();
     baseHeight = pixelsToTwips(bar.height(), logicalDpiY());
+}
+
+// The window's top edge, title bar included, goes to the top of the screen.
+// Once the window exists, a plain move would place its client area there
+// and push the title bar off the screen.
+void mainform::placeFrameAtTop()
+{
+    if (QWindow* window = windowHandle(); window != nullptr && isVisible())
+        window->setFramePosition(QPoint(frameGeometry().x(), 0));
+    else
+        move(x(), 0);
 }
 
 void mainform::showSheetSize()

@@ -80,6 +80,7 @@ private:
 
     void checkMarkerFile();
     void collapseMainWindow();
+    void placeFrameAtTop();
     void showSheetSize();
     void loadPattern();
     void enableLoadedMenus();
