@@ -85,7 +85,7 @@ protected:
         EXPECT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
         EXPECT_TRUE(QFile::copy(QStringLiteral(LOBEX_ARGV_RECORDER), program));
         EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        EXPECT_TRUE(AssociateFileType(program, QStringLiteral("FIG")));
+        EXPECT_TRUE(AssociateFileType(program, QStringLiteral("FIG")).ok);
         return program;
     }
 

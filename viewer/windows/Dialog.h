@@ -6,6 +6,7 @@
 // Closing the window ends the program without a marker.
 
 #include "assoc/AssocMarker.h"
+#include "assoc/FileAssociation.h"
 #include "viewer/core/ViewerServices.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ class AssociationQuestion;
 struct FirstRunSetup {
     QString programPath;
     AssocMarker marker;
-    std::function<bool(const QString& programPath, const QString& extension)> associate;
+    std::function<AssociationResult(const QString& programPath, const QString& extension)> associate;
     std::function<void()> endProgram;
 
     // The running viewer: its own executable, the marker beside it (or in
