@@ -355,10 +355,13 @@ void mainform::loadPattern()
 
     QString name;
     if (Text1.isEmpty()) {
-        name = dialogs_
-                   .openFileName(this, QStringLiteral("Open a Pattern File"),
-                                 dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")))
-                   .trimmed();
+        // The pattern files' own filter first and selected; .pat files and
+        // any other file can be chosen without typing the name.
+        const QString filters =
+            dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
+            + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+        name = dialogs_.openFileName(this, QStringLiteral("Open a Pattern File"), filters).trimmed();
     } else {
         name = Text1;
         Text1.clear();

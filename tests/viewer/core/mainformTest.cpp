@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -280,7 +282,9 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
 
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
-    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig)"));
+    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
+                                                          "All pattern files (*.fig *.pat) (*.fig *.pat);;"
+                                                          "All files (*) (*)"));
     EXPECT_TRUE(dialogs.messageCalls.empty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_TRUE(isSheetShown());
@@ -296,6 +300,41 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
     ASSERT_NE(window->valuesWindow(), nullptr);
     EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_FALSE(window->valuesWindow()->isVisible());
+}
+
+// The Open dialog as the user sees it: the pattern files' own filter first
+// and selected, then all pattern files, then all files, each shown with
+// exactly its label and matching its patterns.
+TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllFiles)
+{
+    start();
+    item("Lod")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 1u);
+
+    // The dialog as the real one is set up.
+    QFileDialog dialog(nullptr, QString(), QString(), dialogs.openCalls[0].filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 3);
+    auto* shown = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->count(), 3);
+    EXPECT_EQ(shown->currentIndex(), 0);
+    const struct {
+        const char* shown;
+        const char* patterns;
+    } expected[] = {
+        {"Marlo Pattern Files *.fig", "(*.fig)"},
+        {"All pattern files (*.fig *.pat)", "(*.fig *.pat)"},
+        {"All files (*)", "(*)"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown->itemText(i), QString::fromLatin1(expected[i].shown));
+        // The last group in parentheses is what the dialog matches.
+        EXPECT_TRUE(filters[i].endsWith(QStringLiteral(" ") + QString::fromLatin1(expected[i].patterns)));
+    }
 }
 
 TEST_F(MainformTest, WebLabelBecomesALinkWithTheFirstLoad)
