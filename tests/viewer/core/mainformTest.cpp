@@ -480,7 +480,10 @@ TEST_F(MainformTest, ValuesWindowKeepsShowingTheDocumentAfterALoadThatReadNothin
         dialogs.openAnswers.push_back(c.answer);
         item("Lod")->trigger();
 
-        // Scrolling without activating the window shows the document's values.
+        // Scrolling shows the document's values, also after the user has
+        // clicked the values window (which rebuilds its table).
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(values, &activation);
         values->setScrollPosition(340);
         const auto shown = [&](const char* column, int row) {
             return values->findChild<QLabel*>(QString::fromLatin1(column) + QString::number(row))->text();
