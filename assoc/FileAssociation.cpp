@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace lobex {
 
 namespace {
@@ -128,6 +130,8 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
         return failed(QStringLiteral("the extension is empty"));
     if (folders.dataHome.isEmpty() || folders.configHome.isEmpty())
         return failed(QStringLiteral("the user's data or config folder is unknown"));
+    if (const QString reason = execUnreadableReason(programPath); !reason.isEmpty())
+        return failed(reason);
 
     const QString ext = normalizedExtension(extension);
     const QString mimeType = mimeTypeFor(programName);
@@ -178,10 +182,39 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
     return {true, {}};
 }
 
-bool AssociateFileType(const QString& programPath, const QString& extension)
+AssociationResult AssociateFileType(const QString& programPath, const QString& extension)
 {
     InstalledDesktopTools tools;
-    return FileAssociation(XdgFolders::standard(), tools).associate(programPath, extension).ok;
+    return FileAssociation(XdgFolders::standard(), tools).associate(programPath, extension);
+}
+
+QString execUnreadableReason(const QString& programPath)
+{
+    // The path goes into the reason with its control characters written as
+    // codes, so that the message shows them.
+    QString shown;
+    bool control = false;
+    for (const QChar c : programPath) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            control = true;
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    if (control)
+        return QStringLiteral("the program path \"%1\" holds a control character, which a desktop entry cannot hold")
+            .arg(shown);
+    if (programPath.contains(u'%'))
+        return QStringLiteral("the program path \"%1\" holds '%', which desktops do not read back from an Exec line")
+            .arg(shown);
+    return {};
+}
+
+void reportAssociationFailure(const QString& reason)
+{
+    std::fprintf(stderr, "File Association FAILED: %s\n", reason.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 QString FileNameOfPath(const QString& path)

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace lobex {
 
 // The user's XDG data and config folders.
@@ -26,6 +28,8 @@ struct XdgFolders {
 };
 
 struct AssociationResult {
+    AssociationResult(bool succeeded = false, QString reason = {}) : ok(succeeded), failure(std::move(reason)) {}
+
     bool ok = false;
     // What failed and where, when ok is false.
     QString failure;
@@ -55,9 +59,18 @@ private:
     DesktopTools& tools;
 };
 
-// Registers extension with the program in the user's stores; true when every
-// step succeeded.
-bool AssociateFileType(const QString& programPath, const QString& extension);
+// Registers extension with the program in the user's stores; ok when every
+// step succeeded, else the reason.
+AssociationResult AssociateFileType(const QString& programPath, const QString& extension);
+
+// Why a desktop would not run the program from its entry, or empty when it
+// would: a path that an Exec line cannot carry so that every desktop reads
+// the same path back ('%', which GLib does not unescape before looking the
+// program up; control characters, which a desktop entry cannot hold).
+QString execUnreadableReason(const QString& programPath);
+
+// Writes "File Association FAILED: " and the reason to standard error.
+void reportAssociationFailure(const QString& reason);
 
 // The text after the last '/' of the path (the whole path when it holds
 // none), without leading and trailing blanks and without one NUL at its end.

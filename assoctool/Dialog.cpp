@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -21,10 +22,22 @@ const QString binaryValue = QStringLiteral("Binary");
 
 } // namespace
 
+AssociationResult associateExistingViewer(const QString& programPath, const QString& extension)
+{
+    // The tool registers the viewer beside it; without one there, the entry
+    // would replace a working association with a command that cannot run.
+    const QFileInfo viewer(programPath);
+    if (!viewer.exists())
+        return {false, QStringLiteral("the viewer \"%1\" does not exist").arg(programPath)};
+    if (!viewer.isFile() || !viewer.isExecutable())
+        return {false, QStringLiteral("the viewer \"%1\" is not a program that can be run").arg(programPath)};
+    return AssociateFileType(programPath, extension);
+}
+
 ToolSetup ToolSetup::forRunningTool()
 {
     return {QCoreApplication::applicationDirPath() + QStringLiteral("/lobex"), AssocMarker::forRunningProgram(),
-            AssociateFileType};
+            associateExistingViewer};
 }
 
 Dialog::Dialog(MessageBoxes& messageBoxes, AnswerStore& answerStore, ToolSetup toolSetup, QWidget* parent)
@@ -110,8 +123,14 @@ void Dialog::recordAnswer(const QString& answer)
 
 void Dialog::answerYes()
 {
-    if (!setup.associate(txtFile, txtExt))
-        messages.show(this, QStringLiteral("Association"), QStringLiteral("File Association FAILED!"));
+    const AssociationResult result = setup.associate(txtFile, txtExt);
+    if (!result.ok) {
+        // The box keeps its text; the reason goes to standard error and into
+        // the box's details.
+        reportAssociationFailure(result.failure);
+        messages.showWithDetails(this, QStringLiteral("Association"), QStringLiteral("File Association FAILED!"),
+                                 result.failure);
+    }
     setup.marker.write(AssocMarker::associatedLine);
     recordAnswer(QStringLiteral("Associated"));
     close();

@@ -6,6 +6,7 @@
 // skipped; only a failed association is reported.
 
 #include "assoc/AssocMarker.h"
+#include "assoc/FileAssociation.h"
 #include "assoctool/AnswerStore.h"
 #include "assoctool/MessageBoxes.h"
 
@@ -24,10 +25,14 @@ class AssociationQuestion;
 namespace lobex::bindwell {
 
 // What the tool registers and where the viewer's marker lies.
+// AssociateFileType for a viewer program that exists and can be run; fails
+// with the reason otherwise.
+AssociationResult associateExistingViewer(const QString& programPath, const QString& extension);
+
 struct ToolSetup {
     QString programPath;
     AssocMarker marker;
-    std::function<bool(const QString& programPath, const QString& extension)> associate;
+    std::function<AssociationResult(const QString& programPath, const QString& extension)> associate;
 
     // The running tool: the viewer "lobex" in the tool's own folder, the
     // marker there (or in the user's config folder), AssociateFileType.

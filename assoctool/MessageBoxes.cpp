@@ -10,4 +10,12 @@ void QtMessageBoxes::show(QWidget* parent, const QString& title, const QString& 
     box.exec();
 }
 
+void QtMessageBoxes::showWithDetails(QWidget* parent, const QString& title, const QString& text,
+                                     const QString& details)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 } // namespace lobex::bindwell

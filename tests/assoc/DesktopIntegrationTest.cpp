@@ -4,6 +4,7 @@
 // file's exact path, whatever blanks, quotes or '$' the paths hold.
 
 #include "assoc/FileAssociation.h"
+#include "assoc/FreedesktopFiles.h"
 #include "tests/support/XdgSandbox.h"
 #include "tests/support/TestCaseNames.h"
 
@@ -85,7 +86,7 @@ protected:
         EXPECT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
         EXPECT_TRUE(QFile::copy(QStringLiteral(LOBEX_ARGV_RECORDER), program));
         EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        EXPECT_TRUE(AssociateFileType(program, QStringLiteral("FIG")));
+        EXPECT_TRUE(AssociateFileType(program, QStringLiteral("FIG")).ok);
         return program;
     }
 
@@ -152,9 +153,20 @@ INSTANTIATE_TEST_SUITE_P(Folders, ProgramFolder, ::testing::ValuesIn(programFold
 TEST_F(DesktopIntegration, DesktopFileValidateAcceptsAPercentInThePath)
 {
     // GLib ignores entries whose program path holds a '%' (it looks for the
-    // "%%" of the Exec key on disk), so this path is checked by the validator
-    // only.
-    installAndAssociate(QStringLiteral("100% sure"));
+    // "%%" of the Exec key on disk), so the association refuses such a path;
+    // the entry text itself is still valid, as the validator checks.
+    const QString program = sandbox.path(QStringLiteral("apps/100% sure/lobex"));
+    const AssociationResult refused = AssociateFileType(program, QStringLiteral("FIG"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.failure.contains(QStringLiteral("'%'"))) << refused.failure.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entryPath()));
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(entryPath()).absolutePath()));
+    QFile entry(entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(desktopEntryText({QStringLiteral("lobex"), program, QStringLiteral("lobex"),
+                                  {QStringLiteral("application/x-lobex")}}));
+    entry.close();
     const ToolOutput result = runTool(QStringLiteral("desktop-file-validate"), {entryPath()});
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }

@@ -201,9 +201,52 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Exec=\"/opt/say \\\\\"hi\\\\\"/lobex\" %f")},
         ProgramCase{"Dollar", QStringLiteral("/opt/$HOME/lobex"), QStringLiteral("Exec=\"/opt/\\\\$HOME/lobex\" %f")},
         ProgramCase{"Backslash", QStringLiteral("/opt/a\\b/lobex"), QStringLiteral("Exec=\"/opt/a\\\\\\\\b/lobex\" %f")},
-        ProgramCase{"Percent", QStringLiteral("/opt/100%/lobex"), QStringLiteral("Exec=/opt/100%%/lobex %f")},
         ProgramCase{"NoFolder", QStringLiteral("lobex"), QStringLiteral("Exec=lobex %f")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct UnreadableCase {
+    const char* name;
+    QString program;
+    const char* reason; // part of the failure's reason
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnreadableProgramPath : public FileAssociationTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A path that desktops would not read back from the Exec line (GLib looks a
+// "%%" program up literally and drops the entry) fails before anything is
+// written, with the reason.
+TEST_P(UnreadableProgramPath, FailsWithTheReasonAndWritesNothing)
+{
+    const UnreadableCase& c = GetParam();
+    const AssociationResult result = associate(c.program, QStringLiteral(".FIG"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.contains(QString::fromLatin1(c.reason))) << result.failure.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(package()));
+    EXPECT_FALSE(QFileInfo::exists(entry()));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.configHome() + QStringLiteral("/mimeapps.list")));
+    EXPECT_TRUE(tools.calls.empty());
+    EXPECT_EQ(execUnreadableReason(c.program), result.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnreadableProgramPath,
+    ::testing::Values(UnreadableCase{"Percent", QStringLiteral("/opt/100%/lobex"), "'%'"},
+                      UnreadableCase{"PercentAndBlank", QStringLiteral("/home/u/apps/100% sure/lobex"), "'%'"},
+                      UnreadableCase{"LineBreak", QStringLiteral("/opt/a\nb/lobex"), "control character"},
+                      UnreadableCase{"Tab", QStringLiteral("/opt/a\tb/lobex"), "/opt/a\\x09b/lobex"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(ExecUnreadableReason, IsEmptyForPathsThatDesktopsReadBack)
+{
+    for (const char* path : {"/usr/bin/lobex", "/opt/my apps/lobex", "/opt/$HOME/lobex", "/opt/a\\b/lobex",
+                             "/opt/say \"hi\"/lobex", "lobex"})
+        EXPECT_TRUE(execUnreadableReason(QString::fromLatin1(path)).isEmpty()) << path;
+}
 
 TEST_F(FileAssociationTest, TypeAndEntryAreNamedAfterTheProgramsFileName)
 {
@@ -319,7 +362,7 @@ TEST_F(FileAssociationTest, EmptyProgramNameOrExtensionIsRefusedBeforeWriting)
 
 TEST_F(FileAssociationTest, AssociateFileTypeWritesIntoTheUsersXdgFolders)
 {
-    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")).ok);
     EXPECT_TRUE(QFileInfo::exists(package()));
     EXPECT_TRUE(QFileInfo::exists(entry()));
     EXPECT_TRUE(QFileInfo::exists(defaults()));
@@ -329,7 +372,7 @@ TEST_F(FileAssociationTest, AssociateFileTypeFallsBackToTheHomeFolder)
 {
     sandbox.unsetVariable("XDG_DATA_HOME");
     sandbox.unsetVariable("XDG_CONFIG_HOME");
-    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")).ok);
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/mime/packages/lobex.xml"))));
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/applications/lobex.desktop"))));
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.config/mimeapps.list"))));
@@ -339,7 +382,9 @@ TEST_F(FileAssociationTest, AssociateFileTypeReportsAFailure)
 {
     ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("blocker"))));
     sandbox.setVariable("XDG_DATA_HOME", sandbox.path(QStringLiteral("blocker/data")));
-    EXPECT_FALSE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")));
+    const AssociationResult result = AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("blocker/data"))) << result.failure.toStdString();
     EXPECT_FALSE(QFileInfo::exists(defaults()));
 }
 

@@ -27,12 +27,17 @@ using lobex::testing::readAll;
 struct MessageCall {
     QString title;
     QString text;
+    QString details{};
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
 public:
     std::vector<MessageCall> calls;
     void show(QWidget*, const QString& title, const QString& text) override { calls.push_back({title, text}); }
+    void showWithDetails(QWidget*, const QString& title, const QString& text, const QString& details) override
+    {
+        calls.push_back({title, text, details});
+    }
 };
 
 // Keeps values in memory and records every change in order; can be made to
@@ -389,6 +394,66 @@ TEST_F(BindwellDialog, RemoveKeyDeletesTheTextValueThenTheKey)
     EXPECT_FALSE(QFileInfo::exists(markerInConfigFolder()));
     EXPECT_TRUE(associateCalls.isEmpty());
 }
+
+struct ViewerCase {
+    const char* name;
+    // What stands at the viewer's path in the tool's folder.
+    enum class Kind { missing, plainFile, folder, program } kind;
+    const char* reason; // part of the failure's reason; nullptr: registered
+};
+
+void PrintTo(const ViewerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ViewerBesideTheTool : public BindwellDialog, public ::testing::WithParamInterface<ViewerCase> {};
+
+// The tool registers the viewer beside it only when that is a program that
+// can be run; otherwise the association fails, says why, and the stores keep
+// what they held.
+TEST_P(ViewerBesideTheTool, IsRegisteredOnlyWhenItCanRun)
+{
+    const ViewerCase& c = GetParam();
+    const QString viewer = programFolder() + QStringLiteral("/lobex");
+    using Kind = ViewerCase::Kind;
+    if (c.kind == Kind::plainFile || c.kind == Kind::program)
+        ASSERT_TRUE(makeFile(viewer, "#!/bin/sh\n"));
+    if (c.kind == Kind::program)
+        ASSERT_TRUE(QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    if (c.kind == Kind::folder)
+        ASSERT_TRUE(QDir().mkpath(viewer));
+
+    ToolSetup realSetup = setup();
+    realSetup.associate = associateExistingViewer;
+    Dialog dialog(messages, store, realSetup);
+    ::testing::internal::CaptureStderr();
+    button(dialog, "Command2")->click();
+    const std::string errorOutput = ::testing::internal::GetCapturedStderr();
+
+    const QString entry = sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop");
+    if (c.reason == nullptr) {
+        EXPECT_TRUE(messages.calls.empty());
+        EXPECT_TRUE(readAll(entry).contains("Exec=" + viewer.toUtf8() + " %f"));
+        return;
+    }
+    ASSERT_EQ(messages.calls.size(), 1U);
+    EXPECT_EQ(messages.calls[0].text, u"File Association FAILED!");
+    EXPECT_TRUE(messages.calls[0].details.contains(viewer)) << messages.calls[0].details.toStdString();
+    EXPECT_TRUE(messages.calls[0].details.contains(QString::fromLatin1(c.reason)))
+        << messages.calls[0].details.toStdString();
+    EXPECT_NE(errorOutput.find(c.reason), std::string::npos) << errorOutput;
+    EXPECT_FALSE(QFileInfo::exists(entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers, ViewerBesideTheTool,
+    ::testing::Values(ViewerCase{"Missing", ViewerCase::Kind::missing, "does not exist"},
+                      ViewerCase{"NotExecutable", ViewerCase::Kind::plainFile, "not a program that can be run"},
+                      ViewerCase{"AFolder", ViewerCase::Kind::folder, "not a program that can be run"},
+                      ViewerCase{"AProgram", ViewerCase::Kind::program, nullptr}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BindwellDialog, RunningToolRegistersTheViewerInItsOwnFolder)
 {

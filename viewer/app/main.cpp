@@ -1,6 +1,7 @@
 // The viewer program: the main window on the platform's dialogs, shell and
 // printer, started with the command line's file name.
 
+#include "viewer/app/EmptyCaption.h"
 #include "viewer/core/ViewerServices.h"
 #include "viewer/core/mainform.h"
 #include "viewer/sheet/QtPrintDevices.h"
@@ -18,5 +19,6 @@ int main(int argc, char* argv[])
     lobex::QtPrintDevices printDevices;
     lobex::mainform window(dialogs, shell, printDevices);
     window.startUp(QApplication::arguments().mid(1));
+    lobex::clearEmptyCaption(window);
     return QApplication::exec();
 }

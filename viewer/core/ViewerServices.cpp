@@ -53,6 +53,14 @@ QMessageBox::StandardButton QtViewerDialogs::message(QWidget* parent, QMessageBo
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+void QtViewerDialogs::messageWithDetails(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                         const QString& text, const QString& details)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 std::optional<QString> QtViewerDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt,
                                                   const QString& defaultText)
 {

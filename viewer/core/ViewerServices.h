@@ -28,6 +28,11 @@ public:
                                                 const QString& text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) = 0;
 
+    // A box with the OK button only, the given text and a detailed text
+    // that the user can unfold.
+    virtual void messageWithDetails(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, const QString& details) = 0;
+
     // Input box; nothing when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
                                              const QString& defaultText) = 0;
@@ -59,6 +64,8 @@ public:
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
+    void messageWithDetails(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                            const QString& details) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
                                      const QString& defaultText) override;
 };

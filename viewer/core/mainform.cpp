@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <variant>
@@ -283,10 +284,21 @@ void mainform::startUp(const QStringList& commandLine)
     document_.Textaz = "0";
     Text1 = name;
 
-    if (!firstRun_)
-        show();
+    if (firstRun_ && !name.isEmpty()) {
+        // Started on a file (a double-click): once the question is answered,
+        // the viewer shows that file instead of ending.
+        firstRun_->setAfterAnswer([this] {
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+    // The file is loaded before the window first shows, so that the window
+    // is placed and sized once, its frame at the top of the screen.
     if (!Text1.isEmpty())
         loadPattern();
+    if (!firstRun_)
+        show();
 }
 
 void mainform::checkMarkerFile()
@@ -306,8 +318,19 @@ void mainform::collapseMainWindow()
     sheetShown_ = false;
     const QSize bar = menuBar()->sizeHint();
     setFixedSize(bar.width(), bar.height());
-    move(x(), 0);
+    placeFrameAtTop();
     baseHeight = pixelsToTwips(bar.height(), logicalDpiY());
+}
+
+// The window's top edge, title bar included, goes to the top of the screen.
+// Once the window exists, a plain move would place its client area there
+// and push the title bar off the screen.
+void mainform::placeFrameAtTop()
+{
+    if (QWindow* window = windowHandle(); window != nullptr && isVisible())
+        window->setFramePosition(QPoint(frameGeometry().x(), 0));
+    else
+        move(x(), 0);
 }
 
 void mainform::showSheetSize()
@@ -332,16 +355,22 @@ void mainform::loadPattern()
 
     QString name;
     if (Text1.isEmpty()) {
-        name = dialogs_
-                   .openFileName(this, QStringLiteral("Open a Pattern File"),
-                                 dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")))
-                   .trimmed();
+        // The pattern files' own filter first and selected; .pat files and
+        // any other file can be chosen without typing the name.
+        const QString filters =
+            dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
+            + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+        name = dialogs_.openFileName(this, QStringLiteral("Open a Pattern File"), filters).trimmed();
     } else {
         name = Text1;
         Text1.clear();
     }
-    if (name.size() < 4)
+    if (name.size() < 4) {
+        // Nothing was read: the values window goes on showing the document.
+        refillValuesLists();
         return;
+    }
 
     LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_);
     if (const auto* error = std::get_if<LoadError>(&result)) {
@@ -350,6 +379,8 @@ void mainform::loadPattern()
         // The document was not touched: show its sheet again as it was.
         if (sheetWasShown)
             drawPatternSheet();
+        else
+            refillValuesLists();
         return;
     }
 
@@ -403,11 +434,16 @@ scroller& mainform::ensureValuesWindow()
     return *values_;
 }
 
-void mainform::fillValuesWindow()
+void mainform::refillValuesLists()
 {
     computeDbTexts(document_, localeDecimalPoint());
+    ensureValuesWindow().fillFromDocument(document_);
+}
+
+void mainform::fillValuesWindow()
+{
+    refillValuesLists();
     scroller& values = ensureValuesWindow();
-    values.fillFromDocument(document_);
     const QString caption = QString::fromStdString(document_.header.callSign() + "#"
                                                    + document_.header.figureNumber());
     setWindowTitle(caption);

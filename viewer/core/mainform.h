@@ -80,11 +80,14 @@ private:
 
     void checkMarkerFile();
     void collapseMainWindow();
+    void placeFrameAtTop();
     void showSheetSize();
     void loadPattern();
     void enableLoadedMenus();
     void drawPatternSheet();
     void fillValuesWindow();
+    // The values window's lists and table from the document, captions left.
+    void refillValuesLists();
     scroller& ensureValuesWindow();
     void chooseScale(bool rmsMode);
     void scalePattern();

@@ -6,13 +6,19 @@
 #include "viewer/core/ViewerServices.h"
 #include "viewer/sheet/Twips.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <string>
 
 namespace lobex {
@@ -47,6 +53,13 @@ QString toQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The design's face and size for the table, "MS Sans Serif" 8.25 bold.
+constexpr double designPoints = 8.25;
+// The smallest size the table's face is shrunk to.
+constexpr double smallestPoints = 5.0;
+// Room left free at each side of a cell's text, in pixels.
+constexpr double cellPadding = 1.0;
+
 // The number a label shows, read with the decimal point it was written with.
 double shownNumber(const QString& text, char decimalPoint)
 {
@@ -66,10 +79,7 @@ scroller::scroller(QWidget* parent)
 {
     setObjectName(QStringLiteral("scroller"));
     setWindowTitle(QStringLiteral("Pattern Values"));
-    QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
+    setFont(cellFont());
 
     // The design's size is taken as the client area, so that the Close
     // button along the bottom stays inside the window.
@@ -79,6 +89,70 @@ scroller::scroller(QWidget* parent)
 
     createControls();
     layoutRows();
+}
+
+const QStringList& scroller::widestCellTexts()
+{
+    // "-480.000" is the dB text of a value of 0, the lowest the table shows.
+    static const QStringList texts{QStringLiteral("-480.000"), QStringLiteral("-180.000"),
+                                   QStringLiteral("Azimuth"),  QStringLiteral("  H Pat"),
+                                   QStringLiteral("  V Pat"),  QStringLiteral("    dB "),
+                                   QStringLiteral(" 359") + degreeSign};
+    return texts;
+}
+
+QSize scroller::smallestCellSize() const
+{
+    int width = twipsRect(azLeft, 60, 700, 240).width();
+    int height = twipsRect(azLeft, 60, 700, 240).height();
+    for (const double left : {azLeft, hLeft, dbhLeft, vLeft, eLeft}) {
+        width = std::min(width, twipsRect(left, 60, 700, 240).width());
+        for (int r = 0; r < rowCount; ++r) {
+            const QRect cell = twipsRect(left, 320 + 255 * r, 700, 235);
+            width = std::min(width, cell.width());
+            height = std::min(height, cell.height());
+        }
+    }
+    return QSize(width, height);
+}
+
+// The design's face is not found here. The desktop's sans-serif stands in
+// for it, or Arial's metrics where the desktop's face is too wide, at the
+// design's size; where neither fits, the desktop's face shrinks until the
+// widest texts fit the cells in full.
+QFont scroller::cellFont() const
+{
+    const QSize cell = smallestCellSize();
+    const auto fits = [&](const QFont& font) {
+        const QFontMetricsF metrics(font, this);
+        if (metrics.height() > cell.height())
+            return false;
+        for (const QString& text : widestCellTexts()) {
+            const double width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+            if (width + 2 * cellPadding > cell.width())
+                return false;
+        }
+        return true;
+    };
+    const auto face = [](const QString& family, double points) {
+        QFont font(family);
+        font.setPointSizeF(points);
+        font.setBold(true);
+        return font;
+    };
+
+    const QString desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const QString& family : {desktop, QStringLiteral("Arial")}) {
+        const QFont font = face(family, designPoints);
+        if (fits(font))
+            return font;
+    }
+    for (double points = designPoints - 0.25; points > smallestPoints; points -= 0.25) {
+        const QFont font = face(desktop, points);
+        if (fits(font))
+            return font;
+    }
+    return face(desktop, smallestPoints);
 }
 
 QRect scroller::twipsRect(double left, double top, double width, double height) const
@@ -139,10 +213,14 @@ void scroller::createControls()
         row.dbh = makeLabel(Panel3D1, QStringLiteral("dbh") + index, QString());
         row.v = makeLabel(Panel3D1, QStringLiteral("v") + index, QString());
         row.e = makeLabel(Panel3D1, QStringLiteral("e") + index, QString());
-        // Pointing at a field value shows its power factor.
-        row.h->installEventFilter(this);
-        row.v->installEventFilter(this);
+        // Pointing at a field value shows its power factor; the wheel over
+        // any cell scrolls.
+        for (QLabel* cellLabel : {row.az, row.h, row.dbh, row.v, row.e})
+            cellLabel->installEventFilter(this);
     }
+    for (QLabel* head : {Label2, Label3, Label4, Label5})
+        head->installEventFilter(this);
+    Panel3D1->installEventFilter(this);
 
     VScroll1 = new QScrollBar(Qt::Vertical, Panel3D1);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -150,6 +228,10 @@ void scroller::createControls()
     VScroll1->setRange(0, 350);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(10);
+    // The scroll bar takes the keyboard, so that the arrow, page, Home and
+    // End keys scroll the table.
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(VScroll1);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { showRows(); });
     connect(VScroll1, &QScrollBar::sliderMoved, this, [this] { showRows(); });
 
@@ -159,6 +241,7 @@ void scroller::createControls()
     Command1->setAutoDefault(false);
     Command1->raise();
     connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
+    Command1->installEventFilter(this);
 }
 
 // Places, sizes, colours and alignment of the row labels.
@@ -204,6 +287,9 @@ void scroller::fillFromDocument(const PatternDocument& document)
         List1.append(toQString(plainNumberText(document.verticalField[i])));
         List2.append(toQString(plainNumberText(document.horizontalField[i])));
     }
+    // The table follows the document at once: the wheel and the keys scroll
+    // without activating the window first.
+    refreshValuesTable();
     layoutRows();
     // These rows show azimuths 0..9 whatever the scroll position.
     for (int r = 0; r < rowCount; ++r) {
@@ -252,6 +338,73 @@ void scroller::showRows()
     }
 }
 
+QString scroller::tableText() const
+{
+    const char point = localeDecimalPoint();
+    QString text;
+    for (int i = 0; i < azimuthCount; ++i) {
+        text += QString::number(i) + QLatin1Char('\t') + toQString(format0_000(valuesTable.horizontalValues[i], point))
+                + QLatin1Char('\t') + toQString(valuesTable.horizontalDbTexts[i]) + QLatin1Char('\t')
+                + toQString(format0_000(valuesTable.verticalValues[i], point)) + QLatin1Char('\t')
+                + toQString(valuesTable.verticalDbTexts[i]) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool scroller::scrollByKey(const QKeyEvent& event)
+{
+    const struct {
+        int key;
+        QAbstractSlider::SliderAction action;
+    } moves[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},  {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    if (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier)
+        return false;
+    for (const auto& move : moves) {
+        if (event.key() == move.key) {
+            VScroll1->triggerAction(move.action);
+            return true;
+        }
+    }
+    return false;
+}
+
+void scroller::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(tableText());
+        event->accept();
+        return;
+    }
+    // Keys that reach the window from another control scroll as well.
+    if (scrollByKey(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The wheel anywhere over the table scrolls it as over the scroll bar.
+void scroller::wheelEvent(QWheelEvent* event)
+{
+    forwardWheel(event);
+}
+
+void scroller::forwardWheel(QWheelEvent* event)
+{
+    // The scroll bar passes a wheel it cannot use (at either end) back up
+    // to its parents: take it once only.
+    if (!forwardingWheel_) {
+        forwardingWheel_ = true;
+        QCoreApplication::sendEvent(VScroll1, event);
+        forwardingWheel_ = false;
+    }
+    event->accept();
+}
+
 bool scroller::event(QEvent* event)
 {
     // Showing counts as activation too: a window manager that keeps the
@@ -270,9 +423,18 @@ bool scroller::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && watched != VScroll1) {
+        forwardWheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    // The arrow keys would move the focus off the Close button; here they
+    // scroll, as everywhere in the window.
+    if (type == QEvent::KeyPress && watched == Command1 && scrollByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::ToolTip) {
+        const auto isFieldValue = [&](const Row& row) { return watched == row.h || watched == row.v; };
         auto* label = qobject_cast<QLabel*>(watched);
-        if (label) {
+        if (label && std::any_of(rows_.begin(), rows_.end(), isFieldValue)) {
             // The square of the value as shown, already rounded to 3 decimals.
             const char point = localeDecimalPoint();
             const double shown = shownNumber(label->text(), point);

@@ -2,7 +2,9 @@
 // The values window: ten rows of azimuth, horizontal field and dB, vertical
 // field and dB, scrolling through the 360 azimuths of the loaded pattern.
 // The main window fills two text lists; the window rebuilds its table from
-// them whenever it becomes active.
+// them at every fill and whenever it becomes active, so scrolling shows the
+// document as it is whatever window has the focus. Arrow, page, Home and End
+// keys and the wheel over the rows scroll; Ctrl+C copies the whole table.
 
 #include "viewer/values/ValuesTable.h"
 
@@ -11,6 +13,7 @@
 
 #include <array>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -39,9 +42,20 @@ public:
     // Sets the first azimuth shown; the rows follow.
     void setScrollPosition(int position);
 
+    // The whole table as text: azimuth, horizontal value and dB, vertical
+    // value and dB, tab-separated, one line per degree. What Ctrl+C copies.
+    QString tableText() const;
+
+    // The widest texts a cell of the table has to show in full.
+    static const QStringList& widestCellTexts();
+    // Width and height of the smallest cell, in this window's pixels.
+    QSize smallestCellSize() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Row {
@@ -59,6 +73,9 @@ private:
     void refreshValuesTable();
     void showRows();
     QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text);
+    QFont cellFont() const;
+    bool scrollByKey(const QKeyEvent& event);
+    void forwardWheel(QWheelEvent* event);
     QRect twipsRect(double left, double top, double width, double height) const;
 
     ValuesTable valuesTable;
@@ -71,6 +88,7 @@ private:
     std::array<Row, rowCount> rows_{};
     QScrollBar* VScroll1 = nullptr;
     QPushButton* Command1 = nullptr;
+    bool forwardingWheel_ = false;
 };
 
 } // namespace lobex

@@ -66,22 +66,46 @@ Dialog* Dialog::showOnFirstRun(QWidget* mainWindow, ViewerDialogs& dialogs, Firs
 
 void Dialog::answerYes()
 {
-    const bool associated = setup.associate(txtFile, txtExt);
-    dialogs.message(this, QMessageBox::NoIcon, QStringLiteral("Association"),
-                    associated ? QStringLiteral("File Association Successful!")
-                               : QStringLiteral("File Association FAILED!"),
-                    QMessageBox::Ok, QMessageBox::Ok);
+    const AssociationResult result = setup.associate(txtFile, txtExt);
+    if (result.ok) {
+        dialogs.message(this, QMessageBox::NoIcon, QStringLiteral("Association"),
+                        QStringLiteral("File Association Successful!"), QMessageBox::Ok, QMessageBox::Ok);
+    } else {
+        // The box keeps its text; the reason goes to standard error and into
+        // the box's details.
+        reportAssociationFailure(result.failure);
+        dialogs.messageWithDetails(this, QMessageBox::NoIcon, QStringLiteral("Association"),
+                                   QStringLiteral("File Association FAILED!"), result.failure);
+    }
     // When neither the program's folder nor the config folder can be written,
     // the question simply comes again at the next start.
     setup.marker.write(AssocMarker::associatedLine);
-    close();
+    finishAnswer();
 }
 
 void Dialog::answerNo()
 {
     // Only the marker's existence counts: its text is the same after NO.
     setup.marker.write(AssocMarker::associatedLine);
+    finishAnswer();
+}
+
+void Dialog::setAfterAnswer(std::function<void()> next)
+{
+    afterAnswer = std::move(next);
+}
+
+void Dialog::finishAnswer()
+{
+    if (!afterAnswer) {
+        close();
+        return;
+    }
+    // The program goes on: closing this window must not end it.
+    ended = true;
+    const std::function<void()> next = afterAnswer;
     close();
+    next();
 }
 
 void Dialog::closeEvent(QCloseEvent* event)

@@ -1,10 +1,12 @@
 #pragma once
 // The viewer's first-run window: asks once whether .FIG pattern files shall
 // open with the viewer. Any answer writes the marker assoc.txt so that the
-// question is not asked again, and ends the program; YES also registers the
-// file type. Closing the window ends the program without a marker.
+// question is not asked again, and ends the program, or, when the viewer was
+// started on a file, goes on to show it; YES also registers the file type.
+// Closing the window ends the program without a marker.
 
 #include "assoc/AssocMarker.h"
+#include "assoc/FileAssociation.h"
 #include "viewer/core/ViewerServices.h"
 
 #include <QString>
@@ -23,7 +25,7 @@ class AssociationQuestion;
 struct FirstRunSetup {
     QString programPath;
     AssocMarker marker;
-    std::function<bool(const QString& programPath, const QString& extension)> associate;
+    std::function<AssociationResult(const QString& programPath, const QString& extension)> associate;
     std::function<void()> endProgram;
 
     // The running viewer: its own executable, the marker beside it (or in
@@ -43,16 +45,22 @@ public:
     static Dialog* showOnFirstRun(QWidget* mainWindow, ViewerDialogs& dialogs,
                                   FirstRunSetup setup = FirstRunSetup::forRunningProgram());
 
+    // What an answer leads to instead of the end of the program: the viewer
+    // started on a file shows it once the question is answered.
+    void setAfterAnswer(std::function<void()> afterAnswer);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void answerYes();
     void answerNo();
+    void finishAnswer();
 
     ViewerDialogs& dialogs;
     FirstRunSetup setup;
     bool ended = false;
+    std::function<void()> afterAnswer;
 
     QString txtFile;
     QString txtExt;

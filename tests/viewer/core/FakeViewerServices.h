@@ -26,6 +26,7 @@ struct MessageCall {
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton;
+    QString details{}; // the box's detailed text, if any
 };
 
 struct InputCall {
@@ -66,6 +67,12 @@ public:
     {
         messageCalls.push_back({icon, title, text, buttons, defaultButton});
         return take(messageAnswers, defaultButton);
+    }
+
+    void messageWithDetails(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                            const QString& details) override
+    {
+        messageCalls.push_back({icon, title, text, QMessageBox::Ok, QMessageBox::Ok, details});
     }
 
     std::optional<QString> inputText(QWidget*, const QString& title, const QString& prompt,

@@ -20,12 +20,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -232,6 +235,48 @@ TEST_F(MainformTest, WithoutTheMarkerTheFirstRunDialogTakesOver)
     EXPECT_EQ(firstRunEnds, 1);
 }
 
+// Started on a file with no marker (a double-click on the first run): either
+// answer writes the marker and then shows the file; the program goes on.
+// Without a file, or when the question is closed unanswered, it ends.
+TEST_F(MainformTest, FirstRunAnswerShowsTheFileNamedOnTheCommandLine)
+{
+    const struct {
+        const char* name;
+        const char* button; // nullptr: the window's close box
+        bool withFile;
+        bool goesOn;
+    } cases[] = {
+        {"YES with a file", "Command2", true, true}, {"NO with a file", "Command1", true, true},
+        {"YES alone", "Command2", false, false},     {"NO alone", "Command1", false, false},
+        {"closed with a file", nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstRunEnds = 0;
+        associations = 0;
+        QDir(markerFolder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(markerFolder.filePath(QStringLiteral("program"))));
+        start(c.withFile ? QStringList{dataFile("cardioid.fig")} : QStringList{}, false);
+        Dialog* firstRun = window->firstRunDialog();
+        ASSERT_NE(firstRun, nullptr);
+        if (c.button != nullptr) {
+            auto* button = firstRun->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            firstRun->close();
+        }
+        EXPECT_EQ(firstRunEnds, c.goesOn ? 0 : 1);
+        EXPECT_EQ(window->isVisible(), c.goesOn);
+        if (c.goesOn) {
+            EXPECT_TRUE(isSheetShown());
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
+            EXPECT_TRUE(QFile::exists(window->markerFilePath()));
+        }
+        window.reset();
+    }
+}
+
 TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
 {
     start();
@@ -239,7 +284,9 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
 
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
-    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig)"));
+    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
+                                                          "All pattern files (*.fig *.pat) (*.fig *.pat);;"
+                                                          "All files (*) (*)"));
     EXPECT_TRUE(dialogs.messageCalls.empty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_TRUE(isSheetShown());
@@ -255,6 +302,41 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
     ASSERT_NE(window->valuesWindow(), nullptr);
     EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_FALSE(window->valuesWindow()->isVisible());
+}
+
+// The Open dialog as the user sees it: the pattern files' own filter first
+// and selected, then all pattern files, then all files, each shown with
+// exactly its label and matching its patterns.
+TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllFiles)
+{
+    start();
+    item("Lod")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 1u);
+
+    // The dialog as the real one is set up.
+    QFileDialog dialog(nullptr, QString(), QString(), dialogs.openCalls[0].filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 3);
+    auto* shown = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->count(), 3);
+    EXPECT_EQ(shown->currentIndex(), 0);
+    const struct {
+        const char* shown;
+        const char* patterns;
+    } expected[] = {
+        {"Marlo Pattern Files *.fig", "(*.fig)"},
+        {"All pattern files (*.fig *.pat)", "(*.fig *.pat)"},
+        {"All files (*)", "(*)"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown->itemText(i), QString::fromLatin1(expected[i].shown));
+        // The last group in parentheses is what the dialog matches.
+        EXPECT_TRUE(filters[i].endsWith(QStringLiteral(" ") + QString::fromLatin1(expected[i].patterns)));
+    }
 }
 
 TEST_F(MainformTest, WebLabelBecomesALinkWithTheFirstLoad)
@@ -378,6 +460,67 @@ TEST_F(MainformTest, CancelledLoadCollapsesAndChangesNothingElse)
 
     item("Vie")->trigger();
     EXPECT_TRUE(isSheetShown());
+}
+
+// The values window shows the document as it is after a Load that read
+// nothing: a cancelled dialog, a file that fails to load.
+TEST_F(MainformTest, ValuesWindowKeepsShowingTheDocumentAfterALoadThatReadNothing)
+{
+    const struct {
+        const char* name;
+        QString answer; // empty: Cancel
+    } cases[] = {{"cancelled", QString()}, {"failed", dataFile("truncated.fig")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        loadThroughDialog(dataFile("cardioid.fig"));
+        item("lst")->trigger();
+        scroller* values = window->valuesWindow();
+        ASSERT_NE(values, nullptr);
+        const PatternDocument before = window->document();
+
+        dialogs.openAnswers.push_back(c.answer);
+        item("Lod")->trigger();
+
+        // Scrolling shows the document's values, also after the user has
+        // clicked the values window (which rebuilds its table).
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(values, &activation);
+        values->setScrollPosition(340);
+        const auto shown = [&](const char* column, int row) {
+            return values->findChild<QLabel*>(QString::fromLatin1(column) + QString::number(row))->text();
+        };
+        for (int row : {0, 7, 9}) {
+            SCOPED_TRACE(row);
+            const int azimuth = 340 + row;
+            EXPECT_EQ(shown("h", row), QString::fromStdString(format0_000(before.horizontalField[azimuth])));
+            EXPECT_EQ(shown("v", row), QString::fromStdString(format0_000(before.verticalField[azimuth])));
+            EXPECT_EQ(shown("dbh", row), QString::fromStdString(before.horizontalDb[azimuth]));
+            EXPECT_EQ(shown("e", row), QString::fromStdString(before.verticalDb[azimuth]));
+        }
+        EXPECT_EQ(values->List1.size(), 360);
+        EXPECT_EQ(values->List2.size(), 360);
+        window.reset();
+    }
+}
+
+// After scaling, the values window's table follows whatever window has the
+// focus: scrolling shows the scaled values.
+TEST_F(MainformTest, ScalingUpdatesTheValuesTableWithoutActivation)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("lst")->trigger();
+    scroller* values = window->valuesWindow();
+    ASSERT_NE(values, nullptr);
+    window->activateWindow();
+
+    item("rms")->trigger();
+    values->setScrollPosition(340);
+    const PatternDocument& scaled = window->document();
+    auto* h347 = values->findChild<QLabel*>(QStringLiteral("h7"));
+    ASSERT_NE(h347, nullptr);
+    EXPECT_EQ(h347->text(), QString::fromStdString(format0_000(scaled.horizontalField[347])));
 }
 
 TEST_F(MainformTest, FailedLoadKeepsThePreviousPatternAndSheet)

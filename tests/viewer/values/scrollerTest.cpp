@@ -1,7 +1,9 @@
 // The values window: ten rows written from the document by a fill and from
 // the window's own table by scrolling, dB texts in the "0.000" form, power
-// factor tooltips from the value as shown, refresh on activation and on
-// clicking "Azimuth", and Close hiding the window.
+// factor tooltips from the value as shown, refresh on every fill, on
+// activation and on clicking "Azimuth", every cell text shown in full,
+// scrolling by keys and by the wheel over the rows, Ctrl+C copying the whole
+// table, and Close hiding the window.
 
 #include "tests/support/WidgetEvents.h"
 #include "tests/support/TestCaseNames.h"
@@ -12,8 +14,13 @@
 #include "viewer/sheet/Twips.h"
 #include "viewer/values/scroller.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -391,6 +399,248 @@ TEST(Scroller, ShowingRefreshesTheTable)
     window.setScrollPosition(350);
     EXPECT_EQ(cell(window, "h", 9), fixed3(0.36));
     EXPECT_EQ(cell(window, "dbh", 9), fixed3(20 * std::log10(0.36)));
+}
+
+QScrollBar* scrollBar(const scroller& window)
+{
+    auto* bar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    EXPECT_NE(bar, nullptr);
+    return bar;
+}
+
+// A pattern with a field value of 0 in both polarizations at azimuths 0 and
+// 355, the lowest dB text the table can show, and the .pat placeholder at 1.
+PatternDocument lowestLevels()
+{
+    PatternDocument document = distinctPattern();
+    for (int i : {0, 355}) {
+        document.horizontalField[i] = 0;
+        document.verticalField[i] = 0;
+    }
+    document.horizontalField[1] = 1e-9;
+    document.verticalField[1] = 1e-9;
+    computeDbTexts(document);
+    return document;
+}
+
+// Whether a label shows its whole text: the text's width in the label's own
+// font is within the label.
+::testing::AssertionResult showsInFull(const QLabel* cellLabel, const QString& text)
+{
+    const QFontMetricsF metrics(cellLabel->font(), cellLabel);
+    const double width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    if (width <= cellLabel->contentsRect().width() && metrics.height() <= cellLabel->contentsRect().height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cellLabel->objectName().toStdString() << " is "
+                                         << cellLabel->contentsRect().width() << " x "
+                                         << cellLabel->contentsRect().height() << " px, [" << text.toStdString()
+                                         << "] needs " << width << " x " << metrics.height();
+}
+
+struct ShownCase {
+    const char* label;
+    int scrollPosition;
+    const char* text;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out)
+{
+    *out << c.label << " at " << c.scrollPosition;
+}
+
+class ScrollerCellText : public ::testing::TestWithParam<ShownCase> {};
+
+// The cells keep the design's size; the face is chosen so that the widest
+// texts are not cut (a cut "-480.000" reads as "480.000", a positive level).
+TEST_P(ScrollerCellText, ShowsTheWholeText)
+{
+    const ShownCase& c = GetParam();
+    scroller window;
+    window.fillFromDocument(lowestLevels());
+    window.setScrollPosition(c.scrollPosition);
+    QLabel* found = label(window, QString::fromLatin1(c.label));
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->text(), QString::fromUtf8(c.text));
+    EXPECT_TRUE(showsInFull(found, found->text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScrollerCellText,
+                         ::testing::Values(ShownCase{"Label1", 0, "Azimuth"}, ShownCase{"Label2", 0, "  H Pat"},
+                                           ShownCase{"Label3", 0, "  V Pat"}, ShownCase{"Label4", 0, "    dB "},
+                                           ShownCase{"dbh0", 0, "-480.000"}, ShownCase{"e0", 0, "-480.000"},
+                                           ShownCase{"dbh1", 0, "-180.000"}, ShownCase{"e1", 0, "-180.000"},
+                                           ShownCase{"e5", 350, "-480.000"}, ShownCase{"dbh5", 350, "-480.000"},
+                                           ShownCase{"az9", 350, " 359\u00B0"}),
+                         [](const ::testing::TestParamInfo<ShownCase>& testCase) {
+                             return std::string(testCase.param.label) + "At"
+                                    + std::to_string(testCase.param.scrollPosition);
+                         });
+
+TEST(Scroller, EveryCellHoldsTheWidestTextsInTheDesignSize)
+{
+    scroller window;
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 5 + 5 * scroller::rowCount);
+    const double dpiX = window.logicalDpiX();
+    for (const QLabel* cellLabel : labels) {
+        SCOPED_TRACE(cellLabel->objectName().toStdString());
+        // 700 twips wide, as the design has it.
+        EXPECT_LE(std::abs(cellLabel->width() - twipsToPixelsF(700, dpiX)), 1.0);
+        // The dB text of a value of 0, the .pat placeholder's, the widest
+        // head and the last azimuth.
+        for (const char* text : {"-480.000", "-180.000", "Azimuth", "    dB ", " 359\u00B0"})
+            EXPECT_TRUE(showsInFull(cellLabel, QString::fromUtf8(text)));
+    }
+}
+
+// Every fill brings the table up to date, so scrolling shows the document as
+// it is even when the window was never activated after the change (the
+// wheel does not activate a window on X11).
+TEST(Scroller, AFillUpdatesTheTableWithoutActivation)
+{
+    scroller window;
+    PatternDocument document = distinctPattern();
+    window.fillFromDocument(document);
+    activate(window);
+    scalePattern(document, ScaleMode::rms);
+    computeDbTexts(document);
+    window.fillFromDocument(document);
+
+    window.setScrollPosition(340);
+    EXPECT_EQ(cell(window, "az", 7), azimuthText(347));
+    EXPECT_EQ(cell(window, "h", 7), fixed3(document.horizontalField[347]));
+    EXPECT_EQ(cell(window, "v", 7), fixed3(document.verticalField[347]));
+    EXPECT_EQ(cell(window, "dbh", 7), QString::fromStdString(document.horizontalDb[347]));
+    EXPECT_EQ(cell(window, "e", 7), QString::fromStdString(document.verticalDb[347]));
+}
+
+void sendWheel(QWidget* target, int notches)
+{
+    const QPointF local = QRectF(target->rect()).center();
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+class ScrollerWheel : public ::testing::TestWithParam<const char*> {};
+
+// The wheel over any part of the table scrolls it as over the scroll bar.
+TEST_P(ScrollerWheel, ScrollsTheRows)
+{
+    scroller window;
+    window.fillFromDocument(distinctPattern());
+    window.show();
+    auto* target = window.findChild<QWidget*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(target, nullptr);
+    QScrollBar* bar = scrollBar(window);
+    ASSERT_NE(bar, nullptr);
+    const int step = QApplication::wheelScrollLines();
+    ASSERT_GT(step, 0);
+
+    sendWheel(target, 2);
+    EXPECT_EQ(bar->value(), 2 * step);
+    EXPECT_EQ(cell(window, "az", 0), azimuthText(2 * step));
+    EXPECT_EQ(cell(window, "h", 0), fixed3(0.001 * (2 * step + 1)));
+    sendWheel(target, -1);
+    EXPECT_EQ(bar->value(), step);
+    // Past either end the wheel does nothing more.
+    sendWheel(target, -5);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScrollerWheel,
+                         ::testing::Values("h5", "az0", "e9", "Label3", "Panel3D1", "VScroll1"),
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                             return std::string(testCase.param);
+                         });
+
+struct KeyCase {
+    const char* name;
+    int key;
+    int from;
+    int to;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ScrollerKeys : public ::testing::TestWithParam<KeyCase> {};
+
+// The keys scroll the table from the control that has the keyboard and from
+// the Close button alike.
+TEST_P(ScrollerKeys, ScrollTheRows)
+{
+    const KeyCase& c = GetParam();
+    for (const char* receiver : {"VScroll1", "Command1"}) {
+        SCOPED_TRACE(receiver);
+        scroller window;
+        window.fillFromDocument(distinctPattern());
+        window.show();
+        window.setScrollPosition(c.from);
+        auto* target = window.findChild<QWidget*>(QString::fromLatin1(receiver));
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_EQ(scrollBar(window)->value(), c.to);
+        EXPECT_EQ(cell(window, "az", 0), azimuthText(c.to));
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScrollerKeys,
+                         ::testing::Values(KeyCase{"Down", Qt::Key_Down, 0, 1}, KeyCase{"Up", Qt::Key_Up, 5, 4},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, 0, 10},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, 25, 15},
+                                           KeyCase{"End", Qt::Key_End, 0, 350}, KeyCase{"Home", Qt::Key_Home, 120, 0},
+                                           KeyCase{"UpAtTheTop", Qt::Key_Up, 0, 0}),
+                         [](const ::testing::TestParamInfo<KeyCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
+
+TEST(Scroller, TheScrollBarTakesTheKeyboard)
+{
+    scroller window;
+    QScrollBar* bar = scrollBar(window);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+    window.show();
+    window.setFocus();
+    EXPECT_EQ(window.focusWidget(), bar);
+}
+
+struct CopyCase {
+    int azimuth;
+    const char* line;
+};
+
+// Ctrl+C copies every degree, not only the rows in view: azimuth, values and
+// dB texts of both polarizations, tab-separated, one line per degree.
+TEST(Scroller, CtrlCCopiesTheWholeTable)
+{
+    scroller window;
+    window.fillFromDocument(lowestLevels());
+    window.show();
+    window.setScrollPosition(100);
+    QApplication::clipboard()->clear();
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(scrollBar(window), &press);
+
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 360);
+    const CopyCase cases[] = {
+        {0, "0\t0.000\t-480.000\t0.000\t-480.000"},
+        {1, "1\t0.000\t-180.000\t0.000\t-180.000"},
+        {9, "9\t0.010\t-40.000\t0.509\t-5.866"},
+        {359, "359\t0.360\t-8.874\t0.859\t-1.320"},
+    };
+    for (const CopyCase& c : cases)
+        EXPECT_EQ(lines[c.azimuth], QString::fromLatin1(c.line)) << c.azimuth;
+    for (int i = 0; i < 360; ++i)
+        EXPECT_EQ(lines[i].split(QLatin1Char('\t')).size(), 5) << i;
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(Scroller, CloseHidesTheWindowAndKeepsItsContents)

@@ -38,7 +38,7 @@ protected:
         return {folder + QStringLiteral("/lobex"), markerOf(folder),
                 [this](const QString& programPath, const QString& extension) {
                     associateCalls.push_back({programPath, extension});
-                    return associateSucceeds;
+                    return AssociationResult(associateSucceeds, associateSucceeds ? QString() : failureReason);
                 },
                 [this] { ++endCalls; }};
     }
@@ -48,6 +48,7 @@ protected:
     FakeDialogs dialogs;
     std::vector<AssociateCall> associateCalls;
     bool associateSucceeds = true;
+    QString failureReason = QStringLiteral("cannot write /sandbox/applications/lobex.desktop");
     int endCalls = 0;
 };
 
@@ -137,7 +138,9 @@ TEST_P(YesAnswer, AssociatesReportsWritesTheMarkerAndEnds)
     Dialog dialog(dialogs, setup());
     dialog.show();
 
+    ::testing::internal::CaptureStderr();
     button(dialog, "Command2")->click();
+    const std::string errorOutput = ::testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(associateCalls.size(), 1U);
     EXPECT_EQ(associateCalls[0].programPath, programFolder() + QStringLiteral("/lobex"));
@@ -149,6 +152,14 @@ TEST_P(YesAnswer, AssociatesReportsWritesTheMarkerAndEnds)
     EXPECT_EQ(message.title, u"Association");
     EXPECT_EQ(message.text, QString::fromLatin1(GetParam().message));
     EXPECT_EQ(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // A failure says why, in the box's details and on standard error.
+    if (GetParam().associated) {
+        EXPECT_TRUE(message.details.isEmpty());
+        EXPECT_EQ(errorOutput.find(failureReason.toStdString()), std::string::npos);
+    } else {
+        EXPECT_EQ(message.details, failureReason);
+        EXPECT_NE(errorOutput.find(failureReason.toStdString()), std::string::npos) << errorOutput;
+    }
 
     // The marker is written whatever the association's result.
     EXPECT_EQ(readAll(markerInProgramFolder()), QByteArray("*.fig files are associated to Lobex.exe.\r\n"));
