@@ -32,6 +32,9 @@ using namespace std::chrono_literals;
 class FakeSteps final : public UpdateSteps {
 public:
     bool downloadSucceeds = true;
+    Failure downloadFailure = Failure::Other;
+    Failure prepareFailure = Failure::None;
+    bool replaceable = true;
     bool replaceSucceeds = true;
     bool stampSucceeds = true;
     std::vector<std::pair<std::int64_t, std::int64_t>> progressSteps;
@@ -53,10 +56,20 @@ public:
         if (cancel.load()) {
             return StepResult::failure("cancelled");
         }
-        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed");
+        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed", downloadFailure);
     }
-    void closeCalculatorWindows() override { record("close"); }
-    StepResult replaceProgram() override
+    StepResult prepare() override
+    {
+        record("prepare");
+        return prepareFailure == Failure::None ? StepResult::success() : StepResult::failure("prepare", prepareFailure);
+    }
+    StepResult checkReplaceable() override
+    {
+        record("check");
+        return replaceable ? StepResult::success() : StepResult::failure("read-only", Failure::FolderNotWritable);
+    }
+    void closeCalculatorWindows(const std::atomic<bool>&) override { record("close"); }
+    StepResult replaceProgram(const std::atomic<bool>&) override
     {
         record("replace");
         return replaceSucceeds ? StepResult::success() : StepResult::failure("replace failed");
@@ -182,10 +195,10 @@ TEST_P(TaskKillerSequenceTest, RunsTheStepsInOrderAndStartsACalculator)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskKillerSequenceTest,
     ::testing::Values(
-        SequenceCase{"Update", true, true, true, {"download", "close", "replace", "stamp", "start"}, {removing, running}},
-        SequenceCase{"NoDateStamp", true, true, false, {"download", "close", "replace", "stamp", "start"}, {removing, running}},
-        SequenceCase{"FailedDownload", false, true, true, {"download", "start"}, {running}},
-        SequenceCase{"FailedReplacement", true, false, true, {"download", "close", "replace", "start"}, {removing, running}}),
+        SequenceCase{"Update", true, true, true, {"prepare", "download", "check", "close", "replace", "stamp", "start"}, {removing, running}},
+        SequenceCase{"NoDateStamp", true, true, false, {"prepare", "download", "check", "close", "replace", "stamp", "start"}, {removing, running}},
+        SequenceCase{"FailedDownload", false, true, true, {"prepare", "download", "start"}, {"Update failed", running}},
+        SequenceCase{"FailedReplacement", true, false, true, {"prepare", "download", "check", "close", "replace", "start"}, {removing, "Update failed", running}}),
     [](const ::testing::TestParamInfo<SequenceCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
@@ -235,7 +248,7 @@ TEST(TaskKillerTest, ClosingDuringTheDownloadCancelsItAndStartsTheInstalledProgr
 
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(steps.wasReleasedInTime());
-    EXPECT_EQ(steps.calls(), (std::vector<std::string>{"download", "start"}));
+    EXPECT_EQ(steps.calls(), (std::vector<std::string>{"prepare", "download", "start"}));
     EXPECT_EQ(run.statuses.back(), running);
     EXPECT_FALSE(run.visibleAtEnd);
 }
