@@ -205,7 +205,7 @@ void TaskKiller::start()
         X11Windows().keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
     }
     show();
-    QTimer::singleShot(pause, this, &TaskKiller::CmdEndTask);
+    pauseThen(pause, &TaskKiller::CmdEndTask);
 }
 
 void TaskKiller::pauseThen(std::chrono::milliseconds length, void (TaskKiller::*next)())
