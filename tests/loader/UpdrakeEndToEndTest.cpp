@@ -368,6 +368,7 @@ TEST_F(UpdrakeFixture, AKilledLoaderLeavesNothingTheNextRunCannotClear)
     const auto next = startLoader(programs());
     const std::vector<std::string> statuses = statusesUntilExit(*next);
 
+    ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), running);
     EXPECT_EQ(readFile(installed()), signedBytes);
     expectNoDownloadsLeft(programs());
