@@ -3,9 +3,10 @@
 #include <curl/curl.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <system_error>
+#include <unistd.h>
 
 namespace lobex::loader {
 
@@ -17,28 +18,39 @@ struct EasyDeleter {
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
-struct ProgressContext {
+// What the callbacks of one transfer share: the caller's progress and
+// cancel flag, the size limit, and why the transfer was stopped, if it was.
+struct TransferContext {
     const DownloadProgress* progress = nullptr;
     const std::atomic<bool>* cancel = nullptr;
+    std::int64_t maxBytes = 0;
+    bool tooLarge = false;
+    bool writeFailed = false;
+    int writeErrno = 0;
+};
+
+struct FileSink {
+    TransferContext* context = nullptr;
+    int descriptor = -1;
+    std::int64_t written = 0;
 };
 
 struct TextSink {
+    TransferContext* context = nullptr;
     std::string* body = nullptr;
-    std::size_t maxBytes = 0;
-    bool overflow = false;
 };
 
 int onProgress(void* userData, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
 {
-    const auto* context = static_cast<ProgressContext*>(userData);
+    auto* context = static_cast<TransferContext*>(userData);
     if (context->cancel != nullptr && context->cancel->load()) {
+        return 1;
+    }
+    if (total > context->maxBytes || received > context->maxBytes) {
+        context->tooLarge = true;
         return 1;
     }
     if (context->progress != nullptr && *context->progress) {
@@ -47,21 +59,74 @@ int onProgress(void* userData, curl_off_t total, curl_off_t received, curl_off_t
     return 0;
 }
 
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* userData)
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(userData)) * size;
+    auto* sink = static_cast<FileSink*>(userData);
+    const std::size_t bytes = size * count;
+    if (sink->written + static_cast<std::int64_t>(bytes) > sink->context->maxBytes) {
+        sink->context->tooLarge = true;
+        return 0;
+    }
+    if (!writeAll(sink->descriptor, data, bytes)) {
+        sink->context->writeFailed = true;
+        sink->context->writeErrno = errno;
+        return 0;
+    }
+    sink->written += static_cast<std::int64_t>(bytes);
+    return bytes;
 }
 
 std::size_t writeToText(char* data, std::size_t size, std::size_t count, void* userData)
 {
     auto* sink = static_cast<TextSink*>(userData);
     const std::size_t bytes = size * count;
-    if (sink->body->size() + bytes > sink->maxBytes) {
-        sink->overflow = true;
+    if (static_cast<std::int64_t>(sink->body->size() + bytes) > sink->context->maxBytes) {
+        sink->context->tooLarge = true;
         return 0;
     }
     sink->body->append(data, bytes);
     return bytes;
+}
+
+// The kind of failure behind one of libcurl's error codes.
+Failure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SSL_CONNECT_ERROR:
+        return Failure::NoConnection;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return Failure::ServerError;
+    case CURLE_FILESIZE_EXCEEDED:
+        return Failure::TooLarge;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return Failure::Cancelled;
+    default:
+        return Failure::Other;
+    }
 }
 
 HeaderList noCacheHeaders()
@@ -78,8 +143,10 @@ HeaderList noCacheHeaders()
     return HeaderList(extended);
 }
 
-// The options every request of the loader shares.
-EasyHandle newRequest(const std::string& url, const DownloadLimits& limits, const curl_slist* headers, char* errorBuffer)
+// The options every request of the loader shares: the callbacks watch the
+// cancel flag and the size limit in `context`.
+EasyHandle newRequest(const std::string& url, const DownloadLimits& limits, const curl_slist* headers, char* errorBuffer,
+                      TransferContext& context)
 {
     EasyHandle handle(curl_easy_init());
     if (!handle) {
@@ -100,6 +167,10 @@ EasyHandle newRequest(const std::string& url, const DownloadLimits& limits, cons
     ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(h, CURLOPT_USERAGENT, "updrake") == CURLE_OK;
     ok = ok && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(context.maxBytes)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_XFERINFODATA, &context) == CURLE_OK;
     if (!ok) {
         handle.reset();
     }
@@ -107,21 +178,29 @@ EasyHandle newRequest(const std::string& url, const DownloadLimits& limits, cons
 }
 
 // Runs the prepared request and turns curl's answer into a step result.
-StepResult perform(CURL* handle, const char* errorBuffer)
+StepResult perform(CURL* handle, const char* errorBuffer, const TransferContext& context)
 {
     const CURLcode code = curl_easy_perform(handle);
+    if (context.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return StepResult::failure("the answer is larger than " + std::to_string(context.maxBytes) + " bytes",
+                                   Failure::TooLarge);
+    }
+    if (context.writeFailed) {
+        return StepResult::failure("cannot write the download: " + std::generic_category().message(context.writeErrno),
+                                   Failure::FolderNotWritable);
+    }
     if (code != CURLE_OK) {
         std::string why = curl_easy_strerror(code);
         if (errorBuffer[0] != '\0') {
             why += ": ";
             why += errorBuffer;
         }
-        return StepResult::failure(why);
+        return StepResult::failure(why, failureOf(code));
     }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        return StepResult::failure("HTTP status " + std::to_string(status));
+        return StepResult::failure("HTTP status " + std::to_string(status), Failure::ServerError);
     }
     return StepResult::success();
 }
@@ -133,30 +212,14 @@ Downloader::Downloader(DownloadLimits bounds) : limits(bounds) {}
 StepResult Downloader::toFile(const std::string& url, const std::filesystem::path& target,
                               const DownloadProgress& progress, const std::atomic<bool>* cancel) const
 {
-    HeaderList headers = noCacheHeaders();
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer);
-    if (!headers || !handle) {
-        return StepResult::failure("cannot prepare the request");
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return StepResult::failure("cannot write " + target.string() + ": " + std::generic_category().message(errno),
+                                   Failure::FolderNotWritable);
     }
-
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(target.c_str(), "wbe"));
-    if (!file) {
-        return StepResult::failure("cannot write " + target.string() + ": " +
-                                   std::generic_category().message(errno));
-    }
-
-    ProgressContext context{&progress, cancel};
-    CURL* h = handle.get();
-    bool ok = curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_XFERINFODATA, &context) == CURLE_OK;
-
-    StepResult result = ok ? perform(h, errorBuffer) : StepResult::failure("cannot prepare the request");
-    if (std::fclose(file.release()) != 0 && result.ok()) {
-        result = StepResult::failure("cannot write " + target.string());
+    StepResult result = toDescriptor(url, descriptor, progress, cancel);
+    if (::close(descriptor) != 0 && result.ok()) {
+        result = StepResult::failure("cannot write " + target.string(), Failure::FolderNotWritable);
     }
     if (!result.ok()) {
         std::error_code ignored;
@@ -165,25 +228,41 @@ StepResult Downloader::toFile(const std::string& url, const std::filesystem::pat
     return result;
 }
 
-FetchedText Downloader::toText(const std::string& url, std::size_t maxBytes) const
+StepResult Downloader::toDescriptor(const std::string& url, int descriptor, const DownloadProgress& progress,
+                                    const std::atomic<bool>* cancel) const
+{
+    HeaderList headers = noCacheHeaders();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferContext context{&progress, cancel, limits.maxBytes};
+    EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer, context);
+    if (!headers || !handle) {
+        return StepResult::failure("cannot prepare the request");
+    }
+
+    FileSink sink{&context, descriptor};
+    CURL* h = handle.get();
+    bool ok = curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToFile) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+    return ok ? perform(h, errorBuffer, context) : StepResult::failure("cannot prepare the request");
+}
+
+FetchedText Downloader::toText(const std::string& url, std::size_t maxBytes, const std::atomic<bool>* cancel) const
 {
     FetchedText fetched;
     HeaderList headers = noCacheHeaders();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer);
+    TransferContext context{nullptr, cancel, static_cast<std::int64_t>(maxBytes)};
+    EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer, context);
     if (!headers || !handle) {
         fetched.status = StepResult::failure("cannot prepare the request");
         return fetched;
     }
 
-    TextSink sink{&fetched.body, maxBytes, false};
+    TextSink sink{&context, &fetched.body};
     CURL* h = handle.get();
     bool ok = curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToText) == CURLE_OK;
     ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
-    fetched.status = ok ? perform(h, errorBuffer) : StepResult::failure("cannot prepare the request");
-    if (sink.overflow) {
-        fetched.status = StepResult::failure("the answer is longer than " + std::to_string(maxBytes) + " bytes");
-    }
+    fetched.status = ok ? perform(h, errorBuffer, context) : StepResult::failure("cannot prepare the request");
     if (!fetched.status.ok()) {
         fetched.body.clear();
     }

@@ -16,9 +16,14 @@
 
 namespace lobex::loader {
 
+// The largest program file the loader accepts; a larger download is refused
+// as soon as its size is announced or the received bytes pass it.
+inline constexpr std::int64_t maxDownloadBytes = std::int64_t{512} * 1024 * 1024;
+
 struct DownloadLimits {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(20)};
     std::chrono::milliseconds totalTimeout{std::chrono::minutes(10)};
+    std::int64_t maxBytes = maxDownloadBytes;
 };
 
 // Bytes received so far and the expected total (0 while it is unknown).
@@ -36,12 +41,19 @@ public:
 
     // Writes the body of `url` to `target` (replacing it). On any failure the
     // target is removed, so no partial or error page is left behind. Setting
-    // `cancel` aborts the transfer, which then counts as failed.
+    // `cancel` aborts the transfer, which then counts as failed. A body
+    // larger than the limit's `maxBytes` fails too.
     StepResult toFile(const std::string& url, const std::filesystem::path& target,
                       const DownloadProgress& progress = {}, const std::atomic<bool>* cancel = nullptr) const;
 
+    // Writes the body of `url` to the open, empty file `descriptor`, which the
+    // caller owns and keeps; on failure its content is of no use.
+    StepResult toDescriptor(const std::string& url, int descriptor, const DownloadProgress& progress = {},
+                            const std::atomic<bool>* cancel = nullptr) const;
+
     // Reads the body of `url` into memory; a body longer than `maxBytes` fails.
-    FetchedText toText(const std::string& url, std::size_t maxBytes) const;
+    // Setting `cancel` aborts the transfer.
+    FetchedText toText(const std::string& url, std::size_t maxBytes, const std::atomic<bool>* cancel = nullptr) const;
 
 private:
     DownloadLimits limits;

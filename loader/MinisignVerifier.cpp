@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -67,42 +69,38 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+enum class ReadOutcome { Done, Failed, Cancelled };
+
+// Reads the whole file behind `descriptor` from its start, in chunks,
+// handing each to `consume`; stops when `cancel` is set.
+template <typename Consume>
+ReadOutcome readInChunks(int descriptor, const std::atomic<bool>* cancel, Consume consume)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    std::vector<unsigned char> buffer(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+        if (cancel != nullptr && cancel->load()) {
+            return ReadOutcome::Cancelled;
+        }
+        const ssize_t got = ::pread(descriptor, buffer.data(), buffer.size(), offset);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return ReadOutcome::Failed;
+        }
+        if (got == 0) {
+            return ReadOutcome::Done;
+        }
+        consume(buffer.data(), static_cast<std::size_t>(got));
+        offset += got;
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content;
 }
 
-std::optional<std::array<std::uint8_t, crypto_generichash_BYTES_MAX>> blake2bOfFile(const std::filesystem::path& path)
+StepResult readFailure(ReadOutcome outcome)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    crypto_generichash_state state;
-    std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
-    if (crypto_generichash_init(&state, nullptr, 0, digest.size()) != 0) {
-        return std::nullopt;
-    }
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<unsigned long long>(in.gcount());
-        if (got > 0) {
-            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buffer.data()), got);
-        }
-    }
-    if (in.bad() || crypto_generichash_final(&state, digest.data(), digest.size()) != 0) {
-        return std::nullopt;
-    }
-    return digest;
+    return outcome == ReadOutcome::Cancelled ? StepResult::failure("cancelled", Failure::Cancelled)
+                                             : StepResult::failure("cannot read the file to check");
 }
 
 }
@@ -123,54 +121,79 @@ MinisignVerifier::MinisignVerifier(std::string_view publicKey)
 
 StepResult MinisignVerifier::verifyFile(const std::filesystem::path& file, std::string_view signatureText) const
 {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return StepResult::failure("cannot read " + file.string());
+    }
+    StepResult result = verifyDescriptor(descriptor, signatureText);
+    ::close(descriptor);
+    return result;
+}
+
+StepResult MinisignVerifier::verifyDescriptor(int descriptor, std::string_view signatureText,
+                                              const std::atomic<bool>* cancel) const
+{
+    const auto mismatch = [](const char* why) { return StepResult::failure(why, Failure::SignatureMismatch); };
     if (!keyValid) {
-        return StepResult::failure("the public key is not a minisign key");
+        return mismatch("the public key is not a minisign key");
     }
     const std::vector<std::string_view> lines = linesOf(signatureText);
     if (lines.size() < 4 || !lines[0].starts_with(untrustedPrefix) || !lines[2].starts_with(trustedPrefix)) {
-        return StepResult::failure("the signature file is not in minisign form");
+        return mismatch("the signature file is not in minisign form");
     }
     const auto blob = decodeBase64(lines[1]);
     const auto globalSignature = decodeBase64(lines[3]);
     if (!blob || blob->size() != signatureBlobBytes || !globalSignature || globalSignature->size() != signatureBytes) {
-        return StepResult::failure("the signature file is not in minisign form");
+        return mismatch("the signature file is not in minisign form");
     }
     const char first = static_cast<char>((*blob)[0]);
     const char second = static_cast<char>((*blob)[1]);
     const bool prehashed = first == 'E' && second == 'D';
     const bool legacy = first == 'E' && second == 'd';
     if (!prehashed && !legacy) {
-        return StepResult::failure("unknown signature algorithm");
+        return mismatch("unknown signature algorithm");
     }
     if (!std::equal(keyId.begin(), keyId.end(), blob->begin() + 2)) {
-        return StepResult::failure("the file was signed with another key");
+        return mismatch("the file was signed with another key");
     }
     const std::uint8_t* signature = blob->data() + 2 + keyIdBytes;
 
     bool signatureGood = false;
     if (prehashed) {
-        const auto digest = blake2bOfFile(file);
-        if (!digest) {
-            return StepResult::failure("cannot read " + file.string());
+        crypto_generichash_state state;
+        std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
+        if (crypto_generichash_init(&state, nullptr, 0, digest.size()) != 0) {
+            return StepResult::failure("cannot hash the file");
         }
-        signatureGood = crypto_sign_verify_detached(signature, digest->data(), digest->size(), key.data()) == 0;
+        const ReadOutcome read = readInChunks(descriptor, cancel, [&](const unsigned char* data, std::size_t size) {
+            crypto_generichash_update(&state, data, size);
+        });
+        if (read != ReadOutcome::Done) {
+            return readFailure(read);
+        }
+        if (crypto_generichash_final(&state, digest.data(), digest.size()) != 0) {
+            return StepResult::failure("cannot hash the file");
+        }
+        signatureGood = crypto_sign_verify_detached(signature, digest.data(), digest.size(), key.data()) == 0;
     } else {
-        const auto content = readWholeFile(file);
-        if (!content) {
-            return StepResult::failure("cannot read " + file.string());
+        std::vector<unsigned char> content;
+        const ReadOutcome read = readInChunks(descriptor, cancel, [&](const unsigned char* data, std::size_t size) {
+            content.insert(content.end(), data, data + size);
+        });
+        if (read != ReadOutcome::Done) {
+            return readFailure(read);
         }
-        signatureGood = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(content->data()),
-                                                    content->size(), key.data()) == 0;
+        signatureGood = crypto_sign_verify_detached(signature, content.data(), content.size(), key.data()) == 0;
     }
     if (!signatureGood) {
-        return StepResult::failure("the signature does not match the file");
+        return mismatch("the signature does not match the file");
     }
 
     const std::string_view trustedComment = lines[2].substr(trustedPrefix.size());
     std::vector<std::uint8_t> globalMessage(signature, signature + signatureBytes);
     globalMessage.insert(globalMessage.end(), trustedComment.begin(), trustedComment.end());
     if (crypto_sign_verify_detached(globalSignature->data(), globalMessage.data(), globalMessage.size(), key.data()) != 0) {
-        return StepResult::failure("the trusted comment's signature does not match");
+        return mismatch("the trusted comment's signature does not match");
     }
     return StepResult::success();
 }

@@ -8,6 +8,7 @@
 #include "loader/StepResult.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -22,8 +23,14 @@ public:
 
     bool hasValidKey() const { return keyValid; }
 
-    // `signatureText` is the whole content of the .minisig file.
+    // `signatureText` is the whole content of the .minisig file. A failed
+    // check is a `Failure::SignatureMismatch`.
     StepResult verifyFile(const std::filesystem::path& file, std::string_view signatureText) const;
+
+    // The same check of the open file `descriptor`, read from its start in
+    // chunks; setting `cancel` stops it between chunks (`Failure::Cancelled`).
+    StepResult verifyDescriptor(int descriptor, std::string_view signatureText,
+                                const std::atomic<bool>* cancel = nullptr) const;
 
 private:
     bool keyValid = false;

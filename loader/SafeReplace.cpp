@@ -59,11 +59,15 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-StepResult copyContent(int from, int to)
+StepResult copyContent(int from, int to, const std::atomic<bool>* cancel = nullptr)
 {
     std::vector<char> buffer(1 << 16);
+    off_t offset = 0;
     for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (cancel != nullptr && cancel->load()) {
+            return StepResult::failure("cancelled", Failure::Cancelled);
+        }
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -74,8 +78,9 @@ StepResult copyContent(int from, int to)
             return StepResult::success();
         }
         if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
-            return StepResult::failure(systemError("cannot write the new program"));
+            return StepResult::failure(systemError("cannot write the new program"), Failure::FolderNotWritable);
         }
+        offset += got;
     }
 }
 
@@ -98,6 +103,54 @@ mode_t executableMode(const std::filesystem::path& target)
     return mode;
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+void flushFolder(const std::filesystem::path& folder)
+{
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) {
+        ::fsync(directory.get());
+    }
+}
+
+// Copies the file behind `in` into a new file beside `target` and renames
+// it over the target.
+StepResult copyIntoPlace(int in, const std::filesystem::path& target, const std::atomic<bool>* cancel)
+{
+    const std::filesystem::path folder = folderOf(target);
+    std::string temporaryName = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    FileDescriptor out(::mkostemp(temporaryName.data(), O_CLOEXEC));
+    if (!out.valid()) {
+        return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);
+    }
+
+    StepResult result = copyContent(in, out.get(), cancel);
+    if (result.ok() && ::fchmod(out.get(), executableMode(target)) != 0) {
+        result = StepResult::failure(systemError("cannot make the new program executable"), Failure::FolderNotWritable);
+    }
+    if (result.ok() && ::fsync(out.get()) != 0) {
+        result = StepResult::failure(systemError("cannot flush the new program"), Failure::FolderNotWritable);
+    }
+    if (!out.close() && result.ok()) {
+        result = StepResult::failure(systemError("cannot write the new program"), Failure::FolderNotWritable);
+    }
+    if (result.ok() && cancel != nullptr && cancel->load()) {
+        result = StepResult::failure("cancelled", Failure::Cancelled);
+    }
+    if (result.ok() && ::rename(temporaryName.c_str(), target.c_str()) != 0) {
+        result = StepResult::failure(systemError("cannot put the new program in place"), Failure::FolderNotWritable);
+    }
+    if (!result.ok()) {
+        ::unlink(temporaryName.c_str());
+        return result;
+    }
+    flushFolder(folder);
+    return result;
+}
+
 }
 
 StepResult replaceFileSafely(const std::filesystem::path& source, const std::filesystem::path& target)
@@ -106,37 +159,68 @@ StepResult replaceFileSafely(const std::filesystem::path& source, const std::fil
     if (!in.valid()) {
         return StepResult::failure(systemError("cannot open " + source.string()));
     }
+    return copyIntoPlace(in.get(), target, nullptr);
+}
 
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::string temporaryName = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
-    FileDescriptor out(::mkostemp(temporaryName.data(), O_CLOEXEC));
-    if (!out.valid()) {
-        return StepResult::failure(systemError("cannot create a file in " + folder.string()));
+StepResult moveOpenFileSafely(int descriptor, const std::filesystem::path& sourceName,
+                              const std::filesystem::path& target, const std::atomic<bool>* cancel)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        return StepResult::failure("the new program is not an open file");
     }
+    if (::lstat(sourceName.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        return StepResult::failure(sourceName.string() + " is no longer the checked file");
+    }
+    if (cancel != nullptr && cancel->load()) {
+        return StepResult::failure("cancelled", Failure::Cancelled);
+    }
+    if (::fchmod(descriptor, executableMode(target)) != 0) {
+        return StepResult::failure(systemError("cannot make the new program executable"), Failure::FolderNotWritable);
+    }
+    if (::fsync(descriptor) != 0) {
+        return StepResult::failure(systemError("cannot flush the new program"), Failure::FolderNotWritable);
+    }
+    if (::rename(sourceName.c_str(), target.c_str()) != 0) {
+        if (errno == EXDEV) {
+            return copyIntoPlace(descriptor, target, cancel);
+        }
+        return StepResult::failure(systemError("cannot put the new program in place"), Failure::FolderNotWritable);
+    }
+    flushFolder(folderOf(target));
+    return StepResult::success();
+}
 
-    StepResult result = copyContent(in.get(), out.get());
-    if (result.ok() && ::fchmod(out.get(), executableMode(target)) != 0) {
-        result = StepResult::failure(systemError("cannot make the new program executable"));
+StepResult checkReplaceable(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = folderOf(target);
+    std::string probeName = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    FileDescriptor probe(::mkostemp(probeName.data(), O_CLOEXEC));
+    if (!probe.valid()) {
+        return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);
     }
-    if (result.ok() && ::fsync(out.get()) != 0) {
-        result = StepResult::failure(systemError("cannot flush the new program"));
-    }
-    if (!out.close() && result.ok()) {
-        result = StepResult::failure(systemError("cannot write the new program"));
-    }
-    if (result.ok() && ::rename(temporaryName.c_str(), target.c_str()) != 0) {
-        result = StepResult::failure(systemError("cannot put the new program in place"));
-    }
-    if (!result.ok()) {
-        ::unlink(temporaryName.c_str());
-        return result;
-    }
+    ::unlink(probeName.c_str());
 
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid()) {
-        ::fsync(directory.get());
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0) {
+        if (errno == ENOENT) {
+            return StepResult::success();
+        }
+        return StepResult::failure(systemError("cannot look at " + target.string()), Failure::FolderNotWritable);
     }
-    return result;
+    if (!S_ISREG(existing.st_mode)) {
+        return StepResult::failure(target.string() + " is not a plain file", Failure::FolderNotWritable);
+    }
+    // In a folder with the sticky bit only the file's or the folder's owner
+    // may rename over the file.
+    struct stat folderStatus {};
+    const uid_t user = ::geteuid();
+    if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
+        existing.st_uid != user && folderStatus.st_uid != user) {
+        return StepResult::failure(target.string() + " belongs to someone else", Failure::FolderNotWritable);
+    }
+    return StepResult::success();
 }
 
 }

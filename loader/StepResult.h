@@ -1,26 +1,50 @@
 #pragma once
 // Outcome of one step of the loader: success, or a short text saying what
-// went wrong. The loader carries on either way; the text is for diagnostics
-// and tests.
+// went wrong and the kind of failure. The loader carries on either way; the
+// text is for diagnostics and tests, the kind picks what the status line
+// tells the user.
 
 #include <string>
 #include <utility>
 
 namespace lobex::loader {
 
+enum class Failure {
+    None,
+    Other,
+    NoConnection,       // the server could not be reached or did not answer
+    ServerError,        // the server answered with an error status
+    NoSignature,        // no signature file beside the download
+    SignatureMismatch,  // the signature does not verify with the maker's key
+    FolderNotWritable,  // the program folder or the program cannot be replaced
+    TooLarge,           // the download is larger than the loader accepts
+    Busy,               // another loader is updating the same folder
+    Cancelled,          // the user closed the window
+};
+
 class StepResult {
 public:
-    static StepResult success() { return StepResult(true, {}); }
-    static StepResult failure(std::string why) { return StepResult(false, std::move(why)); }
+    static StepResult success() { return StepResult(Failure::None, {}); }
+    static StepResult failure(std::string why, Failure kind = Failure::Other)
+    {
+        return StepResult(kind == Failure::None ? Failure::Other : kind, std::move(why));
+    }
 
-    bool ok() const { return succeeded; }
-    explicit operator bool() const { return succeeded; }
+    bool ok() const { return failureKind == Failure::None; }
+    explicit operator bool() const { return ok(); }
     const std::string& error() const { return reason; }
+    Failure kind() const { return failureKind; }
+
+    // The same failure kind with more context in front of the text.
+    StepResult prefixed(const std::string& context) const
+    {
+        return ok() ? *this : StepResult(failureKind, context + reason);
+    }
 
 private:
-    StepResult(bool ok, std::string why) : succeeded(ok), reason(std::move(why)) {}
+    StepResult(Failure kind, std::string why) : failureKind(kind), reason(std::move(why)) {}
 
-    bool succeeded;
+    Failure failureKind;
     std::string reason;
 };
 

@@ -26,6 +26,32 @@ const char* const lookingText = "Looking for a new version";
 const char* const removingText = "Removing Old Version";
 const char* const runningText = "Running New Version";
 
+// What the status line says when the update does not happen.
+QString noticeFor(Failure kind)
+{
+    switch (kind) {
+    case Failure::NoConnection:
+        return QStringLiteral("No connection to the update server");
+    case Failure::ServerError:
+        return QStringLiteral("Update check failed: server error");
+    case Failure::NoSignature:
+        return QStringLiteral("Update check failed: no signature");
+    case Failure::SignatureMismatch:
+        return QStringLiteral("Update check failed: signature does not match");
+    case Failure::FolderNotWritable:
+        return QStringLiteral("Update failed: cannot write to the program folder");
+    case Failure::TooLarge:
+        return QStringLiteral("Update failed: download too large");
+    case Failure::Busy:
+        return QStringLiteral("Another update is running");
+    case Failure::None:
+    case Failure::Other:
+    case Failure::Cancelled:
+        break;
+    }
+    return QStringLiteral("Update failed");
+}
+
 constexpr int clientWidthTwips = 3690;
 constexpr int clientHeightTwips = 570;
 constexpr int windowLeftTwips = 3495;
@@ -74,10 +100,20 @@ QString progressText(std::int64_t received, std::int64_t total)
 
 }
 
-TaskKiller::TaskKiller(UpdateSteps& updateSteps, std::chrono::milliseconds pauseLength, QWidget* parent)
+TaskKiller::TaskKiller(UpdateSteps& updateSteps, std::chrono::milliseconds pauseLength,
+                       std::chrono::milliseconds noticeLength, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      steps(updateSteps), pause(pauseLength)
+      steps(updateSteps), pause(pauseLength), noticePause(noticeLength)
 {
+    pauseTimer = new QTimer(this);
+    pauseTimer->setSingleShot(true);
+    connect(pauseTimer, &QTimer::timeout, this, [this] {
+        const auto next = std::exchange(afterPause, nullptr);
+        if (next != nullptr) {
+            (this->*next)();
+        }
+    });
+
     setWindowTitle(QStringLiteral("Calculator Upgrade"));
 
     Label1 = new QLabel(this);
@@ -113,18 +149,27 @@ void TaskKiller::placeWindow()
 }
 
 // The label takes the size of its text at its place; a text too wide for the
-// rest of the line is centred in the window instead of being cut off.
+// rest of the line is centred in the window instead of being cut off, and one
+// too wide for the whole window is wrapped and centred both ways.
 void TaskKiller::fitLabel()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpiX = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
     const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    Label1->setWordWrap(false);
     Label1->adjustSize();
     int left = twipsToPixels(labelLeftTwips, dpiX);
+    int top = twipsToPixels(labelTopTwips, dpiY);
     if (left + Label1->width() > width()) {
         left = std::max(0, (width() - Label1->width()) / 2);
     }
-    Label1->move(left, twipsToPixels(labelTopTwips, dpiY));
+    if (Label1->width() > width()) {
+        Label1->setWordWrap(true);
+        Label1->resize(width(), Label1->heightForWidth(width()));
+        left = 0;
+        top = std::max(0, (height() - Label1->height()) / 2);
+    }
+    Label1->move(left, top);
 }
 
 QString TaskKiller::statusText() const
@@ -160,7 +205,13 @@ void TaskKiller::start()
         X11Windows().keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
     }
     show();
-    QTimer::singleShot(pause, this, &TaskKiller::CmdEndTask);
+    pauseThen(pause, &TaskKiller::CmdEndTask);
+}
+
+void TaskKiller::pauseThen(std::chrono::milliseconds length, void (TaskKiller::*next)())
+{
+    afterPause = next;
+    pauseTimer->start(cancelRequested ? std::chrono::milliseconds(0) : length);
 }
 
 void TaskKiller::CmdEndTask()
@@ -182,16 +233,40 @@ void TaskKiller::CmdEndTask()
         last = {received, total};
         QMetaObject::invokeMethod(this, [this, received, total] { showProgress(received, total); }, Qt::QueuedConnection);
     };
+    // The folder is checked before the download and again after it, before
+    // any calculator window is asked to close.
     worker = runInBackground(
-        this, [this, progress = std::move(progress)] { return steps.download(progress, cancelRequested); },
+        this,
+        [this, progress = std::move(progress)] {
+            StepResult result = steps.prepare();
+            if (result.ok()) {
+                result = steps.download(progress, cancelRequested);
+            }
+            if (result.ok()) {
+                result = steps.checkReplaceable();
+            }
+            return result;
+        },
         [this](StepResult result) {
-            reportFailure(result);
             if (result.ok() && !cancelRequested) {
                 Command1();
             } else {
-                Command2();
+                fail(result);
             }
         });
+}
+
+void TaskKiller::fail(const StepResult& result)
+{
+    reportFailure(result);
+    if (cancelRequested || result.kind() == Failure::Cancelled) {
+        Command2();
+        return;
+    }
+    phase = Phase::Failing;
+    setStatus(noticeFor(result.kind()));
+    repaint();
+    pauseThen(noticePause, &TaskKiller::Command2);
 }
 
 void TaskKiller::Command1()
@@ -201,22 +276,25 @@ void TaskKiller::Command1()
     worker = runInBackground(
         this,
         [this] {
-            steps.closeCalculatorWindows();
+            steps.closeCalculatorWindows(cancelRequested);
             return true;
         },
-        [this](bool) { QTimer::singleShot(pause, this, &TaskKiller::replaceStep); });
+        [this](bool) { pauseThen(pause, &TaskKiller::replaceStep); });
 }
 
 void TaskKiller::replaceStep()
 {
+    if (cancelRequested) {
+        Command2();
+        return;
+    }
     worker = runInBackground(
-        this, [this] { return steps.replaceProgram(); },
+        this, [this] { return steps.replaceProgram(cancelRequested); },
         [this](StepResult result) {
-            reportFailure(result);
             if (result.ok()) {
-                QTimer::singleShot(pause, this, &TaskKiller::stampStep);
+                pauseThen(pause, &TaskKiller::stampStep);
             } else {
-                Command2();
+                fail(result);
             }
         });
 }
@@ -227,10 +305,13 @@ void TaskKiller::stampStep()
     Command2();
 }
 
+// The status line is painted before the program starts and the window
+// closes, so the user sees it.
 void TaskKiller::Command2()
 {
     phase = Phase::Starting;
     setStatus(QString::fromLatin1(runningText));
+    repaint();
     reportFailure(steps.startProgram());
     phase = Phase::Done;
     close();
@@ -245,6 +326,10 @@ void TaskKiller::closeEvent(QCloseEvent* event)
     }
     cancelRequested = true;
     event->ignore();
+    // A pause in progress ends now; its step sees the cancel.
+    if (pauseTimer->isActive()) {
+        pauseTimer->start(0);
+    }
 }
 
 }

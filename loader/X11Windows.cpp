@@ -257,7 +257,8 @@ bool X11Windows::keepOutOfTaskbar(std::uint32_t window)
     return changed;
 }
 
-CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait)
+CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait,
+                                 const std::atomic<bool>* cancel)
 {
     CloseOutcome outcome;
     X11Windows display;
@@ -276,7 +277,8 @@ CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::millis
         outcome.stillOpen = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [&](std::uint32_t w) {
             return std::find(open.begin(), open.end(), w) != open.end();
         }));
-        if (outcome.stillOpen == 0 || std::chrono::steady_clock::now() >= deadline) {
+        if (outcome.stillOpen == 0 || std::chrono::steady_clock::now() >= deadline ||
+            (cancel != nullptr && cancel->load())) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

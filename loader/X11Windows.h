@@ -4,6 +4,7 @@
 // Without an X11 display (no DISPLAY, or a session that has none) there is
 // nothing to find and nothing is done.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +65,9 @@ struct CloseOutcome {
 };
 
 // Asks every window whose title contains `titlePart` to close, then waits up
-// to `wait` until all of them are gone. An empty title matches nothing.
-CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait);
+// to `wait` until all of them are gone; a set `cancel` ends the wait early.
+// An empty title matches nothing.
+CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait,
+                                 const std::atomic<bool>* cancel = nullptr);
 
 }

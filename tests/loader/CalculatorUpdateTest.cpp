@@ -1,7 +1,8 @@
-// The loader's steps on a program folder: the download lands in
-// "temp/Korvan.exe" only when its minisign signature verifies with the
-// maker's key; the replacement and the date stamp work on "Korvan.exe" and
-// "date.txt" beside the loader.
+// The loader's steps on a program folder: the download lands in a file of
+// its own under "temp" and is kept only when its minisign signature verifies
+// with the maker's key; only that checked file is put in place of
+// "Korvan.exe", and the date stamp comes from "date.txt"; one loader at a
+// time works on a folder, and it clears what killed loaders left behind.
 
 #include "loader/CalculatorUpdate.h"
 #include "support/LoopbackServer.h"
@@ -12,7 +13,9 @@
 #include <ostream>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lobex::loader {
 namespace {
@@ -38,7 +41,7 @@ struct DownloadCase {
     const char* name;
     bool serveProgram;
     const char* signature;  // fixture served as the signature; none when null
-    bool succeeds;
+    Failure failure;
 };
 
 void PrintTo(const DownloadCase& testCase, std::ostream* out)
@@ -69,53 +72,76 @@ TEST_P(CalculatorDownloadTest, KeepsTheDownloadOnlyWhenItsSignatureVerifies)
 
     const StepResult result = update.download({}, cancel);
 
-    EXPECT_EQ(result.ok(), c.succeeds) << result.error();
-    EXPECT_EQ(update.downloadedFile(), programs / "temp" / "Korvan.exe");
-    EXPECT_EQ(std::filesystem::exists(update.downloadedFile()), c.succeeds);
-    if (c.succeeds) {
+    const bool succeeds = c.failure == Failure::None;
+    EXPECT_EQ(result.kind(), c.failure) << result.error();
+    if (succeeds) {
+        EXPECT_EQ(update.downloadedFile().parent_path(), programs / "temp");
+        EXPECT_TRUE(update.downloadedFile().filename().string().starts_with("Korvan.exe.part-"));
         EXPECT_EQ(readFile(update.downloadedFile()), readFile(dataFile("payload.txt")));
+    } else {
+        EXPECT_TRUE(update.downloadedFile().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(programs / "temp")) << "a download that failed is not kept";
     }
+    EXPECT_FALSE(std::filesystem::exists(programs / "Korvan.exe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculatorDownloadTest,
-    ::testing::Values(DownloadCase{"Prehashed", true, "payload.txt.minisig", true},
-                      DownloadCase{"Legacy", true, "payload.txt.legacy.minisig", true},
-                      DownloadCase{"NoSignature", true, nullptr, false},
-                      DownloadCase{"OtherKey", true, "payload.txt.other-key.minisig", false},
-                      DownloadCase{"NotFound", false, "payload.txt.minisig", false}),
+    ::testing::Values(DownloadCase{"Prehashed", true, "payload.txt.minisig", Failure::None},
+                      DownloadCase{"Legacy", true, "payload.txt.legacy.minisig", Failure::None},
+                      DownloadCase{"NoSignature", true, nullptr, Failure::NoSignature},
+                      DownloadCase{"OtherKey", true, "payload.txt.other-key.minisig", Failure::SignatureMismatch},
+                      DownloadCase{"NotFound", false, "payload.txt.minisig", Failure::ServerError}),
     [](const ::testing::TestParamInfo<DownloadCase>& testCase) { return std::string(testCase.param.name); });
 
+// A program folder with an installed "old program" and a loopback server
+// offering the signed payload.
 class CalculatorInstallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(folder.path() / "temp");
-        writeFile(folder.path() / "temp" / "Korvan.exe", "new program");
-        writeFile(folder.path() / "Korvan.exe", "old program");
+        std::filesystem::create_directories(programs());
+        std::filesystem::create_directories(site() / "calc");
+        std::filesystem::copy_file(dataFile("payload.txt"), site() / "calc" / "Korvan.exe");
+        std::filesystem::copy_file(dataFile("payload.txt.minisig"), site() / "calc" / "Korvan.exe.minisig");
+        writeFile(installed(), "old program");
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-        ::utimensat(AT_FDCWD, (folder.path() / "Korvan.exe").c_str(), old, 0);
+        ::utimensat(AT_FDCWD, installed().c_str(), old, 0);
+        server = std::make_unique<LoopbackServer>(site());
+        ASSERT_TRUE(server->running());
+    }
+
+    std::filesystem::path programs() const { return folder.path() / "programs"; }
+    std::filesystem::path site() const { return folder.path() / "site"; }
+    std::filesystem::path installed() const { return programs() / "Korvan.exe"; }
+    std::unique_ptr<CalculatorUpdate> newUpdate() const
+    {
+        return std::make_unique<CalculatorUpdate>(programs(), server->address("/calc/Korvan.exe"), fixtureKey());
     }
 
     time_t modificationTime() const
     {
         struct stat status {};
-        ::stat((folder.path() / "Korvan.exe").c_str(), &status);
+        ::stat(installed().c_str(), &status);
         return status.st_mtim.tv_sec;
     }
 
     TemporaryFolder folder;
-    CalculatorUpdate update{folder.path(), "http://127.0.0.1:1/Korvan.exe", fixtureKey()};
+    std::unique_ptr<LoopbackServer> server;
+    const std::atomic<bool> noCancel{false};
 };
 
 TEST_F(CalculatorInstallTest, ReplacesTheProgramAndStampsTheDate)
 {
-    writeFile(folder.path() / "date.txt", "\"12/25/2003\",\"5.1\"\r\n");
+    writeFile(programs() / "date.txt", "\"12/25/2003\",\"5.1\"\r\n");
+    const auto update = newUpdate();
 
-    ASSERT_TRUE(update.replaceProgram().ok());
-    ASSERT_TRUE(update.stampDate().ok());
+    ASSERT_TRUE(update->download({}, noCancel).ok());
+    ASSERT_TRUE(update->replaceProgram(noCancel).ok());
+    ASSERT_TRUE(update->stampDate().ok());
 
-    EXPECT_EQ(readFile(folder.path() / "Korvan.exe"), "new program");
+    EXPECT_EQ(readFile(installed()), readFile(dataFile("payload.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(programs() / "temp"));
     std::tm local{};
     local.tm_year = 103;
     local.tm_mon = 11;
@@ -126,29 +152,140 @@ TEST_F(CalculatorInstallTest, ReplacesTheProgramAndStampsTheDate)
 
 TEST_F(CalculatorInstallTest, WithoutADateTheProgramKeepsItsCopyTime)
 {
-    ASSERT_TRUE(update.replaceProgram().ok());
+    const auto update = newUpdate();
+    ASSERT_TRUE(update->download({}, noCancel).ok());
+    ASSERT_TRUE(update->replaceProgram(noCancel).ok());
     const time_t copied = modificationTime();
 
-    EXPECT_FALSE(update.stampDate().ok());
+    EXPECT_FALSE(update->stampDate().ok());
 
     EXPECT_EQ(modificationTime(), copied);
     EXPECT_GT(copied, 1000000000);
 }
 
-TEST_F(CalculatorInstallTest, WithoutADownloadTheProgramStays)
+// A file that this run did not check is never installed, whatever lies
+// under the download's name: a file at the old fixed name, or another file
+// put under this run's name after the check.
+TEST_F(CalculatorInstallTest, OnlyTheFileThisRunCheckedIsInstalled)
 {
-    std::filesystem::remove(folder.path() / "temp" / "Korvan.exe");
+    struct Case {
+        const char* name;
+        bool download;
+    };
+    for (const Case c : {Case{"FileAtTheOldFixedName", false}, Case{"FileSwappedInAfterTheCheck", true}}) {
+        SCOPED_TRACE(c.name);
+        const auto update = newUpdate();
+        std::filesystem::create_directories(programs() / "temp");
+        writeFile(programs() / "temp" / "Korvan.exe", "unchecked program");
+        if (c.download) {
+            ASSERT_TRUE(update->download({}, noCancel).ok());
+            const auto swapped = programs() / "temp" / "swapped";
+            writeFile(swapped, "unchecked program");
+            std::filesystem::rename(swapped, update->downloadedFile());
+        }
 
-    EXPECT_FALSE(update.replaceProgram().ok());
+        EXPECT_FALSE(update->replaceProgram(noCancel).ok());
 
-    EXPECT_EQ(readFile(folder.path() / "Korvan.exe"), "old program");
-    EXPECT_EQ(modificationTime(), 1000000000);
+        EXPECT_EQ(readFile(installed()), "old program");
+        EXPECT_EQ(modificationTime(), 1000000000);
+    }
+}
+
+TEST_F(CalculatorInstallTest, CancelledReplacementLeavesTheProgram)
+{
+    const auto update = newUpdate();
+    ASSERT_TRUE(update->download({}, noCancel).ok());
+    const std::atomic<bool> cancel{true};
+
+    const StepResult result = update->replaceProgram(cancel);
+
+    EXPECT_EQ(result.kind(), Failure::Cancelled);
+    EXPECT_EQ(readFile(installed()), "old program");
+    EXPECT_TRUE(std::filesystem::is_empty(programs() / "temp"));
 }
 
 TEST_F(CalculatorInstallTest, StartingAProgramThatIsNotThereFails)
 {
-    std::filesystem::remove(folder.path() / "Korvan.exe");
-    EXPECT_FALSE(update.startProgram().ok());
+    std::filesystem::remove(installed());
+    EXPECT_FALSE(newUpdate()->startProgram().ok());
+}
+
+// One loader at a time: a second one on the same folder is refused before it
+// touches anything, and may work once the first has gone.
+TEST_F(CalculatorInstallTest, ASecondLoaderLeavesTheFolderAlone)
+{
+    auto first = newUpdate();
+    ASSERT_TRUE(first->download({}, noCancel).ok());
+    const auto firstDownload = first->downloadedFile();
+    const auto second = newUpdate();
+
+    EXPECT_EQ(second->prepare().kind(), Failure::Busy);
+    EXPECT_EQ(second->download({}, noCancel).kind(), Failure::Busy);
+    EXPECT_EQ(second->replaceProgram(noCancel).kind(), Failure::Other);
+
+    EXPECT_EQ(readFile(firstDownload), readFile(dataFile("payload.txt")));
+    ASSERT_TRUE(first->replaceProgram(noCancel).ok());
+    EXPECT_EQ(readFile(installed()), readFile(dataFile("payload.txt")));
+    first.reset();
+    EXPECT_TRUE(second->prepare().ok());
+}
+
+// What killed loaders left (their downloads, their copies on the way into
+// place, an old fixed-name download) goes at the next run, and only then:
+// never while another loader holds the folder.
+TEST_F(CalculatorInstallTest, LeftoversOfDeadLoadersAreRemovedByTheNextRun)
+{
+    const std::vector<std::filesystem::path> leftovers{programs() / "temp" / "Korvan.exe.part-a1B2c3",
+                                                       programs() / "temp" / "Korvan.exe",
+                                                       programs() / ".Korvan.exe.new-x9Y8z7"};
+    const std::vector<std::filesystem::path> others{programs() / "temp" / "notes.txt", programs() / "date.txt"};
+    std::filesystem::create_directories(programs() / "temp");
+    for (const auto& file : leftovers) {
+        writeFile(file, "partial");
+    }
+    for (const auto& file : others) {
+        writeFile(file, "kept");
+    }
+
+    auto holder = newUpdate();
+    ASSERT_TRUE(holder->prepare().ok());
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+        writeFile(file, "partial");
+    }
+    EXPECT_EQ(newUpdate()->prepare().kind(), Failure::Busy);
+    for (const auto& file : leftovers) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << "removed while another loader runs: " << file;
+    }
+    for (const auto& file : others) {
+        EXPECT_EQ(readFile(file), "kept");
+    }
+    EXPECT_EQ(readFile(installed()), "old program");
+}
+
+// A folder that takes no new file is refused before anything is fetched.
+TEST_F(CalculatorInstallTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheDownload)
+{
+    if (::geteuid() == 0) {
+        if (::mount("tmpfs", programs().c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+            GTEST_SKIP() << "cannot mount a read-only folder";
+        }
+    } else {
+        ::chmod(programs().c_str(), 0555);
+    }
+    const auto update = newUpdate();
+
+    const StepResult prepared = update->prepare();
+    const StepResult downloaded = update->download({}, noCancel);
+
+    if (::geteuid() == 0) {
+        ::umount(programs().c_str());
+    } else {
+        ::chmod(programs().c_str(), 0755);
+    }
+    EXPECT_EQ(prepared.kind(), Failure::FolderNotWritable) << prepared.error();
+    EXPECT_EQ(downloaded.kind(), Failure::FolderNotWritable) << downloaded.error();
+    EXPECT_EQ(readFile(installed()), "old program");
 }
 
 }

@@ -1,6 +1,8 @@
 // Downloading the calculator: the body of a 200 answer lands in the file,
 // an HTTP error or a refused connection is a failure that leaves no file,
-// every request tells caches to revalidate, and only HTTP(S) is spoken.
+// every request tells caches to revalidate, and only HTTP(S) is spoken. A
+// body larger than the limit is refused as soon as its size is announced or
+// the bytes pass the limit, and a cancel ends even an answer that stalls.
 
 #include "loader/Downloader.h"
 #include "support/LoopbackServer.h"
@@ -105,6 +107,85 @@ TEST_F(DownloaderTest, ReadsTextAndRefusesTooLongOrMissingAnswers)
     EXPECT_TRUE(missing.body.empty());
 }
 
+// A server whose answers the test can hold (see LoopbackServer).
+class HeldDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(site() / "calc");
+        std::filesystem::create_directories(control());
+        server = std::make_unique<LoopbackServer>(site(), 0, control());
+        ASSERT_TRUE(server->running()) << "the loopback file server did not start";
+    }
+
+    std::filesystem::path site() const { return folder.path() / "site"; }
+    std::filesystem::path control() const { return folder.path() / "control"; }
+    std::filesystem::path target() const { return folder.path() / "Korvan.exe"; }
+
+    TemporaryFolder folder;
+    std::unique_ptr<LoopbackServer> server;
+};
+
+struct SizeCase {
+    const char* name;
+    bool sizeAnnounced;
+    int heldAfter;  // body bytes sent before the server holds the answer
+};
+
+class DownloadSizeLimitTest : public HeldDownloadTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// The server holds the answer for good after `heldAfter` bytes, so only a
+// refusal at that point ends the download with "too large"; waiting for the
+// rest would end in the time limit instead.
+TEST_P(DownloadSizeLimitTest, RefusesALargerBodyAsSoonAsItIsKnown)
+{
+    const SizeCase& c = GetParam();
+    writeFile(site() / "calc" / "Korvan.exe", programBytes());
+    writeFile(control() / "hold-Korvan.exe", std::to_string(c.heldAfter));
+    if (!c.sizeAnnounced) {
+        writeFile(control() / "unsized-Korvan.exe", "");
+    }
+    DownloadLimits limits;
+    limits.totalTimeout = std::chrono::seconds(20);
+    limits.maxBytes = 100000;
+
+    const StepResult result = Downloader(limits).toFile(server->address("/calc/Korvan.exe"), target());
+
+    EXPECT_EQ(result.kind(), Failure::TooLarge) << result.error();
+    EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadSizeLimitTest,
+                         ::testing::Values(SizeCase{"SizeAnnounced", true, 0},
+                                           SizeCase{"SizeUnknown", false, 150000}),
+                         [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(DownloadLimitsTest, TheLimitIsHalfAGibibyte)
+{
+    EXPECT_EQ(maxDownloadBytes, 512LL * 1024 * 1024);
+    EXPECT_EQ(DownloadLimits().maxBytes, maxDownloadBytes);
+}
+
+TEST_F(HeldDownloadTest, CancelEndsATextFetchThatGetsNoAnswer)
+{
+    writeFile(site() / "calc" / "Korvan.exe.minisig", "signature text\n");
+    writeFile(control() / "hold-Korvan.exe.minisig", "-1");
+    std::atomic<bool> cancel{false};
+    DownloadLimits limits;
+    limits.totalTimeout = std::chrono::seconds(60);
+    std::thread canceller([&] {
+        if (server->announcement(std::chrono::seconds(30)).has_value()) {
+            cancel = true;
+        }
+    });
+
+    const FetchedText fetched = Downloader(limits).toText(server->address("/calc/Korvan.exe.minisig"), 1024, &cancel);
+    canceller.join();
+
+    EXPECT_EQ(fetched.status.kind(), Failure::Cancelled) << fetched.status.error();
+    EXPECT_TRUE(fetched.body.empty());
+}
+
 TEST(DownloaderFailureTest, RefusedConnectionIsAFailure)
 {
     TemporaryFolder folder;
@@ -114,7 +195,7 @@ TEST(DownloaderFailureTest, RefusedConnectionIsAFailure)
     const StepResult result =
         Downloader().toFile("http://127.0.0.1:" + std::to_string(port) + "/Korvan.exe", folder.path() / "Korvan.exe");
 
-    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.kind(), Failure::NoConnection);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "Korvan.exe"));
 }
 

@@ -1,7 +1,10 @@
 // The loader's status window: its caption, frame, place, size and status
 // line, and the one run of the sequence it drives by itself: download and
 // check, close the calculators, replace, stamp, start, and close; any failed
-// download or replacement goes straight to starting the installed program.
+// download or replacement shows its reason in the status line and then
+// starts the installed program; a folder that cannot be written stops the
+// update before any calculator is closed; the last status is painted before
+// the window closes.
 
 #include "loader/TaskKiller.h"
 #include "loader/Twips.h"
@@ -32,6 +35,9 @@ using namespace std::chrono_literals;
 class FakeSteps final : public UpdateSteps {
 public:
     bool downloadSucceeds = true;
+    Failure downloadFailure = Failure::Other;
+    Failure prepareFailure = Failure::None;
+    bool replaceable = true;
     bool replaceSucceeds = true;
     bool stampSucceeds = true;
     std::vector<std::pair<std::int64_t, std::int64_t>> progressSteps;
@@ -39,6 +45,7 @@ public:
     // cancelled (bounded, so a frozen window fails the test instead of
     // hanging it).
     bool holdDownload = false;
+    bool holdClose = false;
 
     StepResult download(const DownloadProgress& progress, const std::atomic<bool>& cancel) override
     {
@@ -53,10 +60,28 @@ public:
         if (cancel.load()) {
             return StepResult::failure("cancelled");
         }
-        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed");
+        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed", downloadFailure);
     }
-    void closeCalculatorWindows() override { record("close"); }
-    StepResult replaceProgram() override
+    StepResult prepare() override
+    {
+        record("prepare");
+        return prepareFailure == Failure::None ? StepResult::success() : StepResult::failure("prepare", prepareFailure);
+    }
+    StepResult checkReplaceable() override
+    {
+        record("check");
+        return replaceable ? StepResult::success() : StepResult::failure("read-only", Failure::FolderNotWritable);
+    }
+    void closeCalculatorWindows(const std::atomic<bool>& cancel) override
+    {
+        record("close");
+        // When told, the calculators take long to close: until the cancel
+        // (bounded, so a lost cancel fails the test instead of hanging it).
+        for (int i = 0; holdClose && !cancel.load() && i < 1000; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    StepResult replaceProgram(const std::atomic<bool>&) override
     {
         record("replace");
         return replaceSucceeds ? StepResult::success() : StepResult::failure("replace failed");
@@ -168,7 +193,7 @@ TEST_P(TaskKillerSequenceTest, RunsTheStepsInOrderAndStartsACalculator)
     steps.downloadSucceeds = c.downloadSucceeds;
     steps.replaceSucceeds = c.replaceSucceeds;
     steps.stampSucceeds = c.stampSucceeds;
-    TaskKiller window(steps, 0ms);
+    TaskKiller window(steps, 0ms, 0ms);
 
     const SequenceRun run = runSequence(window);
 
@@ -182,10 +207,10 @@ TEST_P(TaskKillerSequenceTest, RunsTheStepsInOrderAndStartsACalculator)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskKillerSequenceTest,
     ::testing::Values(
-        SequenceCase{"Update", true, true, true, {"download", "close", "replace", "stamp", "start"}, {removing, running}},
-        SequenceCase{"NoDateStamp", true, true, false, {"download", "close", "replace", "stamp", "start"}, {removing, running}},
-        SequenceCase{"FailedDownload", false, true, true, {"download", "start"}, {running}},
-        SequenceCase{"FailedReplacement", true, false, true, {"download", "close", "replace", "start"}, {removing, running}}),
+        SequenceCase{"Update", true, true, true, {"prepare", "download", "check", "close", "replace", "stamp", "start"}, {removing, running}},
+        SequenceCase{"NoDateStamp", true, true, false, {"prepare", "download", "check", "close", "replace", "stamp", "start"}, {removing, running}},
+        SequenceCase{"FailedDownload", false, true, true, {"prepare", "download", "start"}, {"Update failed", running}},
+        SequenceCase{"FailedReplacement", true, false, true, {"prepare", "download", "check", "close", "replace", "start"}, {removing, "Update failed", running}}),
     [](const ::testing::TestParamInfo<SequenceCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
@@ -193,7 +218,7 @@ TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
     FakeSteps steps;
     steps.progressSteps = {{0, 0}, {50, 100}, {100, 100}};
     steps.holdDownload = true;
-    TaskKiller window(steps, 0ms);
+    TaskKiller window(steps, 0ms, 0ms);
 
     const SequenceRun run = runSequence(window, [&](const QString& text) {
         if (text == QStringLiteral("Downloading 100%")) {
@@ -210,7 +235,7 @@ TEST(TaskKillerTest, ShowsBytesWhenTheSizeIsUnknown)
 {
     FakeSteps steps;
     steps.progressSteps = {{512 * 1024, 0}, {3 * 1024 * 1024 + 300 * 1024, 0}};
-    TaskKiller window(steps, 0ms);
+    TaskKiller window(steps, 0ms, 0ms);
 
     const SequenceRun run = runSequence(window);
 
@@ -224,7 +249,7 @@ TEST(TaskKillerTest, ClosingDuringTheDownloadCancelsItAndStartsTheInstalledProgr
     FakeSteps steps;
     steps.progressSteps = {{10, 100}};
     steps.holdDownload = true;
-    TaskKiller window(steps, 0ms);
+    TaskKiller window(steps, 0ms, 0ms);
 
     const SequenceRun run = runSequence(window, [&](const QString& text) {
         if (text == QStringLiteral("Downloading 10%")) {
@@ -235,9 +260,144 @@ TEST(TaskKillerTest, ClosingDuringTheDownloadCancelsItAndStartsTheInstalledProgr
 
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(steps.wasReleasedInTime());
-    EXPECT_EQ(steps.calls(), (std::vector<std::string>{"download", "start"}));
+    EXPECT_EQ(steps.calls(), (std::vector<std::string>{"prepare", "download", "start"}));
     EXPECT_EQ(run.statuses.back(), running);
     EXPECT_FALSE(run.visibleAtEnd);
+}
+
+struct NoticeCase {
+    const char* name;
+    Failure prepareFailure;
+    Failure downloadFailure;  // None: the download succeeds
+    bool replaceable;
+    std::vector<std::string> calls;
+    const char* notice;
+};
+
+void PrintTo(const NoticeCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class TaskKillerNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
+
+// The reason stays in the status line until the notice pause is over, and
+// only then is the installed program started; nothing is closed.
+TEST_P(TaskKillerNoticeTest, ShowsWhyNothingChangedBeforeStartingTheInstalledProgram)
+{
+    const NoticeCase& c = GetParam();
+    FakeSteps steps;
+    steps.prepareFailure = c.prepareFailure;
+    steps.downloadSucceeds = c.downloadFailure == Failure::None;
+    steps.downloadFailure = c.downloadFailure;
+    steps.replaceable = c.replaceable;
+    TaskKiller window(steps, 0ms, 200ms);
+    std::vector<std::string> callsWhenShown;
+    bool fitsTheWindow = false;
+
+    const SequenceRun run = runSequence(window, [&](const QString& text) {
+        if (text.toStdString() == c.notice) {
+            const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+            fitsTheWindow = window.rect().contains(label->geometry()) &&
+                            label->height() >= label->heightForWidth(label->width());
+            QTimer::singleShot(100ms, &window, [&] { callsWhenShown = steps.calls(); });
+        }
+    });
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.statuses, (std::vector<std::string>{c.notice, running}));
+    EXPECT_EQ(steps.calls(), c.calls);
+    EXPECT_EQ(callsWhenShown.size() + 1, c.calls.size()) << "the program was started while the reason was shown";
+    EXPECT_TRUE(fitsTheWindow) << "the reason does not fit the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaskKillerNoticeTest,
+    ::testing::Values(
+        NoticeCase{"AnotherLoader", Failure::Busy, Failure::None, true, {"prepare", "start"}, "Another update is running"},
+        NoticeCase{"ReadOnlyFolder", Failure::FolderNotWritable, Failure::None, true, {"prepare", "start"},
+                   "Update failed: cannot write to the program folder"},
+        NoticeCase{"FolderReadOnlyAfterDownload", Failure::None, Failure::None, false, {"prepare", "download", "check", "start"},
+                   "Update failed: cannot write to the program folder"},
+        NoticeCase{"BadSignature", Failure::None, Failure::SignatureMismatch, true, {"prepare", "download", "start"},
+                   "Update check failed: signature does not match"},
+        NoticeCase{"NoServer", Failure::None, Failure::NoConnection, true, {"prepare", "download", "start"},
+                   "No connection to the update server"},
+        NoticeCase{"TooLarge", Failure::None, Failure::TooLarge, true, {"prepare", "download", "start"},
+                   "Update failed: download too large"}),
+    [](const ::testing::TestParamInfo<NoticeCase>& testCase) { return std::string(testCase.param.name); });
+
+// Records the label's text each time it is painted.
+class PaintRecorder final : public QObject {
+public:
+    std::vector<std::string> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted.push_back(static_cast<QLabel*>(watched)->text().toStdString());
+        }
+        return false;
+    }
+};
+
+TEST(TaskKillerTest, PaintsTheLastStatusBeforeTheWindowCloses)
+{
+    for (const bool downloadSucceeds : {true, false}) {
+        SCOPED_TRACE(downloadSucceeds ? "update" : "failed download");
+        FakeSteps steps;
+        steps.downloadSucceeds = downloadSucceeds;
+        TaskKiller window(steps, 0ms, 0ms);
+        PaintRecorder recorder;
+        window.findChild<QLabel*>(QStringLiteral("Label1"))->installEventFilter(&recorder);
+
+        const SequenceRun run = runSequence(window);
+
+        ASSERT_TRUE(run.finished);
+        ASSERT_FALSE(recorder.painted.empty());
+        EXPECT_EQ(recorder.painted.back(), running);
+    }
+}
+
+// Closing the window ends a pause at once (the first pause, the notice
+// pause); closed while the calculators are being closed, nothing is
+// replaced; the installed program is started either way. The pauses that
+// matter are far longer than the sequence's hang guard: only the cancel lets
+// the sequence end.
+TEST(TaskKillerTest, ClosingDuringAPauseEndsItAndReplacesNothing)
+{
+    struct Case {
+        const char* name;
+        bool downloadSucceeds;
+        std::chrono::milliseconds pause;
+        std::chrono::milliseconds noticePause;
+        const char* closeAt;  // the status on screen when the window is closed; null: at once
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{"FirstPause", true, 60s, 60s, nullptr, {"start"}},
+                          Case{"Notice", false, 0ms, 60s, "Update failed", {"prepare", "download", "start"}},
+                          Case{"WhileClosingCalculators", true, 0ms, 0ms, removing,
+                               {"prepare", "download", "check", "close", "start"}}}) {
+        SCOPED_TRACE(c.name);
+        FakeSteps steps;
+        steps.downloadSucceeds = c.downloadSucceeds;
+        steps.holdClose = true;
+        TaskKiller window(steps, c.pause, c.noticePause);
+        if (c.closeAt == nullptr) {
+            QTimer::singleShot(0, &window, [&] { window.close(); });
+        }
+
+        const SequenceRun run = runSequence(window, [&](const QString& text) {
+            if (c.closeAt != nullptr && text == QLatin1String(c.closeAt)) {
+                QTimer::singleShot(0, &window, [&] { window.close(); });
+            }
+        });
+
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(steps.calls(), c.calls);
+        EXPECT_EQ(window.statusText().toStdString(), running);
+    }
 }
 
 TEST(TaskKillerTest, HasItsCaptionFrameSizeAndPlace)

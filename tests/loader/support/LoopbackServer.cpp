@@ -8,21 +8,84 @@
 
 namespace lobex::loader::test {
 
-LoopbackServer::LoopbackServer(const std::filesystem::path& folder, int port)
+namespace {
+
+// The file server that can hold its answers (see the header).
+constexpr const char* holdingServer = R"(
+import http.server, os, sys, time
+port, folder, control = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+
+def wait_while(path):
+    deadline = time.monotonic() + 110
+    while os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.0'
+    def log_message(self, *arguments):
+        pass
+    def do_GET(self):
+        name = os.path.basename(self.path)
+        path = os.path.join(folder, self.path.lstrip('/'))
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        with open(path, 'rb') as f:
+            data = f.read()
+        hold = os.path.join(control, 'hold-' + name)
+        at = None
+        if os.path.exists(hold):
+            with open(hold) as f:
+                at = int(f.read().strip() or '0')
+        try:
+            if at is not None and at < 0:
+                print('holding ' + self.path, flush=True)
+                wait_while(hold)
+            self.send_response(200)
+            if not os.path.exists(os.path.join(control, 'unsized-' + name)):
+                self.send_header('Content-Length', str(len(data)))
+            self.end_headers()
+            if at is not None and at >= 0:
+                self.wfile.write(data[:at])
+                self.wfile.flush()
+                print('holding ' + self.path, flush=True)
+                wait_while(hold)
+                data = data[at:]
+            self.wfile.write(data)
+        except OSError:
+            pass
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', port), Handler)
+print('Serving HTTP on 127.0.0.1 port %d (holding)' % server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+}
+
+LoopbackServer::LoopbackServer(const std::filesystem::path& folder, int port, const std::filesystem::path& control)
 {
     ChildOptions options;
     options.captureOutput = true;
     options.quiet = true;
-    server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{LOADER_TEST_TIMEOUT, "120", LOADER_TEST_PYTHON, "-u", "-m", "http.server",
-                                 std::to_string(port), "--bind", "127.0.0.1", "--directory", folder.string()},
-        options);
+    std::vector<std::string> arguments{LOADER_TEST_TIMEOUT, "120", LOADER_TEST_PYTHON, "-u"};
+    if (control.empty()) {
+        arguments.insert(arguments.end(), {"-m", "http.server", std::to_string(port), "--bind", "127.0.0.1",
+                                           "--directory", folder.string()});
+    } else {
+        arguments.insert(arguments.end(), {"-c", holdingServer, std::to_string(port), folder.string(), control.string()});
+    }
+    server = std::make_unique<ChildProcess>(arguments, options);
     // The server announces "Serving HTTP on 127.0.0.1 port <n> (...) ...".
     const std::string announcement = "Serving HTTP on 127.0.0.1 port ";
     const auto line = server->readLine(std::chrono::seconds(15));
     if (line && line->starts_with(announcement)) {
         listeningPort = std::atoi(line->c_str() + announcement.size());
     }
+}
+
+std::optional<std::string> LoopbackServer::announcement(std::chrono::milliseconds wait)
+{
+    return server->readLine(wait);
 }
 
 std::string LoopbackServer::address(const std::string& path) const

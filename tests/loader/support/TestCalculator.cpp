@@ -1,8 +1,9 @@
 // A stand-in for the maker's calculator in the loader's end-to-end tests:
 // a window whose title contains "Marlo Antenna Calculator", which appends
 // "started <version>" to calculator.log beside itself when it starts and
-// "closed <version>" when its window is closed. It quits by itself after a
-// minute so that no test leaves it behind.
+// "closed <version>" when its window is closed (or to the file named by
+// TEST_CALCULATOR_LOG, for a folder it may not write). It quits by itself
+// after a minute so that no test leaves it behind.
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,9 @@ namespace {
 
 void appendToLog(const QString& line)
 {
-    QFile log(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("calculator.log")));
+    const QString named = qEnvironmentVariable("TEST_CALCULATOR_LOG");
+    QFile log(!named.isEmpty() ? named
+                               : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("calculator.log")));
     if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
         log.write((line + QLatin1Char('\n')).toUtf8());
     }
