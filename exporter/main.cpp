@@ -2,6 +2,8 @@
 #include "ExportOptions.h"
 #include "ExportRunner.h"
 
+#include "viewer/core/MessageText.h"
+
 #include <clocale>
 #include <cstring>
 #include <iostream>
@@ -24,7 +26,7 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
         return;
     if (message.startsWith(QLatin1String("QStandardPaths: ")))
         return;
-    std::cerr << "lobex-export: " << message.toStdString() << "\n";
+    std::cerr << "lobex-export: " << lobex::safeMessageText(message.toStdString()) << "\n";
 }
 #endif
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv)
         std::cout << lobex::versionText();
         return std::cout.good() ? 0 : 1;
     case lobex::ParsedCommandLine::Action::usageError:
-        std::cerr << "lobex-export: " << parsed.error << "\n" << lobex::shortUsageText();
+        std::cerr << "lobex-export: " << lobex::safeMessageText(parsed.error) << "\n" << lobex::shortUsageText();
         return 2;
     case lobex::ParsedCommandLine::Action::run:
         break;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -32,6 +33,7 @@ using namespace std::chrono_literals;
 class FakeSteps final : public UpdateSteps {
 public:
     bool downloadSucceeds = true;
+    std::string downloadFailure = "download failed";
     bool replaceSucceeds = true;
     bool stampSucceeds = true;
     std::vector<std::pair<std::int64_t, std::int64_t>> progressSteps;
@@ -53,7 +55,7 @@ public:
         if (cancel.load()) {
             return StepResult::failure("cancelled");
         }
-        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed");
+        return downloadSucceeds ? StepResult::success() : StepResult::failure(downloadFailure);
     }
     void closeCalculatorWindows() override { record("close"); }
     StepResult replaceProgram() override
@@ -187,6 +189,33 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"FailedDownload", false, true, true, {"download", "start"}, {running}},
         SequenceCase{"FailedReplacement", true, false, true, {"download", "close", "replace", "start"}, {removing, running}}),
     [](const ::testing::TestParamInfo<SequenceCase>& testCase) { return std::string(testCase.param.name); });
+
+// A failed step's reason may carry outside text (a server's answer, a path):
+// the warning shows its control characters escaped.
+std::vector<std::string> warningsSeen;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warningsSeen.push_back(message.toStdString());
+}
+
+TEST(TaskKillerTest, WarningOfAFailedStepEscapesControlCharacters)
+{
+    FakeSteps steps;
+    steps.downloadSucceeds = false;
+    steps.downloadFailure = "server said \x1B]0;PWNED\x07\x1B[2J\r";
+    TaskKiller window(steps, 0ms);
+    warningsSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const SequenceRun run = runSequence(window);
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(run.finished);
+    const std::string expected = "updrake: server said \\x1b]0;PWNED\\x07\\x1b[2J\\x0d";
+    EXPECT_NE(std::find(warningsSeen.begin(), warningsSeen.end(), expected), warningsSeen.end())
+        << (warningsSeen.empty() ? std::string("no warning") : warningsSeen.front());
+}
 
 TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
 {

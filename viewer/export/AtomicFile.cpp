@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "viewer/core/MessageText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -74,18 +76,18 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return {false, path + ": is a folder"};
+        return {false, quotedName(path) + ": is a folder"};
 
     std::string temporaryPath;
     const int descriptor = createTemporary(path, temporaryPath);
     if (descriptor < 0)
-        return {false, path + ": cannot create a file in its folder: " + errorText(errno)};
+        return {false, quotedName(path) + ": cannot create a file in its folder: " + errorText(errno)};
 
     auto fail = [&](const char* what) {
         const int code = errno;
         ::close(descriptor);
         ::unlink(temporaryPath.c_str());
-        return WriteResult{false, path + ": " + what + ": " + errorText(code)};
+        return WriteResult{false, quotedName(path) + ": " + what + ": " + errorText(code)};
     };
     if (!writeAll(descriptor, content))
         return fail("cannot write");
@@ -99,12 +101,12 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     if (::close(descriptor) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
-        return {false, path + ": cannot write: " + errorText(code)};
+        return {false, quotedName(path) + ": cannot write: " + errorText(code)};
     }
     if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
-        return {false, path + ": cannot replace the file: " + errorText(code)};
+        return {false, quotedName(path) + ": cannot replace the file: " + errorText(code)};
     }
     return {true, {}};
 }

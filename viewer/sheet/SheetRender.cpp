@@ -8,6 +8,7 @@
 #include "SheetText.h"
 #include "Twips.h"
 #include "viewer/core/AngleTables.h"
+#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ constexpr double pdfResolution = 1200;
 
 WriteResult failure(const std::string& path, const QString& reason)
 {
-    return {false, "Cannot write " + path + ": " + reason.toStdString()};
+    return {false, "Cannot write " + quotedName(path) + ": " + reason.toStdString()};
 }
 
 // The two labels that stand on the screen sheet, as the window shows them
