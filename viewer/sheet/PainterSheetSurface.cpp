@@ -1,11 +1,17 @@
 #include "PainterSheetSurface.h"
 
+#include "PolylineClip.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace lobex {
 namespace {
@@ -105,16 +111,50 @@ void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor col
     pendingWidth_ = widthPixels;
 }
 
+QRectF PainterSheetSurface::clipRect() const
+{
+    // The painter's own coordinates of the device's area, grown generously.
+    const QPaintDevice* paintDevice = painter_->device();
+    const double ratio = paintDevice->devicePixelRatioF();
+    const QRectF area(0, 0, paintDevice->width() / ratio, paintDevice->height() / ratio);
+    if (area.isEmpty())
+        return QRectF(-1e300, -1e300, 2e300, 2e300);
+    bool invertible = false;
+    const QTransform toUser = painter_->worldTransform().inverted(&invertible);
+    if (!invertible)
+        return QRectF(-1e300, -1e300, 2e300, 2e300);
+    return generousClipRect(toUser.mapRect(area));
+}
+
 void PainterSheetSurface::flush()
 {
     if (pending_.isEmpty())
         return;
     usePen(pendingColor_, pendingWidth_);
-    // A lone point is a zero-length line: it plots the point.
-    if (pending_.size() == 1)
-        painter_->drawPoint(pending_.front());
-    else
-        painter_->drawPolyline(pending_);
+    // What lies far outside the device is cut off first: drawn in one piece
+    // it costs the painter time without end and shows nothing.
+    const QRectF limits = clipRect();
+    const bool inside = std::all_of(pending_.cbegin(), pending_.cend(),
+                                    [&](const QPointF& p) { return limits.contains(p); });
+    if (inside) {
+        // A lone point is a zero-length line: it plots the point.
+        if (pending_.size() == 1)
+            painter_->drawPoint(pending_.front());
+        else
+            painter_->drawPolyline(pending_);
+    } else {
+        // The pieces are stroked as one path, as the whole line was: where
+        // they overlap, their edges are not blended twice.
+        QPainterPath path;
+        for (const QPolygonF& piece : clipPolyline(pending_, limits)) {
+            if (piece.size() == 1)
+                painter_->drawPoint(piece.front());
+            else
+                path.addPolygon(piece);
+        }
+        if (!path.isEmpty())
+            painter_->drawPath(path);
+    }
     pending_.clear();
 }
 

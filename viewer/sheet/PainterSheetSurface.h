@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ protected:
 private:
     void preparePainter();
     void usePen(SheetColor color, int widthPixels);
+    QRectF clipRect() const;
 
     QPainter* painter_;
     SheetDevice device_;
