@@ -83,7 +83,7 @@ std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& rect)
 
 QRectF generousClipRect(const QRectF& visible)
 {
-    const double margin = 3 * std::max(visible.width(), visible.height());
+    const double margin = 0.1 * std::max(visible.width(), visible.height());
     return visible.adjusted(-margin, -margin, margin, margin);
 }
 

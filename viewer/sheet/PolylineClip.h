@@ -17,8 +17,9 @@ namespace lobex {
 std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& rect);
 
 // The rectangle lines are cut to for a painter whose visible area is
-// visible: that area grown by three times its larger side on every side, so
-// that caps and joins of anything that can show stay as they were.
+// visible: that area grown by a tenth of its larger side on every side (tens
+// of pen widths on every output), so that the caps and joins at the cuts
+// never reach what can show, while the lines left to stroke stay short.
 QRectF generousClipRect(const QRectF& visible);
 
 } // namespace lobex

@@ -88,7 +88,7 @@ TEST_F(AtomicFileTest, FolderAsTargetIsAnErrorAndStays)
     }
     const WriteResult result = writeFileAtomically(path("target"), "content");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, path("target") + ": is a folder");
+    EXPECT_EQ(result.error, "\"" + path("target") + "\": is a folder");
     EXPECT_EQ(read(path("target/inside.txt")), "kept");
     EXPECT_EQ(entries(), 1u);
 }
