@@ -1,6 +1,7 @@
 #include "PainterSheetSurface.h"
 
 #include "PolylineClip.h"
+#include "ShownText.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lobex {
 namespace {
@@ -27,6 +29,25 @@ QString toQString(const std::string& utf8)
 }
 
 } // namespace
+
+std::size_t PainterSheetSurface::boxLineLimit(double width, const QFont& font) const
+{
+    // Characters that overfill a line of the box even at the narrowest advance.
+    const double em = font.pointSizeF() * painter_->device()->logicalDpiX() / 72.0;
+    const double limit = std::ceil(width / (em * narrowestAdvanceEm));
+    if (!(limit >= 1))
+        return 1;
+    return limit < static_cast<double>(shownLineLimit) ? static_cast<std::size_t>(limit) : shownLineLimit;
+}
+
+std::size_t PainterSheetSurface::boxLines(double height, const QFont& font) const
+{
+    // Lines that show in the box, the last one cut off.
+    const double lines = std::ceil(height / QFontMetricsF(font, painter_->device()).lineSpacing());
+    if (!(lines >= 1))
+        return 1;
+    return lines < 1000 ? static_cast<std::size_t>(lines) : 1000;
+}
 
 QColor toQColor(SheetColor color)
 {
@@ -222,10 +243,12 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->save();
     painter_->fillRect(box, toQColor(background));
     painter_->setClipRect(box, Qt::IntersectClip);
-    painter_->setFont(toQFont(font));
+    const QFont qfont = toQFont(font);
+    painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
-    painter_->drawText(box, flags, toQString(utf8));
+    painter_->drawText(box, flags, shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont),
+                                                boxLines(box.height(), qfont)));
     painter_->restore();
     penSet_ = false;
 }

@@ -13,6 +13,7 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
     void preparePainter();
     void usePen(SheetColor color, int widthPixels);
     QRectF clipRect() const;
+    std::size_t boxLineLimit(double width, const QFont& font) const;
+    std::size_t boxLines(double height, const QFont& font) const;
 
     QPainter* painter_;
     SheetDevice device_;
