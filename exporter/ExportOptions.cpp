@@ -2,6 +2,7 @@
 
 #include "LobexSettings.h"
 
+#include "viewer/core/MessageText.h"
 #include "viewer/core/NumberText.h"
 
 #include <charconv>
@@ -39,7 +40,8 @@ ParsedCommandLine usageError(std::string message)
 {
     ParsedCommandLine parsed;
     parsed.action = ParsedCommandLine::Action::usageError;
-    parsed.error = std::move(message);
+    // Arguments are outside text: their control characters are shown escaped.
+    parsed.error = safeMessageText(message);
     return parsed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "StatsJson.h"
 
+#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
@@ -91,7 +92,7 @@ int ExportRunner::run()
         const bool isFolder = fs::is_directory(*options_.output, error);
         if (options_.files.size() > 1 && !isFolder) {
             err_ << "lobex-export: --output must name an existing folder when several files are given: "
-                 << *options_.output << "\n"
+                 << quotedName(*options_.output) << "\n"
                  << shortUsageText();
             return 2;
         }
@@ -113,7 +114,7 @@ int ExportRunner::run()
 
 bool ExportRunner::fail(const std::string& file, const std::string& message)
 {
-    err_ << "lobex-export: " << file << ": " << message << "\n";
+    err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(message) << "\n";
     return false;
 }
 
@@ -135,15 +136,15 @@ bool ExportRunner::writeStandardOutput(const std::string& file, const std::strin
 
 bool ExportRunner::exportFile(const std::string& file)
 {
+    // A name that no reader takes is refused before anything is read.
+    if (patternFileKind(file) == PatternFileKind::other)
+        return fail(file, "not a pattern file (the name must end in fig or pat)");
     LoadResult loaded = loadPatternFile(file, PatternDocument());
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
-        err_ << "lobex-export: " << error->message << "\n";
+        err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;
     }
-    LoadSuccess& success = std::get<LoadSuccess>(loaded);
-    if (success.kind == PatternFileKind::other)
-        return fail(file, "not a pattern file (the name must end in fig or pat)");
-    PatternDocument& document = success.document;
+    PatternDocument& document = std::get<LoadSuccess>(loaded).document;
 
     // Each command redraws the sheet, which clears the just-rotated flag
     // after reading it; only the last command's flag reaches the output.
@@ -211,10 +212,10 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
     if (!toStandardOutput) {
         destination = destinationFor(file, document);
         if (isOneOfTheInputs(destination))
-            return fail(file, "the output " + destination + " is one of the input files; it is not overwritten");
+            return fail(file, "the output " + quotedName(destination) + " is one of the input files; it is not overwritten");
         const std::string key = identity(destination);
         if (written_.count(key) > 0)
-            return fail(file, "the output " + destination +
+            return fail(file, "the output " + quotedName(destination) +
                                   " was already written from another file of this run; it is not overwritten");
         written_.insert(key);
     }

@@ -3,6 +3,8 @@
 #include "ExportRunner.h"
 #include "viewer/core/NumberText.h"
 
+#include "viewer/core/MessageText.h"
+
 #include <clocale>
 #include <exception>
 #include <iostream>
@@ -25,7 +27,7 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
         return;
     if (message.startsWith(QLatin1String("QStandardPaths: ")))
         return;
-    std::cerr << "lobex-export: " << message.toStdString() << "\n";
+    std::cerr << "lobex-export: " << lobex::safeMessageText(message.toStdString()) << "\n";
 }
 #endif
 
@@ -41,7 +43,7 @@ int run(int argc, char** argv)
         std::cout << lobex::versionText();
         return std::cout.good() ? 0 : 1;
     case lobex::ParsedCommandLine::Action::usageError:
-        std::cerr << "lobex-export: " << parsed.error << "\n" << lobex::shortUsageText();
+        std::cerr << "lobex-export: " << lobex::safeMessageText(parsed.error) << "\n" << lobex::shortUsageText();
         return 2;
     case lobex::ParsedCommandLine::Action::run:
         break;

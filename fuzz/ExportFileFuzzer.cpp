@@ -8,8 +8,12 @@
 //           bytes 1-3 are document operations.
 //   bytes 1-3: an operation each: 0xF0 and up a rescaling (bit 0: rms or
 //           max), else a rotation by 3 * byte - 359 degrees.
+//   bit 6 of byte 0: the file is extended with zero bytes to a size around
+//           the read limit (from 4 below to 3 above, by the low bits of
+//           byte 3); one over the limit must be refused with its message.
 #include "exporter/ExportOptions.h"
 #include "exporter/ExportRunner.h"
+#include "viewer/core/PatternLoader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!out)
             std::abort();
     }
+    std::uintmax_t extendedTo = 0;
+    if ((data[0] & 0x40) != 0) {
+        extendedTo = lobex::patternFileLimit - 4 + (data[3] & 7);
+        if (size - optionBytes < extendedTo)
+            fs::resize_file(file, extendedTo);
+    }
 
     const lobex::ParsedCommandLine parsed = lobex::parseExportArguments(argumentsFor(data, file.string(), space.output));
     if (parsed.action != lobex::ParsedCommandLine::Action::run)
@@ -107,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == 0 ? !err.str().empty() : (status != 1 || err.str().empty()))
         std::abort();
     if (status == 0 && fs::is_empty(space.output))
+        std::abort();
+    if (extendedTo > lobex::patternFileLimit &&
+        (status != 1 || err.str().find(": the file holds more than 16777216 bytes") == std::string::npos))
         std::abort();
 
     std::error_code ignored;

@@ -6,13 +6,17 @@
 // against plain reference forms built on printf.
 //
 // Input: byte 0 picks the kind (lowest bit: 0 .fig, 1 .pat); the rest is the
-// file.
+// file. With bit 1 of byte 0 set, the file is padded with line ends to a size
+// around the read limit (from 8 bytes below to 7 above, by the low bits of
+// byte 1): one size over the limit must be refused, whatever the content.
+#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/core/Scaling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -153,13 +157,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkNumberForms(raw);
     }
 
+    if ((data[0] & 2) != 0 && size >= 2) {
+        // One buffer for every run: the padding is written, never allocated.
+        static std::string padded;
+        const std::size_t target = lobex::patternFileLimit - 8 + (data[1] & 15);
+        padded.assign(bytes.substr(0, std::min(bytes.size(), target)));
+        padded.resize(target, '\n');
+        const lobex::LoadResult result = lobex::loadPatternBytes(padded, fileName, lobex::PatternDocument());
+        const std::string refusal = lobex::quotedName(fileName) + ": the file holds more than";
+        const bool tooLarge = std::holds_alternative<lobex::LoadError>(result) &&
+                              std::get<lobex::LoadError>(result).message.rfind(refusal, 0) == 0;
+        if (tooLarge != (target > lobex::patternFileLimit))
+            std::abort();
+        return 0;
+    }
+
     lobex::LoadResult result = lobex::loadPatternBytes(bytes, fileName, lobex::PatternDocument());
     if (auto* success = std::get_if<lobex::LoadSuccess>(&result)) {
         useDocument(success->document);
     } else {
-        // An error must say which file it is about.
+        // An error must say which file it is about, and carry no control
+        // character of the input.
         const auto& error = std::get<lobex::LoadError>(result);
-        if (error.message.rfind(fileName, 0) != 0)
+        if (error.message.rfind(lobex::quotedName(fileName) + ": ", 0) != 0)
+            std::abort();
+        if (lobex::safeMessageText(error.message) != error.message)
             std::abort();
     }
     return 0;

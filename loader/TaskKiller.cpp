@@ -2,6 +2,7 @@
 
 #include "loader/Twips.h"
 #include "loader/X11Windows.h"
+#include "viewer/core/MessageText.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -78,7 +79,7 @@ QThread* runInBackground(QObject* context, Work work, Then then)
 void reportFailure(const StepResult& result)
 {
     if (!result.ok()) {
-        qWarning("updrake: %s", result.error().c_str());
+        qWarning("updrake: %s", lobex::safeMessageText(result.error()).c_str());
     }
 }
 

@@ -1,6 +1,8 @@
 // Time of one screen sheet drawing: the whole content onto the retained
 // raster image at 96 dpi and at twice the pixels, the recording surface as
-// the cost of the geometry alone, and a PNG file from start to end.
+// the cost of the geometry alone, and PNG and PDF files from start to end,
+// also for hostile patterns: values far outside the chart, and header texts
+// of the largest size the loader accepts.
 
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternLoader.h"
@@ -92,6 +94,60 @@ void BM_RenderPngFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderPngFile)->Unit(benchmark::kMillisecond);
+
+// Values alternating 0 and 1000: the traces run a thousand times beyond the
+// chart.
+lobex::PatternDocument farValuesPattern()
+{
+    lobex::PatternDocument document = samplePattern();
+    for (std::size_t i = 0; i < document.horizontalField.size(); ++i)
+        document.horizontalField[i] = i % 2 == 0 ? 1000 : 0;
+    return document;
+}
+
+// A comment and a city of 16 MiB each, words of ordinary length.
+lobex::PatternDocument hugeHeaderPattern()
+{
+    lobex::PatternDocument document = samplePattern();
+    constexpr std::size_t size = 16 * 1024 * 1024;
+    std::string text;
+    text.reserve(size);
+    while (text.size() < size)
+        text += "lorem ipsum dolor sit amet ";
+    document.header[lobex::HeaderSlot::comments] = text;
+    document.header[lobex::HeaderSlot::city] = text;
+    return document;
+}
+
+void renderFile(benchmark::State& state, lobex::PatternDocument document, lobex::SheetFileFormat format,
+                const char* name)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(name).toStdString();
+    for (auto _ : state) {
+        const lobex::WriteResult result = lobex::renderSheetToFile(document, format, path, lobex::SheetRenderOptions{});
+        if (!result.ok)
+            state.SkipWithError(result.error.c_str());
+    }
+}
+
+void BM_RenderPngFarValues(benchmark::State& state)
+{
+    renderFile(state, farValuesPattern(), lobex::SheetFileFormat::png, "far.png");
+}
+BENCHMARK(BM_RenderPngFarValues)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPngHugeHeader(benchmark::State& state)
+{
+    renderFile(state, hugeHeaderPattern(), lobex::SheetFileFormat::png, "huge.png");
+}
+BENCHMARK(BM_RenderPngHugeHeader)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPdfHugeHeader(benchmark::State& state)
+{
+    renderFile(state, hugeHeaderPattern(), lobex::SheetFileFormat::pdf, "huge.pdf");
+}
+BENCHMARK(BM_RenderPdfHugeHeader)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -150,15 +150,60 @@ TEST_F(ExportRunnerTest, AFailedFileDoesNotStopTheOthers)
     csv.output = "out";
     EXPECT_EQ(run(csv), 1);
     const std::string messages = err_.str();
-    EXPECT_NE(messages.find("bad-value.fig: item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
+    EXPECT_NE(messages.find("bad-value.fig\": item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
         << messages;
-    EXPECT_NE(messages.find("lobex-export: missing.fig: cannot open the file: No such file or directory"),
+    EXPECT_NE(messages.find("lobex-export: \"missing.fig\": cannot open the file: No such file or directory"),
               std::string::npos)
         << messages;
-    EXPECT_NE(messages.find("lobex-export: picture.gif: not a pattern file"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("lobex-export: \"picture.gif\": not a pattern file"), std::string::npos) << messages;
     EXPECT_TRUE(fs::exists("out/example-rowsh.csv"));
     EXPECT_FALSE(fs::exists("out/bad-valueh.csv"));
 }
+
+// What reaches standard error: file names quoted, control characters of
+// names and contents escaped, names of other kinds and oversized files
+// refused without being read.
+struct MessageCase {
+    const char* name;
+    std::string fileName;
+    std::string content;     // written as the file; no file when empty
+    bool folder;             // the name is a folder instead
+    std::uintmax_t size;     // the file is extended to this size with zeros
+    std::string message;     // the whole of standard error
+};
+
+class ExportRunnerMessages : public ExportRunnerTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(ExportRunnerMessages, AreSafeAndNameTheFile)
+{
+    const MessageCase& c = GetParam();
+    if (c.folder) {
+        fs::create_directory(c.fileName);
+    } else if (!c.content.empty()) {
+        write(c.fileName, c.content);
+        if (c.size > 0)
+            fs::resize_file(c.fileName, c.size);
+    }
+    EXPECT_EQ(run(options(OutputFormat::csv, {c.fileName})), 1);
+    EXPECT_EQ(err_.str(), c.message);
+}
+
+const MessageCase messageCases[] = {
+    {"EscapesInContent", "evil.pat", "\x1B]0;PWNED\x07\x1B[2J\r\n", false, 0,
+     "lobex-export: \"evil.pat\": item 1 (line 1) is not a number: \"\\x1b]0;PWNED\\x07\\x1b[2J\"\n"},
+    {"EscapesInName", "x\x1B[2J\x07.gif", "GIF89a", false, 0,
+     "lobex-export: \"x\\x1b[2J\\x07.gif\": not a pattern file (the name must end in fig or pat)\n"},
+    {"TrailingBlank", "missing.fig ", "", false, 0,
+     "lobex-export: \"missing.fig \": not a pattern file (the name must end in fig or pat)\n"},
+    {"OtherKindIsNotOpened", "folder.gif", "", true, 0,
+     "lobex-export: \"folder.gif\": not a pattern file (the name must end in fig or pat)\n"},
+    {"OverTheReadLimit", "huge.fig", "City~", false, std::uintmax_t{16} * 1024 * 1024 + 1,
+     "lobex-export: \"huge.fig\": the file holds more than 16777216 bytes (16 MiB); a pattern file is a few "
+     "kilobytes, so it is not read\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportRunnerMessages, testing::ValuesIn(messageCases),
+                         [](const testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ExportRunnerTest, AnExistingOutputSurvivesAFailure)
 {
@@ -170,7 +215,7 @@ TEST_F(ExportRunnerTest, AnExistingOutputSurvivesAFailure)
     ExportOptions comstudy = options(OutputFormat::comstudy, {"zero.pat"});
     comstudy.output = "kept.pat";
     EXPECT_EQ(run(comstudy), 1);
-    EXPECT_NE(err_.str().find("zero.pat: no horizontal value is above 0"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("\"zero.pat\": no horizontal value is above 0"), std::string::npos) << err_.str();
     EXPECT_EQ(read("kept.pat"), "precious");
 
     ExportOptions csv = options(OutputFormat::csv, {dataFolder + "/exporter/bad-value.fig"});

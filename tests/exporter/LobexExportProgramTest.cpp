@@ -142,7 +142,7 @@ TEST_F(LobexExportProgram, FailedFileExitsWith1AndTheOthersRun)
     const ProgramRun batch = run({"--format", "csv", "--output", ".", dataFolder + "/exporter/bad-value.fig",
                                   dataFolder + "/exporter/example-rows.fig"});
     EXPECT_EQ(batch.status, 1);
-    EXPECT_NE(batch.err.find("bad-value.fig: item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
+    EXPECT_NE(batch.err.find("bad-value.fig\": item 182 (line 182) is not a number: \"0.8S7\""), std::string::npos)
         << batch.err;
     EXPECT_TRUE(fs::exists(work("example-rowsh.csv")));
     EXPECT_FALSE(fs::exists(work("bad-valueh.csv")));

@@ -4,6 +4,7 @@
 #include "exporter/ExportOptions.h"
 #include "exporter/ExportRunner.h"
 #include "exporter/StatsJson.h"
+#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"
@@ -75,7 +76,7 @@ TEST_P(FuzzReplay, LoadsToADocumentOrAnErrorNamingTheFile)
     const std::string name = GetParam();
     const LoadResult result = loadPatternBytes(readBytes(fuzzData / name), name, PatternDocument());
     if (const auto* error = std::get_if<LoadError>(&result)) {
-        EXPECT_EQ(error->message.rfind(name + ": ", 0), 0u) << error->message;
+        EXPECT_EQ(error->message.rfind(quotedName(name) + ": ", 0), 0u) << error->message;
         return;
     }
     const LoadSuccess& success = std::get<LoadSuccess>(result);

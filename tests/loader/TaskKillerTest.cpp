@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -36,6 +37,7 @@ class FakeSteps final : public UpdateSteps {
 public:
     bool downloadSucceeds = true;
     Failure downloadFailure = Failure::Other;
+    std::string downloadReason = "download failed";
     Failure prepareFailure = Failure::None;
     bool replaceable = true;
     bool replaceSucceeds = true;
@@ -60,7 +62,7 @@ public:
         if (cancel.load()) {
             return StepResult::failure("cancelled");
         }
-        return downloadSucceeds ? StepResult::success() : StepResult::failure("download failed", downloadFailure);
+        return downloadSucceeds ? StepResult::success() : StepResult::failure(downloadReason, downloadFailure);
     }
     StepResult prepare() override
     {
@@ -212,6 +214,33 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"FailedDownload", false, true, true, {"prepare", "download", "start"}, {"Update failed", running}},
         SequenceCase{"FailedReplacement", true, false, true, {"prepare", "download", "check", "close", "replace", "start"}, {removing, "Update failed", running}}),
     [](const ::testing::TestParamInfo<SequenceCase>& testCase) { return std::string(testCase.param.name); });
+
+// A failed step's reason may carry outside text (a server's answer, a path):
+// the warning shows its control characters escaped.
+std::vector<std::string> warningsSeen;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warningsSeen.push_back(message.toStdString());
+}
+
+TEST(TaskKillerTest, WarningOfAFailedStepEscapesControlCharacters)
+{
+    FakeSteps steps;
+    steps.downloadSucceeds = false;
+    steps.downloadReason = "server said \x1B]0;PWNED\x07\x1B[2J\r";
+    TaskKiller window(steps, 0ms);
+    warningsSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const SequenceRun run = runSequence(window);
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(run.finished);
+    const std::string expected = "updrake: server said \\x1b]0;PWNED\\x07\\x1b[2J\\x0d";
+    EXPECT_NE(std::find(warningsSeen.begin(), warningsSeen.end(), expected), warningsSeen.end())
+        << (warningsSeen.empty() ? std::string("no warning") : warningsSeen.front());
+}
 
 TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
 {

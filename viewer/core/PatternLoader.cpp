@@ -1,8 +1,11 @@
 #include "PatternLoader.h"
 
+#include "MessageText.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -144,7 +147,7 @@ private:
 
 std::string quoted(std::string_view item)
 {
-    std::string text = toUtf8(item.substr(0, quotedItemLength));
+    std::string text = safeMessageText(toUtf8(item.substr(0, quotedItemLength)));
     if (item.size() > quotedItemLength)
         text += "...";
     return "\"" + text + "\"";
@@ -156,12 +159,12 @@ std::string where(const Item& item)
 }
 
 // Field value items: a decimal number, an empty item counting as 0.
-std::optional<std::string> readValues(ItemReader& reader, FieldArray& field, const std::string& fileName,
+std::optional<std::string> readValues(ItemReader& reader, FieldArray& field, const std::string& shownName,
                                       const char* blockName)
 {
     for (std::size_t i = 0; i < azimuthCount; ++i) {
         if (reader.atEnd()) {
-            std::string message = fileName + ": the file ends after " + std::to_string(i) + " of the 360 " +
+            std::string message = shownName + ": the file ends after " + std::to_string(i) + " of the 360 " +
                                   blockName + " values";
             if (reader.itemsRead() > 0)
                 message += " (item " + std::to_string(reader.itemsRead()) + ", line " +
@@ -175,7 +178,7 @@ std::optional<std::string> readValues(ItemReader& reader, FieldArray& field, con
         }
         const std::optional<double> value = parseDecimal(item.text);
         if (!value)
-            return fileName + ": " + where(item) + " is not a number: " + quoted(item.text);
+            return shownName + ": " + where(item) + " is not a number: " + quoted(item.text);
         field[i] = *value;
     }
     return std::nullopt;
@@ -187,7 +190,7 @@ struct TrailingNumber {
     std::optional<std::string> error;
 };
 
-TrailingNumber readTrailingNumber(ItemReader& reader, const std::string& fileName, const char* what)
+TrailingNumber readTrailingNumber(ItemReader& reader, const std::string& shownName, const char* what)
 {
     TrailingNumber result;
     if (reader.atEnd())
@@ -197,7 +200,7 @@ TrailingNumber readTrailingNumber(ItemReader& reader, const std::string& fileNam
         return result;
     result.value = parseDecimal(item.text);
     if (!result.value)
-        result.error = fileName + ": " + where(item) + ", the " + what + ", is not a number: " + quoted(item.text);
+        result.error = shownName + ": " + where(item) + ", the " + what + ", is not a number: " + quoted(item.text);
     return result;
 }
 
@@ -213,10 +216,10 @@ std::string plainOrEmpty(const std::optional<double>& value)
     return value ? plainNumberText(*value) : std::string();
 }
 
-LoadResult loadFig(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
+LoadResult loadFig(std::string_view bytes, const std::string& shownName, const PatternDocument& previous)
 {
     if (bytes.empty())
-        return LoadError{fileName + ": the file is empty"};
+        return LoadError{shownName + ": the file is empty"};
 
     PatternDocument document = previous;
     PatternHeader& header = document.header;
@@ -234,7 +237,7 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
             break;
         if (c == textSeparator) {
             if (slot >= PatternHeader::slotCount)
-                return LoadError{fileName + ": the header block holds more than " +
+                return LoadError{shownName + ": the header block holds more than " +
                                  std::to_string(PatternHeader::slotCount) + " texts (\"~\" number " +
                                  std::to_string(slot + 1) + " is on line " + std::to_string(line) + ")"};
             header.texts[slot++] = toUtf8(current);
@@ -252,17 +255,17 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
 
     ItemReader reader(bytes, position, line);
     if (reader.atEnd())
-        return LoadError{fileName + ": the file ends with the header block (line " + std::to_string(line) +
+        return LoadError{shownName + ": the file ends with the header block (line " + std::to_string(line) +
                          "); 360 horizontal and 360 vertical values are missing"};
     reader.next();
-    if (auto error = readValues(reader, document.horizontalField, fileName, "horizontal"))
+    if (auto error = readValues(reader, document.horizontalField, shownName, "horizontal"))
         return LoadError{*error};
     if (reader.atEnd())
-        return LoadError{fileName + ": the file ends after the horizontal values (item " +
+        return LoadError{shownName + ": the file ends after the horizontal values (item " +
                          std::to_string(reader.itemsRead()) + ", line " + std::to_string(reader.lastLine()) +
                          "); 360 vertical values are missing"};
     reader.next();
-    if (auto error = readValues(reader, document.verticalField, fileName, "vertical"))
+    if (auto error = readValues(reader, document.verticalField, shownName, "vertical"))
         return LoadError{*error};
 
     std::string comments = toUtf8(current);
@@ -276,13 +279,13 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
 
     header[HeaderSlot::mountNote] = readTrailingText(reader);
     header[HeaderSlot::bracketNote] = readTrailingText(reader);
-    const TrailingNumber spare = readTrailingNumber(reader, fileName, "spare number");
+    const TrailingNumber spare = readTrailingNumber(reader, shownName, "spare number");
     if (spare.error)
         return LoadError{*spare.error};
     header[HeaderSlot::spareNumber] = plainOrEmpty(spare.value);
     header[HeaderSlot::mountKind] = readTrailingText(reader);
 
-    const TrailingNumber bracket = readTrailingNumber(reader, fileName, "bracket azimuth");
+    const TrailingNumber bracket = readTrailingNumber(reader, shownName, "bracket azimuth");
     if (bracket.error)
         return LoadError{*bracket.error};
     document.antitext = plainOrEmpty(bracket.value);
@@ -299,7 +302,7 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
     std::array<TrailingNumber, 3> mounting;
     const std::array<const char*, 3> mountingNames = {"mount azimuth", "leg orientation", "face orientation"};
     for (std::size_t i = 0; i < mounting.size(); ++i) {
-        mounting[i] = readTrailingNumber(reader, fileName, mountingNames[i]);
+        mounting[i] = readTrailingNumber(reader, shownName, mountingNames[i]);
         if (mounting[i].error)
             return LoadError{*mounting[i].error};
     }
@@ -318,13 +321,13 @@ LoadResult loadFig(std::string_view bytes, const std::string& fileName, const Pa
     return LoadSuccess{std::move(document), PatternFileKind::fig, enables};
 }
 
-LoadResult loadPat(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
+LoadResult loadPat(std::string_view bytes, const std::string& shownName, const PatternDocument& previous)
 {
     PatternDocument document = previous;
     ItemReader reader(bytes, 0, 1);
     for (std::size_t i = 0; i < azimuthCount; ++i) {
         if (reader.atEnd()) {
-            std::string message = fileName + ": the file ends after " + std::to_string(i) +
+            std::string message = shownName + ": the file ends after " + std::to_string(i) +
                                   " values; a .pat file holds 360, one per degree";
             if (i > 0)
                 message += " (last item on line " + std::to_string(reader.lastLine()) + ")";
@@ -337,7 +340,7 @@ LoadResult loadPat(std::string_view bytes, const std::string& fileName, const Pa
         }
         const std::optional<double> value = parseDecimal(item.text);
         if (!value)
-            return LoadError{fileName + ": " + where(item) + " is not a number: " + quoted(item.text)};
+            return LoadError{shownName + ": " + where(item) + " is not a number: " + quoted(item.text)};
         document.horizontalField[i] = *value;
     }
     for (std::size_t i = 0; i < azimuthCount; ++i)
@@ -374,15 +377,25 @@ LoadResult rememberingSource(LoadResult result, const std::string& fileName)
     return result;
 }
 
+std::string tooLargeMessage(const std::string& shownName)
+{
+    return shownName + ": the file holds more than " + std::to_string(patternFileLimit) +
+           " bytes (16 MiB); a pattern file is a few kilobytes, so it is not read";
+}
+
 } // namespace
 
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
 {
-    switch (patternFileKind(fileName)) {
+    const PatternFileKind kind = patternFileKind(fileName);
+    const std::string shownName = quotedName(fileName);
+    if (kind != PatternFileKind::other && bytes.size() > patternFileLimit)
+        return LoadError{tooLargeMessage(shownName)};
+    switch (kind) {
     case PatternFileKind::fig:
-        return rememberingSource(loadFig(bytes, fileName, previous), fileName);
+        return rememberingSource(loadFig(bytes, shownName, previous), fileName);
     case PatternFileKind::pat:
-        return rememberingSource(loadPat(bytes, fileName, previous), fileName);
+        return rememberingSource(loadPat(bytes, shownName, previous), fileName);
     case PatternFileKind::other:
         break;
     }
@@ -397,23 +410,35 @@ LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& p
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
+    const std::string shownName = quotedName(fileName);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
-        return LoadError{fileName + ": cannot open the file: " + std::generic_category().message(errno)};
-    // Read in one piece where the size is known, in chunks otherwise.
-    std::string bytes;
+        return LoadError{shownName + ": cannot open the file: " + std::generic_category().message(errno)};
     struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    const bool known = ::fstat(::fileno(file.get()), &status) == 0;
+    if (known && S_ISDIR(status.st_mode))
+        return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(EISDIR)};
+    // No reader takes another kind of name: nothing is read from it.
+    if (patternFileKind(fileName) == PatternFileKind::other)
+        return loadPatternBytes({}, fileName, previous);
+    // A plain file's size is known before reading; anything else (a pipe, a
+    // device) is read up to one byte beyond the limit.
+    std::string bytes;
+    if (known && S_ISREG(status.st_mode) && status.st_size > 0) {
+        if (static_cast<std::uintmax_t>(status.st_size) > patternFileLimit)
+            return LoadError{tooLargeMessage(shownName)};
         bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     char chunk[16384];
-    while (true) {
-        const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
+    while (bytes.size() <= patternFileLimit) {
+        const std::size_t wanted = std::min(sizeof chunk, patternFileLimit + 1 - bytes.size());
+        const std::size_t count = std::fread(chunk, 1, wanted, file.get());
         bytes.append(chunk, count);
-        if (count < sizeof chunk)
+        if (count < wanted)
             break;
     }
     if (std::ferror(file.get()))
-        return LoadError{fileName + ": cannot read the file: " + std::generic_category().message(errno)};
+        return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(errno)};
     return loadPatternBytes(bytes, fileName, previous);
 }
 

@@ -5,11 +5,17 @@
 
 #include "PatternDocument.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace lobex {
+
+// The most bytes a pattern file may hold. A real one is a few kilobytes; a
+// larger or endless input (a device such as /dev/zero, a picture with the
+// wrong name) is refused without reading more than one byte beyond this.
+inline constexpr std::size_t patternFileLimit = std::size_t{16} * 1024 * 1024;
 
 enum class PatternFileKind { fig, pat, other };
 
@@ -29,10 +35,13 @@ struct LoadError {
 using LoadResult = std::variant<LoadSuccess, LoadError>;
 
 // Reads the named file on top of previous (slots and values it does not reach
-// keep their previous content).
+// keep their previous content). A name of another kind is opened and nothing
+// is read from it. Messages show the file name quoted, with control
+// characters escaped.
 LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous);
 
 // Same from bytes already in memory; fileName names the kind and the messages.
+// More than patternFileLimit bytes are refused as from a file.
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
                             const PatternDocument& previous);
 

@@ -2,7 +2,9 @@
 
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lobex {
 
@@ -38,6 +40,23 @@ PatternStatistics computeStatistics(std::span<const double> values)
         }
     }
     stats.rmsValue = std::sqrt(sumOfSquares / static_cast<double>(azimuthCount));
+    // Squares of values above about 1e154 overflow, those below about 1e-154
+    // vanish: then the values are scaled by the largest magnitude first. In
+    // between, the plain sum above stands, so ordinary patterns keep every
+    // bit of their figures.
+    if (!std::isfinite(sumOfSquares) || sumOfSquares < std::numeric_limits<double>::min()) {
+        double largest = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            largest = std::max(largest, std::fabs(values[i]));
+        if (largest > 0 && std::isfinite(largest)) {
+            double scaledSum = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const double scaled = values[i] / largest;
+                scaledSum += scaled * scaled;
+            }
+            stats.rmsValue = largest * std::sqrt(scaledSum / static_cast<double>(azimuthCount));
+        }
+    }
     return stats;
 }
 

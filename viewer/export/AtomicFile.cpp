@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "viewer/core/MessageText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -23,7 +25,7 @@ std::string errorText(int code)
 
 WriteResult failure(const std::string& path, const std::string& what, int code)
 {
-    return {false, quotedPath(path) + ": " + what + ": " + errorText(code)};
+    return {false, quotedName(path) + ": " + what + ": " + errorText(code)};
 }
 
 // Folder part of the path ("" for a bare name, with its slash otherwise).
@@ -151,11 +153,6 @@ WriteResult writeInPlace(const std::string& path, const std::string& target, std
 
 } // namespace
 
-std::string quotedPath(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
-
 WriteResult writeFileAtomically(const std::string& path, std::string_view content)
 {
     if (path.empty())
@@ -167,7 +164,7 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return {false, quotedPath(path) + ": is a folder"};
+        return {false, quotedName(path) + ": is a folder"};
     if (exists && !S_ISREG(existing.st_mode))
         return writeSpecial(path, target, content);
 

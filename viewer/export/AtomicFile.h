@@ -24,7 +24,4 @@ struct WriteResult {
 
 WriteResult writeFileAtomically(const std::string& path, std::string_view content);
 
-// The path as the messages show it: in double quotes.
-std::string quotedPath(const std::string& path);
-
 } // namespace lobex

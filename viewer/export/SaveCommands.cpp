@@ -1,5 +1,6 @@
 #include "SaveCommands.h"
 
+#include "viewer/core/MessageText.h"
 #include "viewer/core/ViewerServices.h"
 #include "viewer/export/AtomicFile.h"
 
@@ -93,7 +94,8 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocum
         return SaveOutcome::written;
     dialogs.message(parent, QMessageBox::Warning, texts.boxTitle,
                     QStringLiteral("The file \"%1\" could not be written:\n%2")
-                        .arg(path, QString::fromStdString(result.error)),
+                        .arg(QString::fromStdString(safeMessageText(path.toStdString())),
+                             QString::fromStdString(safeMessageText(result.error))),
                     QMessageBox::Ok, QMessageBox::Ok);
     return SaveOutcome::failed;
 }

@@ -1,11 +1,19 @@
 #include "PainterSheetSurface.h"
 
+#include "PolylineClip.h"
+#include "ShownText.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lobex {
 namespace {
@@ -21,6 +29,25 @@ QString toQString(const std::string& utf8)
 }
 
 } // namespace
+
+std::size_t PainterSheetSurface::boxLineLimit(double width, const QFont& font) const
+{
+    // Characters that overfill a line of the box even at the narrowest advance.
+    const double em = font.pointSizeF() * painter_->device()->logicalDpiX() / 72.0;
+    const double limit = std::ceil(width / (em * narrowestAdvanceEm));
+    if (!(limit >= 1))
+        return 1;
+    return limit < static_cast<double>(shownLineLimit) ? static_cast<std::size_t>(limit) : shownLineLimit;
+}
+
+std::size_t PainterSheetSurface::boxLines(double height, const QFont& font) const
+{
+    // Lines that show in the box, the last one cut off.
+    const double lines = std::ceil(height / QFontMetricsF(font, painter_->device()).lineSpacing());
+    if (!(lines >= 1))
+        return 1;
+    return lines < 1000 ? static_cast<std::size_t>(lines) : 1000;
+}
 
 QColor toQColor(SheetColor color)
 {
@@ -105,16 +132,50 @@ void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor col
     pendingWidth_ = widthPixels;
 }
 
+QRectF PainterSheetSurface::clipRect() const
+{
+    // The painter's own coordinates of the device's area, grown generously.
+    const QPaintDevice* paintDevice = painter_->device();
+    const double ratio = paintDevice->devicePixelRatioF();
+    const QRectF area(0, 0, paintDevice->width() / ratio, paintDevice->height() / ratio);
+    if (area.isEmpty())
+        return QRectF(-1e300, -1e300, 2e300, 2e300);
+    bool invertible = false;
+    const QTransform toUser = painter_->worldTransform().inverted(&invertible);
+    if (!invertible)
+        return QRectF(-1e300, -1e300, 2e300, 2e300);
+    return generousClipRect(toUser.mapRect(area));
+}
+
 void PainterSheetSurface::flush()
 {
     if (pending_.isEmpty())
         return;
     usePen(pendingColor_, pendingWidth_);
-    // A lone point is a zero-length line: it plots the point.
-    if (pending_.size() == 1)
-        painter_->drawPoint(pending_.front());
-    else
-        painter_->drawPolyline(pending_);
+    // What lies far outside the device is cut off first: drawn in one piece
+    // it costs the painter time without end and shows nothing.
+    const QRectF limits = clipRect();
+    const bool inside = std::all_of(pending_.cbegin(), pending_.cend(),
+                                    [&](const QPointF& p) { return limits.contains(p); });
+    if (inside) {
+        // A lone point is a zero-length line: it plots the point.
+        if (pending_.size() == 1)
+            painter_->drawPoint(pending_.front());
+        else
+            painter_->drawPolyline(pending_);
+    } else {
+        // The pieces are stroked as one path, as the whole line was: where
+        // they overlap, their edges are not blended twice.
+        QPainterPath path;
+        for (const QPolygonF& piece : clipPolyline(pending_, limits)) {
+            if (piece.size() == 1)
+                painter_->drawPoint(piece.front());
+            else
+                path.addPolygon(piece);
+        }
+        if (!path.isEmpty())
+            painter_->drawPath(path);
+    }
     pending_.clear();
 }
 
@@ -182,10 +243,12 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->save();
     painter_->fillRect(box, toQColor(background));
     painter_->setClipRect(box, Qt::IntersectClip);
-    painter_->setFont(toQFont(font));
+    const QFont qfont = toQFont(font);
+    painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
-    painter_->drawText(box, flags, toQString(utf8));
+    painter_->drawText(box, flags, shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont),
+                                                boxLines(box.height(), qfont)));
     painter_->restore();
     penSet_ = false;
 }

@@ -11,7 +11,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPolygonF>
+#include <QRectF>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ protected:
 private:
     void preparePainter();
     void usePen(SheetColor color, int widthPixels);
+    QRectF clipRect() const;
+    std::size_t boxLineLimit(double width, const QFont& font) const;
+    std::size_t boxLines(double height, const QFont& font) const;
 
     QPainter* painter_;
     SheetDevice device_;

@@ -23,11 +23,11 @@ void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
     surface.printText(text);
 }
 
-// Byte offsets at which the code points of a UTF-8 text start.
-std::vector<std::size_t> codePointStarts(const std::string& text)
+// Byte offsets at which the first `limit` code points of a UTF-8 text start.
+std::vector<std::size_t> codePointStarts(const std::string& text, std::size_t limit)
 {
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && starts.size() < limit; ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
             starts.push_back(i);
     }
@@ -163,7 +163,7 @@ SheetPoint printedNorthReference(const AngleTables& tables)
 
 NoteLines splitMountingNote(const std::string& note)
 {
-    const std::vector<std::size_t> starts = codePointStarts(note);
+    const std::vector<std::size_t> starts = codePointStarts(note, noteOneLineLimit + 1);
     if (starts.size() <= noteOneLineLimit)
         return {note, {}};
 

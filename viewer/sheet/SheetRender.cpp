@@ -8,6 +8,7 @@
 #include "SheetText.h"
 #include "Twips.h"
 #include "viewer/core/AngleTables.h"
+#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 
 #include <QBuffer>

@@ -5,6 +5,8 @@
 // primitives. Screen, printer, PNG, SVG, PDF and the test recorder are all
 // implementations of this class.
 
+#include "ShownText.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,11 +79,12 @@ public:
 
     // Text with the top-left corner of its cell at the current point, in the
     // fore colour and the current font. The current point moves to the start
-    // of the next line.
+    // of the next line. What lies beyond any page is cut off first.
     void printText(const std::string& utf8)
     {
-        drawText(current_, utf8, font_, foreColor_);
-        current_.y += measureText(utf8, font_).height;
+        const std::string shown = shownLine(utf8);
+        drawText(current_, shown, font_, foreColor_);
+        current_.y += measureText(shown, font_).height;
     }
     double textWidth(const std::string& utf8) const { return measureText(utf8, font_).width; }
     double textHeight(const std::string& utf8) const { return measureText(utf8, font_).height; }

@@ -6,13 +6,43 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
-
+#include <pthread.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace lobex {
 namespace {
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lobex-loader-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string joinLines(const std::vector<std::string>& items)
 {
@@ -381,29 +411,29 @@ TEST_P(LoadErrorTest, NamesTheFileWhatAndWhere)
 std::vector<ErrorCase> errorCases()
 {
     std::vector<ErrorCase> cases;
-    cases.push_back({"EmptyFig", "", "site.fig", "site.fig: the file is empty"});
+    cases.push_back({"EmptyFig", "", "site.fig", "\"site.fig\": the file is empty"});
     {
         FigFile file;
         file.header = threeLineHeader();
         file.vertical[52] = "abc";
-        cases.push_back({"NotANumber", file.bytes(), "site.fig", "site.fig: item 415 (line 417) is not a number: \"abc\""});
+        cases.push_back({"NotANumber", file.bytes(), "site.fig", "\"site.fig\": item 415 (line 417) is not a number: \"abc\""});
     }
     {
         FigFile file;
         file.horizontal[0] = "0.5 0.5";
         cases.push_back({"BlanksDoNotSeparate", file.bytes(), "site.fig",
-                         "site.fig: item 2 (line 2) is not a number: \"0.5 0.5\""});
+                         "\"site.fig\": item 2 (line 2) is not a number: \"0.5 0.5\""});
     }
     {
         FigFile file;
         file.horizontal[3] = "1e999";
-        cases.push_back({"OutOfRange", file.bytes(), "site.fig", "site.fig: item 5 (line 5) is not a number: \"1e999\""});
+        cases.push_back({"OutOfRange", file.bytes(), "site.fig", "\"site.fig\": item 5 (line 5) is not a number: \"1e999\""});
     }
     {
         FigFile file;
         file.trailing[2] = "x";
         cases.push_back({"SpareNumber", file.bytes(), "site.fig",
-                         "site.fig: item 725 (line 725), the spare number, is not a number: \"x\""});
+                         "\"site.fig\": item 725 (line 725), the spare number, is not a number: \"x\""});
     }
     {
         FigFile file;
@@ -414,14 +444,14 @@ std::vector<ErrorCase> errorCases()
         bytes.resize(bytes.size() - 2); // no line end after the separator
         bytes.resize(bytes.size() - 2);
         cases.push_back({"EndsInHorizontal", bytes, "site.fig",
-                         "site.fig: the file ends after 200 of the 360 horizontal values (item 201, line 201)"});
+                         "\"site.fig\": the file ends after 200 of the 360 horizontal values (item 201, line 201)"});
     }
     {
         FigFile file;
         file.vertical.resize(359);
         file.trailing.clear();
         cases.push_back({"EndsInVertical", file.bytes(), "site.fig",
-                         "site.fig: the file ends after 359 of the 360 vertical values (item 721, line 721)"});
+                         "\"site.fig\": the file ends after 359 of the 360 vertical values (item 721, line 721)"});
     }
     {
         FigFile file;
@@ -430,11 +460,11 @@ std::vector<ErrorCase> errorCases()
         std::string bytes = file.bytes();
         bytes.resize(bytes.size() - 2);
         cases.push_back({"EndsAfterHorizontal", bytes, "site.fig",
-                         "site.fig: the file ends after the horizontal values (item 361, line 361); 360 vertical "
+                         "\"site.fig\": the file ends after the horizontal values (item 361, line 361); 360 vertical "
                          "values are missing"});
     }
     cases.push_back({"HeaderOnly", "City~Call~\r\nmore header", "site.fig",
-                     "site.fig: the file ends with the header block (line 2); 360 horizontal and 360 vertical "
+                     "\"site.fig\": the file ends with the header block (line 2); 360 horizontal and 360 vertical "
                      "values are missing"});
     {
         std::string header;
@@ -443,25 +473,32 @@ std::vector<ErrorCase> errorCases()
         FigFile file;
         file.header = header + "\x03";
         cases.push_back({"TooManyTexts", file.bytes(), "site.fig",
-                         "site.fig: the header block holds more than 26 texts (\"~\" number 27 is on line 2)"});
+                         "\"site.fig\": the header block holds more than 26 texts (\"~\" number 27 is on line 2)"});
     }
     {
         std::string comStudy = "Pattern RMS=.612\r\nPower Factor=2.667\r\n";
         for (int a = 0; a < 360; a += 5)
             comStudy += "  0     1.000\r\n";
         cases.push_back({"ComStudyPat", comStudy, "site.pat",
-                         "site.pat: item 1 (line 1) is not a number: \"Pattern RMS=.612\""});
+                         "\"site.pat\": item 1 (line 1) is not a number: \"Pattern RMS=.612\""});
     }
     cases.push_back({"ShortPat", std::string("0.5\r\n0.6\r\n"), "short.pat",
-                     "short.pat: the file ends after 2 values; a .pat file holds 360, one per degree (last item on "
+                     "\"short.pat\": the file ends after 2 values; a .pat file holds 360, one per degree (last item on "
                      "line 2)"});
     cases.push_back({"EmptyPat", std::string(), "empty.pat",
-                     "empty.pat: the file ends after 0 values; a .pat file holds 360, one per degree"});
+                     "\"empty.pat\": the file ends after 0 values; a .pat file holds 360, one per degree"});
     {
         std::string longItem(60, 'z');
         cases.push_back({"LongItemIsCut", longItem + "\r\n", "long.pat",
-                         "long.pat: item 1 (line 1) is not a number: \"" + std::string(40, 'z') + "...\""});
+                         "\"long.pat\": item 1 (line 1) is not a number: \"" + std::string(40, 'z') + "...\""});
     }
+    // Bytes of the file reach the message with their control characters
+    // escaped: no terminal title, no cleared screen, no NUL.
+    cases.push_back({"TerminalEscapesInItem", "\x1B]0;PWNED\x07\x1B[2J\r\n", "evil.pat",
+                     "\"evil.pat\": item 1 (line 1) is not a number: \"\\x1b]0;PWNED\\x07\\x1b[2J\""});
+    cases.push_back({"NulAndUndefinedByteInItem", std::string("1\0" "2\x81\r\n", 6), "nul.pat",
+                     "\"nul.pat\": item 1 (line 1) is not a number: \"1\\x002\\x81\""});
+    cases.push_back({"EscapesInFileName", "", "x\x1B[2J\r.fig", "\"x\\x1b[2J\\x0d.fig\": the file is empty"});
     return cases;
 }
 
@@ -483,7 +520,7 @@ TEST(FigLoader, EveryTruncationLoadsOrSaysWhereTheFileEnds)
         } else {
             ASSERT_TRUE(std::holds_alternative<LoadError>(result)) << length;
             const std::string& message = std::get<LoadError>(result).message;
-            EXPECT_EQ(message.rfind("cut.fig: the file ", 0), 0u) << length << ": " << message;
+            EXPECT_EQ(message.rfind("\"cut.fig\": the file ", 0), 0u) << length << ": " << message;
         }
     }
 }
@@ -493,7 +530,7 @@ TEST(LoadFile, MissingFileIsAnErrorNamingIt)
     const LoadResult result = loadPatternFile("no/such/folder/site.fig", PatternDocument());
     ASSERT_TRUE(std::holds_alternative<LoadError>(result));
     EXPECT_EQ(std::get<LoadError>(result).message,
-              "no/such/folder/site.fig: cannot open the file: No such file or directory");
+              "\"no/such/folder/site.fig\": cannot open the file: No such file or directory");
 }
 
 TEST(LoadFile, FolderIsAnError)
@@ -524,6 +561,132 @@ TEST(LoadFile, BundledExamplesLoad)
         ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
         EXPECT_GT(std::get<LoadSuccess>(result).document.horizontalField[0], 0.0) << name;
     }
+}
+
+// The read limit: sizes around it, in memory and from a plain file.
+struct SizeCase {
+    const char* name;
+    std::size_t size;
+    bool loads;
+};
+
+class ReadLimit : public testing::TestWithParam<SizeCase> {
+protected:
+    // 360 values of a .pat file, padded with blanks to the size asked.
+    static std::string patOfSize(std::size_t size)
+    {
+        std::string bytes;
+        for (int i = 0; i < 360; ++i)
+            bytes += "0.5\r\n";
+        bytes.resize(size, ' ');
+        return bytes;
+    }
+};
+
+TEST_P(ReadLimit, FromMemory)
+{
+    const LoadResult result = loadPatternBytes(patOfSize(GetParam().size), "big.pat", PatternDocument());
+    if (GetParam().loads) {
+        EXPECT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+    } else {
+        ASSERT_TRUE(std::holds_alternative<LoadError>(result));
+        EXPECT_EQ(std::get<LoadError>(result).message,
+                  "\"big.pat\": the file holds more than 16777216 bytes (16 MiB); a pattern file is a few "
+                  "kilobytes, so it is not read");
+    }
+}
+
+TEST_P(ReadLimit, FromPlainFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path() + "/big.pat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string bytes = patOfSize(GetParam().size);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const LoadResult result = loadPatternFile(path, PatternDocument());
+    EXPECT_EQ(std::holds_alternative<LoadSuccess>(result), GetParam().loads);
+    if (!GetParam().loads) {
+        EXPECT_NE(std::get<LoadError>(result).message.find("more than 16777216 bytes"), std::string::npos);
+    }
+}
+
+const SizeCase sizeCases[] = {
+    {"WellBelow", 4096, true},
+    {"AtTheLimit", patternFileLimit, true},
+    {"OneByteOver", patternFileLimit + 1, false},
+    {"OneMebibyteOver", patternFileLimit + 1024 * 1024, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReadLimit, testing::ValuesIn(sizeCases),
+                         [](const testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
+
+// An endless input (here a FIFO fed without end) is read up to the limit and
+// refused; a name of another kind is opened and not read at all. The writer
+// stops by itself after 4 MiB beyond the limit, so a reader that reads on
+// gets to the end instead of hanging.
+struct EndlessCase {
+    const char* name;
+    const char* fileName;
+    std::size_t mostWritten;   // what the writer may get into the pipe at most
+    bool refused;
+};
+
+class EndlessInput : public testing::TestWithParam<EndlessCase> {};
+
+TEST_P(EndlessInput, IsNotReadBeyondTheLimit)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path() + "/" + GetParam().fileName;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    constexpr std::size_t writerStop = patternFileLimit + 4 * 1024 * 1024;
+    std::size_t written = 0;
+    std::thread writer([&] {
+        // A closed reader makes write fail with EPIPE instead of a signal.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const std::string zeros(65536, '\0');
+        while (written < writerStop) {
+            const ssize_t count = ::write(fd, zeros.data(), zeros.size());
+            if (count <= 0)
+                break;
+            written += static_cast<std::size_t>(count);
+        }
+        ::close(fd);
+    });
+    const LoadResult result = loadPatternFile(path, PatternDocument());
+    writer.join();
+    EXPECT_LE(written, GetParam().mostWritten);
+    ASSERT_EQ(std::holds_alternative<LoadError>(result), GetParam().refused);
+    if (GetParam().refused)
+        EXPECT_NE(std::get<LoadError>(result).message.find("more than 16777216 bytes"), std::string::npos);
+    else
+        EXPECT_EQ(std::get<LoadSuccess>(result).kind, PatternFileKind::other);
+}
+
+// A pipe holds at most 1 MiB (its default is 64 KiB), so a reader that stops
+// lets the writer put at most that much beyond what was read.
+const EndlessCase endlessCases[] = {
+    {"Fig", "endless.fig", patternFileLimit + 1 + 1024 * 1024, true},
+    {"Pat", "endless.PAT", patternFileLimit + 1 + 1024 * 1024, true},
+    {"OtherKind", "picture.gif", 1024 * 1024, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndlessInput, testing::ValuesIn(endlessCases),
+                         [](const testing::TestParamInfo<EndlessCase>& param) { return std::string(param.param.name); });
+
+TEST(LoadFile, NameWithTrailingBlankIsQuotedInTheMessage)
+{
+    const LoadResult result = loadPatternFile("no/such/folder/site.fig ", PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadError>(result));
+    EXPECT_EQ(std::get<LoadError>(result).message,
+              "\"no/such/folder/site.fig \": cannot open the file: No such file or directory");
 }
 
 } // namespace

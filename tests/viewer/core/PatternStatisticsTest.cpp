@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace lobex {
@@ -48,6 +49,55 @@ TEST(Statistics, NoValueAboveZeroLeavesNoMaximumAzimuth)
     EXPECT_EQ(stats.rmsValue, 0.0);
     EXPECT_EQ(stats.powerFactor(), 0.0);
     EXPECT_EQ(sheetMaximumAzimuth(stats), " 0\u00B0");
+}
+
+// The RMS of any finite values is finite and right: squares that would
+// overflow or vanish are taken of values scaled by the largest magnitude.
+struct ExtremeRmsCase {
+    const char* name;
+    double value;        // values 0..179
+    double otherValue;   // values 180..359
+    double expectedRms;
+};
+
+class ExtremeRms : public testing::TestWithParam<ExtremeRmsCase> {};
+
+TEST_P(ExtremeRms, IsFiniteAndRight)
+{
+    std::vector<double> values = constantField(GetParam().value);
+    for (std::size_t i = 180; i < 360; ++i)
+        values[i] = GetParam().otherValue;
+    const PatternStatistics stats = computeStatistics(values);
+    ASSERT_TRUE(std::isfinite(stats.rmsValue));
+    EXPECT_NEAR(stats.rmsValue / GetParam().expectedRms, 1.0, 1e-15);
+    EXPECT_TRUE(std::isfinite(stats.powerFactor()));
+    EXPECT_GT(stats.powerFactor(), 0.0);
+}
+
+const ExtremeRmsCase extremeRmsCases[] = {
+    {"Huge", 1e200, 1e200, 1e200},
+    {"LargestDouble", 1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308},
+    {"HugeAndZero", 1e300, 0, 1e300 * std::sqrt(0.5)},
+    {"HugeNegative", -1e250, 1e250, 1e250},
+    {"HugeAndOrdinary", 1e160, 1, 1e160 * std::sqrt(0.5)},
+    {"Tiny", 1e-200, 1e-200, 1e-200},
+    {"SmallestNormal", 2.2250738585072014e-308, 0, 2.2250738585072014e-308 * std::sqrt(0.5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ExtremeRms, testing::ValuesIn(extremeRmsCases),
+                         [](const testing::TestParamInfo<ExtremeRmsCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(Statistics, OrdinaryRmsIsThePlainSumOfSquaresToTheLastBit)
+{
+    std::vector<double> values = constantField(0.0);
+    double sum = 0;
+    for (std::size_t i = 0; i < 360; ++i) {
+        values[i] = 0.0316 + 0.9684 * std::fabs(std::sin(static_cast<double>(i) * 0.7));
+        sum += values[i] * values[i];
+    }
+    EXPECT_EQ(computeStatistics(values).rmsValue, std::sqrt(sum / 360.0));
 }
 
 TEST(Statistics, CardioidPowerFactor)

@@ -4,6 +4,7 @@
 // boxes, pictures and clearing.
 
 #include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/PolylineClip.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lobex {
 namespace {
@@ -91,6 +96,151 @@ TEST_F(PainterSurfaceTest, ConnectedSegmentsKeepTheirOwnColours)
     EXPECT_GT(result.pixelColor(pixelOf({8500, 8000})).red(), 200);
     EXPECT_LT(result.pixelColor(pixelOf({8500, 8000})).green(), 100);
     EXPECT_LT(result.pixelColor(pixelOf({11500, 8000})).red(), 100);
+}
+
+// Lines are cut to a rectangle before they reach the painter: inside it
+// nothing moves, a crossing segment ends on the edge and breaks the line.
+struct ClipCase {
+    const char* name;
+    std::vector<QPointF> line;
+    std::vector<std::vector<QPointF>> pieces;
+};
+
+class ClipPolyline : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipPolyline, KeepsWhatIsInsideTheRectangle)
+{
+    const QRectF rect(0, 0, 100, 50);
+    std::vector<std::vector<QPointF>> got;
+    for (const QPolygonF& piece : clipPolyline(QPolygonF(QList<QPointF>(GetParam().line.begin(), GetParam().line.end())), rect))
+        got.emplace_back(piece.begin(), piece.end());
+    EXPECT_EQ(got, GetParam().pieces);
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+const ClipCase clipCases[] = {
+    {"Inside", {{10, 10}, {90, 40}, {20, 30}}, {{{10, 10}, {90, 40}, {20, 30}}}},
+    {"OnTheEdge", {{0, 0}, {100, 0}, {100, 50}}, {{{0, 0}, {100, 0}, {100, 50}}}},
+    {"Leaves", {{10, 10}, {50, 10}, {1e12, 10}}, {{{10, 10}, {50, 10}, {100, 10}}}},
+    {"Enters", {{-1e12, 20}, {50, 20}, {60, 30}}, {{{0, 20}, {50, 20}, {60, 30}}}},
+    {"LeavesAndComesBack", {{50, 10}, {50, 1e15}, {60, 10}, {70, 20}},
+     {{{50, 10}, {50, 50}}, {{60 - 10 * 40 / (1e15 - 10), 50}, {60, 10}, {70, 20}}}},
+    {"CrossesBothEdges", {{-100, 25}, {200, 25}}, {{{0, 25}, {100, 25}}}},
+    {"WhollyOutside", {{-10, -10}, {-5, 200}, {300, 300}}, {}},
+    {"NotFinite", {{10, 10}, {infinity, 10}, {20, 20}, {30, 20}}, {{{20, 20}, {30, 20}}}},
+    {"LonePointInside", {{5, 5}}, {{{5, 5}}}},
+    {"LonePointOutside", {{500, 5}}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ClipPolyline, testing::ValuesIn(clipCases),
+                         [](const testing::TestParamInfo<ClipCase>& param) { return std::string(param.param.name); });
+
+TEST(GenerousClipRect, GrowsByATenthOfTheLargerSide)
+{
+    EXPECT_EQ(generousClipRect(QRectF(0, 0, 400, 300)), QRectF(-40, -40, 480, 380));
+}
+
+// The surface draws exactly what the painter drew before for lines that
+// reach far outside the image, and a pattern of huge values draws as lines
+// running off the image, which is what it is.
+class FarLines : public PainterSurfaceTest {
+protected:
+    // The same segments straight on a painter, in the surface's pen.
+    QImage drawnDirectly(const std::vector<std::pair<SheetPoint, SheetPoint>>& segments, int width) const
+    {
+        QImage direct(image.size(), image.format());
+        direct.setDotsPerMeterX(image.dotsPerMeterX());
+        direct.setDotsPerMeterY(image.dotsPerMeterY());
+        direct.fill(Qt::white);
+        QPainter direct_painter(&direct);
+        direct_painter.setRenderHint(QPainter::Antialiasing, device.antialiased);
+        direct_painter.setPen(QPen(QColor(255, 0, 0), width * device.drawWidthPixel, Qt::SolidLine, Qt::RoundCap,
+                            Qt::BevelJoin));
+        QPolygonF line;
+        for (const auto& [a, b] : segments) {
+            const SheetPoint from = device.toDevice(a);
+            const SheetPoint to = device.toDevice(b);
+            if (line.isEmpty())
+                line.append(QPointF(from.x, from.y));
+            line.append(QPointF(to.x, to.y));
+        }
+        direct_painter.drawPolyline(line);
+        direct_painter.end();
+        return direct;
+    }
+
+    // A trace from the centre out to far points and back, as a polar chart
+    // draws values that alternate between 0 and `far` sheet units.
+    static std::vector<std::pair<SheetPoint, SheetPoint>> star(double far, int spokes)
+    {
+        const SheetPoint centre{7000, 8000};
+        std::vector<std::pair<SheetPoint, SheetPoint>> segments;
+        SheetPoint at = centre;
+        for (int i = 0; i < spokes; ++i) {
+            const double angle = i * 2 * 3.14159 / spokes;
+            const SheetPoint out{centre.x + far * std::cos(angle), centre.y + far * std::sin(angle)};
+            segments.push_back({at, out});
+            segments.push_back({out, centre});
+            at = centre;
+        }
+        return segments;
+    }
+
+    // The largest difference of a colour channel between two images: the
+    // antialiased edges of a cut line may round up to 8 of 255 levels apart
+    // from the uncut one (the painter's coverage of a shorter stroke).
+    struct Difference {
+        int largest = 0;
+    };
+    static Difference compare(const QImage& a, const QImage& b)
+    {
+        Difference difference;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                difference.largest = std::max({difference.largest, std::abs(qRed(p) - qRed(q)),
+                                               std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return difference;
+    }
+
+    const QImage& drawnBySurface(const std::vector<std::pair<SheetPoint, SheetPoint>>& segments, int width)
+    {
+        surface->setDrawWidth(width);
+        for (const auto& [a, b] : segments)
+            surface->line(a, b, SheetColor{255, 0, 0});
+        return finished();
+    }
+};
+
+class FarLinesAt : public FarLines, public testing::WithParamInterface<double> {};
+
+TEST_P(FarLinesAt, SameImageAsTheUnclippedPainterWithinTheImage)
+{
+    // Out beyond the cut, yet near enough for the painter to draw in time.
+    const auto segments = star(GetParam() * 14867.3, 36);
+    const QImage direct = drawnDirectly(segments, 2);
+    const QImage& mine = drawnBySurface(segments, 2);
+    const Difference difference = compare(mine, direct);
+    EXPECT_LE(difference.largest, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FarLinesAt, testing::Values(1.0, 4.0));
+
+TEST_F(FarLines, HugeValuesDrawAsLinesRunningOffTheImage)
+{
+    // Values of 1e12 times the chart draw what values 5 widths out draw:
+    // both run straight off the image along the same spokes.
+    const auto huge = star(1e15, 12);
+    const auto near = star(5 * 14867.3, 12);
+    const QImage expected = drawnDirectly(near, 3);
+    const QImage& result = drawnBySurface(huge, 3);
+    const Difference difference = compare(result, expected);
+    EXPECT_LE(difference.largest, 8);
+    EXPECT_NE(result.pixel(pixelOf({7000 + 3000, 8000})), qRgb(255, 255, 255));
 }
 
 TEST_F(PainterSurfaceTest, ZeroLengthLinePlotsAPoint)

@@ -1,0 +1,86 @@
+// Outside text in messages: control characters and bytes that are not UTF-8
+// are shown as \xNN, printable text stays as it is, and file names are
+// quoted so that blanks at their ends can be seen.
+#include "viewer/core/MessageText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lobex {
+namespace {
+
+using namespace std::string_literals;
+
+struct SafeTextCase {
+    const char* name;
+    std::string input;
+    std::string shown;
+};
+
+class SafeMessageText : public testing::TestWithParam<SafeTextCase> {};
+
+TEST_P(SafeMessageText, EscapesControlsAndInvalidBytes)
+{
+    EXPECT_EQ(safeMessageText(GetParam().input), GetParam().shown);
+}
+
+TEST_P(SafeMessageText, LeavesNoControlByteAndIsStableWhenAppliedTwice)
+{
+    const std::string shown = safeMessageText(GetParam().input);
+    for (const char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << shown;
+    }
+    EXPECT_EQ(safeMessageText(shown), shown);
+}
+
+const SafeTextCase safeTextCases[] = {
+    {"PlainAscii", "leg-mount.fig: item 3", "leg-mount.fig: item 3"},
+    {"PrintableUtf8", "Zürich 30\xC2\xB0 \xE2\x82\xAC", "Zürich 30\xC2\xB0 \xE2\x82\xAC"},
+    {"TerminalTitle", "\x1B]0;PWNED\x07", "\\x1b]0;PWNED\\x07"},
+    {"ClearScreen", "\x1B[2Jx", "\\x1b[2Jx"},
+    {"NulByte", "a\0b"s, "a\\x00b"},
+    {"CarriageReturnAndLineFeed", "ok\rfake\n", "ok\\x0dfake\\x0a"},
+    {"Tab", "a\tb", "a\\x09b"},
+    {"Delete", "a\x7F", "a\\x7f"},
+    {"C1ControlCodePoints", "\xC2\x85\xC2\x9B" "31m", "\\x85\\x9b31m"},
+    {"LoneC1Byte", "\x9B" "2J", "\\x9b2J"},
+    {"TruncatedSequence", "ab\xE2\x82", "ab\\xe2\\x82"},
+    {"OverlongSlash", "\xC0\xAF", "\\xc0\\xaf"},
+    {"Surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+    {"AboveUnicode", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    {"FourByteCharacter", "\xF0\x9F\x93\xA1", "\xF0\x9F\x93\xA1"},
+    {"Empty", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeMessageText, testing::ValuesIn(safeTextCases),
+                         [](const testing::TestParamInfo<SafeTextCase>& param) { return std::string(param.param.name); });
+
+struct QuotedNameCase {
+    const char* name;
+    std::string fileName;
+    std::string shown;
+};
+
+class QuotedName : public testing::TestWithParam<QuotedNameCase> {};
+
+TEST_P(QuotedName, QuotesAndEscapes)
+{
+    EXPECT_EQ(quotedName(GetParam().fileName), GetParam().shown);
+}
+
+const QuotedNameCase quotedNameCases[] = {
+    {"Plain", "examples/leg-mount.fig", "\"examples/leg-mount.fig\""},
+    {"TrailingBlank", "a.fig ", "\"a.fig \""},
+    {"LeadingBlank", " a.fig", "\" a.fig\""},
+    {"Empty", "", "\"\""},
+    {"EscapeInName", "x\x1B[2J.pat", "\"x\\x1b[2J.pat\""},
+    {"Latin1Name", "caf\xE9.fig", "\"caf\\xe9.fig\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuotedName, testing::ValuesIn(quotedNameCases),
+                         [](const testing::TestParamInfo<QuotedNameCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace lobex

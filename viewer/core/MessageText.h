@@ -1,0 +1,20 @@
+#pragma once
+// Outside text (file names, bytes of a file, texts of a server) made safe to
+// show in a message: on a terminal, in a log or in a message box.
+
+#include <string>
+#include <string_view>
+
+namespace lobex {
+
+// The text with every control character written as \xNN: C0 (00-1F), DEL
+// (7F) and C1 (U+0080-U+009F, by its code point), and every byte that is not
+// part of valid UTF-8 by its own value. Valid printable UTF-8 stays as it is.
+// Applying it twice gives the same text as applying it once.
+std::string safeMessageText(std::string_view text);
+
+// A file name for a message: made safe as above and put in double quotation
+// marks, so that blanks at either end and an empty name are visible.
+std::string quotedName(std::string_view name);
+
+} // namespace lobex

@@ -1,0 +1,46 @@
+#pragma once
+// What of a text can stand on a sheet. Header texts come from the pattern
+// file and may be megabytes long; laid out whole they cost seconds and
+// hundreds of megabytes, and all but the first few thousand characters lie
+// beyond the page. The texts are cut to a bound past which nothing can show
+// before they reach the painter.
+
+#include <cstddef>
+#include <string>
+
+class QString;
+
+namespace lobex {
+
+// No glyph of a sheet font advances less than this part of an em, apart from
+// zero-width characters, which the limits below cap as well.
+inline constexpr double narrowestAdvanceEm = 1.0 / 32;
+
+// The most code points of a one-line text drawn: at the smallest sheet font
+// (7.5 points) they stretch past 3800 points, wider than any page.
+inline constexpr std::size_t shownLineLimit = 16384;
+
+// The first `limit` code points of a UTF-8 text, the whole text when it has
+// no more.
+inline std::string shownLine(const std::string& utf8, std::size_t limit = shownLineLimit)
+{
+    std::size_t codePoints = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (codePoints == limit)
+            return utf8.substr(0, i);
+        ++codePoints;
+    }
+    return utf8;
+}
+
+// The part of a text wrapped at word boundaries in a box that shows at most
+// `lines` lines, each of which `lineLimit` characters overfill: every piece
+// between two break opportunities is cut to `lineLimit` characters (a longer
+// piece overfills its line either way and the rest of it is invisible),
+// keeping the blank or line break that ends it, and the whole to what `lines` lines plus two can
+// hold, so the lines that show are laid out as before.
+QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines);
+
+} // namespace lobex
