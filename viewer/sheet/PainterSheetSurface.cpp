@@ -248,7 +248,7 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
     painter_->drawText(box, flags, shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont),
-                                                boxLines(box.height(), qfont)));
+                                                boxLines(box.height(), qfont), wrap == Wrap::words));
     painter_->restore();
     penSet_ = false;
 }

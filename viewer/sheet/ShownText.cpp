@@ -1,7 +1,6 @@
 #include "ShownText.h"
 
 #include <QString>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -10,59 +9,46 @@ namespace {
 
 bool isLineBreak(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x0085) ||
-           c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c == u'\n' || c == QChar::LineSeparator;
 }
 
-// `count` UTF-16 units from `from`, one less when the last would split a
-// surrogate pair.
-qsizetype wholeUnits(const QString& text, qsizetype from, qsizetype count)
+// At most `count` UTF-16 units of text from `from`, one less when the last
+// would split a surrogate pair.
+QStringView wholeUnits(const QString& text, qsizetype from, qsizetype count)
 {
+    count = std::min(count, text.size() - from);
     if (count > 0 && text.at(from + count - 1).isHighSurrogate())
         --count;
-    return count;
+    return QStringView(text).mid(from, count);
 }
 
 } // namespace
 
-QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines)
+QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines, bool wrapped)
 {
-    // Each shown line holds at most one full line of characters and one cut
-    // piece's trailing blanks or line break.
-    const auto pieceLimit = static_cast<qsizetype>(lineLimit);
-    const auto totalLimit = static_cast<qsizetype>((lines + 2) * (2 * lineLimit + 1));
-    if (text.size() <= pieceLimit)
-        return text;
-
-    // Break opportunities are looked for in a bounded start of the text only:
-    // finding them costs time for every character. Past this bound a text
-    // shows nothing unless single pieces of it are thousands of characters
-    // long.
-    const qsizetype searched = std::min(text.size(), 4 * totalLimit);
-    const QString head = text.left(wholeUnits(text, 0, searched));
-    QString shown;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, head);
-    qsizetype start = 0;
-    while (start < head.size() && shown.size() < totalLimit) {
-        breaks.setPosition(start);
-        qsizetype end = breaks.toNextBoundary();
-        if (end <= start)
-            end = head.size();
-        const qsizetype length = end - start;
-        if (length <= pieceLimit) {
-            shown.append(QStringView(head).mid(start, length));
-        } else {
-            // The blank or line break that ends the piece stays: it parts the
-            // piece from the next one.
-            shown.append(QStringView(head).mid(start, wholeUnits(head, start, pieceLimit)));
-            const QChar last = head.at(end - 1);
-            if (last.isSpace() || isLineBreak(last))
-                shown.append(last);
-        }
-        start = end;
+    const auto perLine = static_cast<qsizetype>(lineLimit);
+    const auto lineCount = static_cast<qsizetype>(lines) + 2;
+    if (wrapped) {
+        // Wrapped, a word too long for its line is broken anywhere, and blanks
+        // wrap too: no line holds more than `lineLimit` characters, as many
+        // blanks hanging past its end, and its line break.
+        const qsizetype total = lineCount * (2 * perLine + 1);
+        if (text.size() <= total)
+            return text;
+        return wholeUnits(text, 0, total).toString();
     }
-    if (shown.size() > totalLimit)
-        shown.truncate(wholeUnits(shown, 0, totalLimit));
+    // Unwrapped, every line is cut on its own.
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype line = 0; line < lineCount && start < text.size(); ++line) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text.at(end)))
+            ++end;
+        shown += wholeUnits(text, start, std::min(end - start, perLine));
+        if (end < text.size())
+            shown += text.at(end);
+        start = end + 1;
+    }
     return shown;
 }
 

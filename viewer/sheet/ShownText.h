@@ -35,12 +35,11 @@ inline std::string shownLine(const std::string& utf8, std::size_t limit = shownL
     return utf8;
 }
 
-// The part of a text wrapped at word boundaries in a box that shows at most
-// `lines` lines, each of which `lineLimit` characters overfill: every piece
-// between two break opportunities is cut to `lineLimit` characters (a longer
-// piece overfills its line either way and the rest of it is invisible),
-// keeping the blank or line break that ends it, and the whole to what `lines` lines plus two can
-// hold, so the lines that show are laid out as before.
-QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines);
+// The part of a text drawn in a box that shows at most `lines` lines, each of
+// which `lineLimit` characters overfill: wrapped (at word boundaries, and
+// anywhere in a word longer than a line), what `lines` lines and two more can
+// hold, so that the lines that show are laid out as before; unwrapped, the
+// first `lineLimit` characters of as many lines.
+QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines, bool wrapped);
 
 } // namespace lobex

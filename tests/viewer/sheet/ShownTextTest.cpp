@@ -64,29 +64,32 @@ TEST(ShownText, printTextDrawsAtMostTheLineLimit)
 struct BoxCase {
     const char* name;
     QString text;
-    std::size_t lineLimit;
-    std::size_t lines;
+    bool wrapped;
     QString shown;
 };
 
 TEST(ShownText, boxTextKeepsWhatCanShow)
 {
-    const QString longWord = QString(50, u'w');
+    // Lines of at most 10 characters, two of them showing: wrapped, at most
+    // (2 + 2) * (2 * 10 + 1) characters are kept.
     const QString words = QStringLiteral("ab ").repeated(1000);
+    const QString atBound = QString(84, u'w');
     const std::vector<BoxCase> cases{
-        {"short text", u"A note of two lines."_qs, 10, 2, u"A note of two lines."_qs},
-        // (2 + 2) * (2 * 10 + 1) characters at most.
-        {"many short words", words, 10, 2, words.left(84)},
-        {"a long word before visible words", longWord + u" tail words"_qs, 10, 2, QString(10, u'w') + u" tail words"_qs},
-        {"a long run of blanks keeps its last", u"a"_qs + QString(40, u' ') + u"b"_qs, 10, 2,
-         u"a"_qs + QString(10, u' ') + u"b"_qs},
-        {"a long word keeps its line break", longWord + u"\nnext line"_qs, 10, 2, QString(10, u'w') + u"\nnext line"_qs},
-        // No break opportunity between them: one piece, cut like a long word.
-        {"zero-width characters", QString(5000, QChar(0x200B)) + u"end"_qs, 10, 2, QString(10, QChar(0x200B))},
+        {"short text", u"A note of two lines."_qs, true, u"A note of two lines."_qs},
+        {"exactly at the bound", atBound, true, atBound},
+        {"many short words", words, true, words.left(84)},
+        {"one long word", QString(100000, u'w'), true, atBound},
+        {"zero-width characters", QString(5000, QChar(0x200B)) + u"end"_qs, true, QString(84, QChar(0x200B))},
+        {"a surrogate pair is not split", QString(83, u'w') + QString::fromUcs4(U"\U0001F600") + u"x"_qs, true,
+         QString(83, u'w')},
+        {"unwrapped short lines", u"one\ntwo"_qs, false, u"one\ntwo"_qs},
+        {"unwrapped long lines are cut one by one", QString(50, u'a') + u"\n"_qs + QString(50, u'b') + u"\nc"_qs,
+         false, QString(10, u'a') + u"\n"_qs + QString(10, u'b') + u"\nc"_qs},
+        {"unwrapped lines past the box are left out", u"1\n2\n3\n4\n5\n6"_qs, false, u"1\n2\n3\n4\n"_qs},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shownBoxText(c.text, c.lineLimit, c.lines), c.shown);
+        EXPECT_EQ(shownBoxText(c.text, 10, 2, c.wrapped), c.shown);
     }
 }
 
@@ -137,15 +140,17 @@ TEST_F(ShownTextImage, aLongWrappedNoteShowsWhatItsStartShows)
         std::string text;
         std::string visible;
     };
-    // A word of 2000 characters is cut to a few hundred; the words after it
-    // still show.
-    const std::string word = repeated("w", 2000);
+    const std::string word = repeated("w", 200000);
     // The box is about 85 pixels wide and four lines high: the visible forms
     // are short enough to be drawn uncut, and fill it.
     const std::vector<Case> cases{
         {"words", repeated("lorem ipsum dolor ", 50000), repeated("lorem ipsum dolor ", 100)},
-        {"a long word, then words", word + " tail words " + repeated("x ", 100000),
-         word.substr(0, 200) + " tail words " + repeated("x ", 500)},
+        // Broken anywhere, 300 characters fill the box.
+        {"a long word, then words", word + " tail words", word.substr(0, 300)},
+        {"blanks, then words", "a" + repeated(" ", 100000) + "b c d", "a" + repeated(" ", 300)},
+        {"words, then blanks and words", "lorem ipsum" + repeated(" ", 100000) + "b c d",
+         "lorem ipsum" + repeated(" ", 300)},
+        {"line breaks", repeated("line\n", 100000), repeated("line\n", 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
