@@ -154,8 +154,13 @@ void PainterSheetSurface::drawPicture(const std::string& resourceName, SheetPoin
     if (picture.isNull())
         return;
     const SheetPoint bottomRight{topLeft.x + width, topLeft.y + height};
+    // Pictures are few-coloured drawings: a PDF keeps them lossless instead
+    // of as a JPEG, whose artefacts fringe every edge.
+    painter_->save();
+    painter_->setRenderHint(QPainter::LosslessImageRendering);
     painter_->drawImage(QRectF(toQPoint(device_.toDevice(topLeft)), toQPoint(device_.toDevice(bottomRight))),
                         picture);
+    painter_->restore();
 }
 
 void PainterSheetSurface::clear()

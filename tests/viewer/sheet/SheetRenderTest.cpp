@@ -5,6 +5,7 @@
 #include "viewer/sheet/SheetRender.h"
 
 #include "viewer/core/PatternLoader.h"
+#include "tests/support/PdfBytes.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,15 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     EXPECT_EQ(text.count(QChar(u'\f')), 1) << "one page";
     QFile pdf(QString::fromStdString(file));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image")) << "the logo";
+    const QByteArray content = pdf.readAll();
+    EXPECT_TRUE(content.contains("/Subtype /Image")) << "the logo";
+    // The few-coloured logo is kept losslessly, never as a JPEG.
+    const std::vector<QByteArray> filters = testpdf::imageFilters(content);
+    ASSERT_FALSE(filters.empty());
+    for (const QByteArray& filter : filters)
+        EXPECT_NE(filter, QByteArray("DCTDecode"));
+    EXPECT_EQ(testpdf::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    EXPECT_EQ(testpdf::infoText(content, "Creator"), QStringLiteral("Lobex"));
 
     // Where the title landed: centred on about (6560, 945.5) twips, in points.
     const QString boxes = pdfText(QString::fromStdString(file), {QStringLiteral("-bbox")});
