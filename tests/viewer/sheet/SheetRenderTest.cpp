@@ -1,6 +1,7 @@
-// The sheets as files: the screen sheet as PNG and SVG at a chosen DPI, the
-// printed page as a one-page PDF whose texts pdftotext reads back, each file
-// written whole or not at all.
+// The sheets as files: the screen sheet as PNG and SVG at a chosen DPI (the
+// SVG's labels cut to their boxes as the PNG's are), the printed page as a
+// one-page PDF whose texts pdftotext reads back, each file written whole or
+// not at all.
 
 #include "viewer/sheet/SheetRender.h"
 
@@ -18,6 +19,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -128,6 +131,94 @@ TEST_F(SheetRenderTest, SvgHoldsTheSheet)
     EXPECT_GT(nonWhitePixels(image, QRect(167, 157, 60, 60)), 100);
     EXPECT_TRUE(hasReddish(image, QRect(185, 36, 24, 12)));
 }
+
+// Pixels of a colour where blue stands well above red and green: the navy of
+// the mounting note and the blue of the web label, not the red address.
+int bluePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 90 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// The pixels a box of twips covers whole at a resolution, and the band of
+// whole pixels right below it.
+QRect pixelsInside(double x, double y, double width, double height, double dpi)
+{
+    const double perTwip = dpi / 1440;
+    return QRect(QPoint(static_cast<int>(std::ceil(x * perTwip)), static_cast<int>(std::ceil(y * perTwip))),
+                 QPoint(static_cast<int>(std::floor((x + width) * perTwip)) - 1,
+                        static_cast<int>(std::floor((y + height) * perTwip)) - 1));
+}
+
+QRect pixelsBelow(double x, double y, double width, double height, double bandTwips, double dpi)
+{
+    const double perTwip = dpi / 1440;
+    const int top = static_cast<int>(std::floor((y + height) * perTwip)) + 1;
+    return QRect(QPoint(static_cast<int>(std::ceil(x * perTwip)), top),
+                 QPoint(static_cast<int>(std::floor((x + width) * perTwip)) - 1,
+                        static_cast<int>(std::floor((y + height + bandTwips) * perTwip))));
+}
+
+class SvgLabelsTest : public SheetRenderTest, public testing::WithParamInterface<double> {};
+
+// A mounting note of more lines than its box holds: the screen sheet (PNG)
+// shows three lines and nothing below the box, and the web label's underline
+// falls below its box and is cut away. The SVG, drawn, shows the same: the
+// note and the label inside their boxes, no ink of theirs below.
+TEST_P(SvgLabelsTest, NoteAndWebLabelAreCutToTheirBoxes)
+{
+    const double dpi = GetParam();
+    document.header[HeaderSlot::mountNote] = "n";
+    document.header[HeaderSlot::comments] =
+        "First line of a long note about the mounting of this antenna on its tower section. "
+        "Second line of the same note, still inside the box of the mounting note label. "
+        "Third line of the note, the last one that the box of the label shows in full. "
+        "Fourth line of the note, which the screen cuts away below the bottom of the box. "
+        "Fifth line of the note, never shown.";
+    SheetRenderOptions options;
+    options.dpi = dpi;
+    const RenderedSheet png = renderSheet(document, SheetFileFormat::png, options);
+    const RenderedSheet svg = renderSheet(document, SheetFileFormat::svg, options);
+    ASSERT_TRUE(png.ok) << png.error;
+    ASSERT_TRUE(svg.ok) << svg.error;
+
+    const QImage screen = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
+    ASSERT_FALSE(screen.isNull());
+    QSvgRenderer renderer(QByteArray::fromStdString(svg.bytes));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(screen.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+
+    // The note's box is 45, 5700, 5895 x 555 twips; below it, down to the web
+    // label's top at 6421, only the red address stands.
+    const QRect noteBox = pixelsInside(45, 5700, 5895, 555, dpi);
+    const QRect belowNote = pixelsBelow(45, 5700, 5895, 555, 6421 - 5700 - 555 - 20, dpi);
+    // The web label's box is 4143, 6421, 1470 x 162 twips.
+    const QRect labelBox = pixelsInside(4143, 6421, 1470, 162, dpi);
+    const QRect belowLabel = pixelsBelow(4143, 6421, 1470, 162, 90, dpi);
+    for (const QImage* image : std::array<const QImage*, 2>{&screen, &drawn}) {
+        const char* which = image == &screen ? "png" : "svg";
+        EXPECT_GT(bluePixels(*image, noteBox), 100) << which;
+        EXPECT_EQ(bluePixels(*image, belowNote), 0) << which;
+        EXPECT_GT(bluePixels(*image, labelBox), 50) << which;
+        EXPECT_EQ(bluePixels(*image, belowLabel), 0) << which;
+    }
+    // The lines wholly inside the box stay text in the SVG.
+    EXPECT_TRUE(QByteArray::fromStdString(svg.bytes).contains("First line of a long note"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SvgLabelsTest, testing::Values(96.0, 192.0),
+                         [](const testing::TestParamInfo<double>& testCase) {
+                             return "Dpi" + testName::number(testCase.param);
+                         });
 
 QString pdfText(const QString& file, const QStringList& options = {})
 {
