@@ -5,23 +5,32 @@
 
 #include "viewer/sheet/SheetRender.h"
 
+#include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternLoader.h"
+#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/SheetDevice.h"
+#include "LobexSettings.h"
 #include "tests/support/PdfBytes.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 #include <variant>
 
 namespace lobex {
@@ -218,6 +227,125 @@ TEST_P(SvgLabelsTest, NoteAndWebLabelAreCutToTheirBoxes)
 INSTANTIATE_TEST_SUITE_P(Resolutions, SvgLabelsTest, testing::Values(96.0, 192.0),
                          [](const testing::TestParamInfo<double>& testCase) {
                              return "Dpi" + testName::number(testCase.param);
+                         });
+
+// A painter surface that notes every text it prints, where and in which
+// font, and measures texts as it draws them.
+class NotingSurface final : public PainterSheetSurface {
+public:
+    using PainterSheetSurface::PainterSheetSurface;
+    struct Printed {
+        SheetPoint topLeft;
+        std::string text;
+        SheetFont font;
+    };
+    std::vector<Printed> printed;
+
+    const Printed* find(const std::string& text) const
+    {
+        for (const Printed& p : printed)
+            if (p.text == text)
+                return &p;
+        return nullptr;
+    }
+    double width(const std::string& text, const SheetFont& font) const { return measureText(text, font).width; }
+
+protected:
+    void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) override
+    {
+        printed.push_back({topLeft, utf8, font});
+        PainterSheetSurface::drawText(topLeft, utf8, font, color);
+    }
+};
+
+// The screen sheet's paint devices: the image behind the window and the PNG,
+// and the SVG writer.
+enum class SheetPaintDevice { image, svg };
+
+class WebLabelTest : public SheetRenderTest, public testing::WithParamInterface<SheetPaintDevice> {};
+
+// The web-address label stands over the right-hand end of the contact line,
+// where the web address is printed: with the default texts "Web:" ends left
+// of the label's left edge, the printed address starts at or right of it and
+// ends inside the label, so no part of the address shows beside the label
+// and nothing before it is covered.
+TEST_P(WebLabelTest, LabelLiesOverThePrintedWebAddress)
+{
+    constexpr double dpi = 96;
+    const QSize size(419, 457);
+    QImage image(size, QImage::Format_RGB32);
+    QByteArray svgBytes;
+    QBuffer svgBuffer(&svgBytes);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&svgBuffer);
+    svg.setSize(size);
+    svg.setResolution(static_cast<int>(dpi));
+    QPaintDevice* device = &image;
+    if (GetParam() == SheetPaintDevice::svg)
+        device = &svg;
+    else
+        image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(device));
+    NotingSurface surface(painter, SheetDevice::screenSheet(dpi));
+    drawPatternSheetContent(surface, document, AngleTables::build());
+
+    const std::string contactLine = settings::contactLine;
+    const NotingSurface::Printed* contact = surface.find(contactLine);
+    ASSERT_NE(contact, nullptr);
+    const std::size_t web = contactLine.rfind("Web: ");
+    ASSERT_NE(web, std::string::npos);
+    const double scale = surface.device().scaleX;
+    const double webEnd = (contact->topLeft.x + surface.width(contactLine.substr(0, web + 4), contact->font)) * scale;
+    const double addressStart = (contact->topLeft.x + surface.width(contactLine.substr(0, web + 5), contact->font)) * scale;
+    const double addressEnd = (contact->topLeft.x + surface.width(contactLine, contact->font)) * scale;
+
+    // The label's place and size in twips, widened to its text when that is
+    // wider, as it shows on the sheet.
+    const SheetFont linkFont{"Arial", screenSheet::webAddressFontPoints, false, false, true};
+    const double pixelsPerTwip = dpi / 1440;
+    const double labelLeft = screenSheet::webAddressLabel.x * pixelsPerTwip;
+    const double labelRight =
+        labelLeft + std::max(screenSheet::webAddressLabel.width * pixelsPerTwip,
+                             surface.width(settings::hostLabel, linkFont) * scale);
+    painter.end();
+
+    EXPECT_LE(webEnd, labelLeft) << contactLine;
+    EXPECT_GE(addressStart, labelLeft) << contactLine;
+    EXPECT_LE(addressEnd, labelRight) << contactLine;
+
+    // On the sheet as drawn, no red of the address shows over the label's
+    // columns, in its rows or just below them; "Web:" shows left of it.
+    SheetRenderOptions options;
+    options.dpi = dpi;
+    const SheetFileFormat format = GetParam() == SheetPaintDevice::svg ? SheetFileFormat::svg : SheetFileFormat::png;
+    const RenderedSheet sheet = renderSheet(document, format, options);
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    QImage drawn;
+    if (format == SheetFileFormat::png) {
+        drawn = QImage::fromData(QByteArray::fromStdString(sheet.bytes), "PNG");
+    } else {
+        QSvgRenderer renderer(QByteArray::fromStdString(sheet.bytes));
+        drawn = QImage(size, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter svgPainter(&drawn);
+        renderer.render(&svgPainter);
+    }
+    ASSERT_EQ(drawn.size(), size);
+    const int labelTop = static_cast<int>(std::floor(screenSheet::webAddressLabel.y * pixelsPerTwip));
+    const int labelBottom = static_cast<int>(
+        std::floor((screenSheet::webAddressLabel.y + screenSheet::webAddressLabel.height) * pixelsPerTwip));
+    const QRect overLabel(QPoint(static_cast<int>(std::floor(labelLeft)), labelTop),
+                          QPoint(static_cast<int>(std::ceil(labelRight)), labelBottom + 4));
+    EXPECT_FALSE(hasReddish(drawn, overLabel)) << contactLine;
+    EXPECT_TRUE(hasReddish(drawn, QRect(QPoint(static_cast<int>(labelLeft) - 20, labelTop), overLabel.bottomLeft())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WebLabelTest, testing::Values(SheetPaintDevice::image, SheetPaintDevice::svg),
+                         [](const testing::TestParamInfo<SheetPaintDevice>& testCase) {
+                             return testCase.param == SheetPaintDevice::svg ? std::string("Svg") : std::string("Image");
                          });
 
 QString pdfText(const QString& file, const QStringList& options = {})
