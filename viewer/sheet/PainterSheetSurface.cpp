@@ -5,15 +5,20 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lobex {
 namespace {
@@ -26,6 +31,66 @@ QPointF toQPoint(SheetPoint p)
 QString toQString(const std::string& utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Text drawn into a box on a device that ignores clipping (Qt's SVG writer
+// keeps no clip paths), cut to the box as a clipping device shows it: the
+// lines wholly inside are drawn as text, where drawText puts them; a line the
+// box cuts becomes its glyph outlines cut to the box; the lines after it are
+// left out. The lines are laid out as drawText lays them out: wrapped to the
+// box's width or not at all, each after the font's leading, on whole units.
+void drawTextCutToBox(QPainter& painter, const QRectF& box, int flags, const QString& text)
+{
+    const QFont font = painter.font();
+    QTextLayout layout(text, font, painter.device());
+    const double lineWidth = (flags & Qt::TextWordWrap) != 0 ? std::max(0.0, box.width()) : double{0x01000000};
+    const double leading = QFontMetricsF(font, painter.device()).leading();
+    qsizetype wholeLinesEnd = 0;
+    std::optional<QTextLine> cutLine;
+    layout.beginLayout();
+    double height = -leading;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (height > box.height() || line.naturalTextWidth() > box.width()) {
+            cutLine = line;
+            break;
+        }
+        wholeLinesEnd = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+
+    if (!cutLine) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    if (wholeLinesEnd > 0)
+        painter.drawText(box, flags, text.left(wholeLinesEnd));
+    if (cutLine->y() >= box.height())
+        return;
+    QPainterPath outline;
+    for (const QGlyphRun& run : cutLine->glyphRuns()) {
+        const QRawFont glyphFont = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outline.addPath(glyphFont.pathForGlyph(glyphs[i]).translated(box.topLeft() + positions[i]));
+    }
+    if (font.underline()) {
+        // Where drawText puts the underline: half a unit below the whole
+        // units of the font's underline position, from whole x to whole x.
+        const QFontMetricsF metrics(font, painter.device());
+        const double left = box.left() + cutLine->x();
+        const double middle = box.top() + cutLine->y() + cutLine->ascent() + std::ceil(metrics.underlinePos()) + 0.5;
+        const double thickness = metrics.lineWidth();
+        outline.addRect(QRectF(QPointF(std::floor(left), middle - thickness / 2),
+                               QPointF(std::floor(left + cutLine->naturalTextWidth()), middle + thickness / 2)));
+    }
+    QPainterPath boxArea;
+    boxArea.addRect(box);
+    painter.fillPath(outline.intersected(boxArea), painter.pen().color());
 }
 
 } // namespace
@@ -215,8 +280,13 @@ void PainterSheetSurface::drawPicture(const std::string& resourceName, SheetPoin
     if (picture.isNull())
         return;
     const SheetPoint bottomRight{topLeft.x + width, topLeft.y + height};
+    // Pictures are few-coloured drawings: a PDF keeps them lossless instead
+    // of as a JPEG, whose artefacts fringe every edge.
+    painter_->save();
+    painter_->setRenderHint(QPainter::LosslessImageRendering);
     painter_->drawImage(QRectF(toQPoint(device_.toDevice(topLeft)), toQPoint(device_.toDevice(bottomRight))),
                         picture);
+    painter_->restore();
 }
 
 void PainterSheetSurface::clear()
@@ -247,8 +317,12 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
-    painter_->drawText(box, flags, shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont),
-                                                boxLines(box.height(), qfont), wrap == Wrap::words));
+    const QString shown = shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont), boxLines(box.height(), qfont),
+                                       wrap == Wrap::words);
+    if (painter_->paintEngine()->type() == QPaintEngine::SVG)
+        drawTextCutToBox(*painter_, box, flags, shown);
+    else
+        painter_->drawText(box, flags, shown);
     painter_->restore();
     penSet_ = false;
 }

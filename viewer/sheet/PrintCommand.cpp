@@ -6,6 +6,7 @@
 #include "SheetSurface.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/NumberText.h"
+#include "viewer/export/PatternExport.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -65,6 +66,7 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
 void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state, const std::string& mountingNote,
                      PrintDevices& devices)
 {
+    devices.setJobName(proposedBaseName(document.header, document.sourceFileName));
     const std::optional<int> copies = devices.choosePrinter(parent);
     if (!copies)
         return;

@@ -35,6 +35,10 @@ public:
     // copies chosen, or nothing when the user cancels or the dialog fails.
     virtual std::optional<int> choosePrinter(QWidget* parent) = 0;
 
+    // Names the coming jobs (the name print queues show, and the file name a
+    // print to a PDF file proposes).
+    virtual void setJobName(const std::string& name) = 0;
+
     virtual PageOrientation orientation() const = 0;
     virtual void setOrientation(PageOrientation orientation) = 0;
 
@@ -57,7 +61,8 @@ public:
     virtual void warn(QWidget* parent, const std::string& text) = 0;
 };
 
-// The Print menu command. Cancel ends it silently; so does a printer
+// The Print menu command. The jobs are named like the Save commands' files:
+// the document's proposed base name. Cancel ends it silently; so does a printer
 // failure without a known reason, which leaves the printer in portrait. A
 // page that could not be written to its file is told in a warning box. The
 // mouse pointer is busy while pages are drawn and back to normal afterwards.

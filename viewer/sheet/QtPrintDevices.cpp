@@ -2,6 +2,7 @@
 
 #include "PainterSheetSurface.h"
 #include "SheetDevice.h"
+#include "SheetText.h"
 
 #include "viewer/export/AtomicFile.h"
 
@@ -22,8 +23,10 @@ QtPrintDevices::~QtPrintDevices() = default;
 
 QPrinter& QtPrintDevices::ensurePrinter() const
 {
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setCreator(QStringLiteral("Lobex"));
+    }
     return *printer_;
 }
 
@@ -37,6 +40,21 @@ std::optional<int> QtPrintDevices::choosePrinter(QWidget* parent)
         return std::nullopt;
     chosenCopies_ = printer.copyCount();
     return chosenCopies_;
+}
+
+void QtPrintDevices::setJobName(const std::string& name)
+{
+    QPrinter& printer = ensurePrinter();
+    const QString previous = printer.docName();
+    const QString next = QString::fromStdString(name);
+    printer.setDocName(next);
+    // The dialog proposes a PDF file named after the job. A file that still
+    // bears the last job's name follows the new one, in the same folder; a
+    // name the user chose stays.
+    const QString file = printer.outputFileName();
+    const QString previousFile = previous + QStringLiteral(".pdf");
+    if (!previous.isEmpty() && (file == previousFile || file.endsWith(QLatin1Char('/') + previousFile)))
+        printer.setOutputFileName(file.left(file.size() - previousFile.size()) + next + QStringLiteral(".pdf"));
 }
 
 PageOrientation QtPrintDevices::orientation() const
@@ -77,7 +95,7 @@ SheetSurface* QtPrintDevices::beginJob()
         pdfWriter_ = std::make_unique<QPdfWriter>(pdfBuffer_.get());
         pdfWriter_->setPageLayout(printer.pageLayout());
         pdfWriter_->setResolution(printer.resolution());
-        pdfWriter_->setTitle(printer.docName());
+        pdfWriter_->setTitle(QString::fromUtf8(sheetTitle));
         pdfWriter_->setCreator(printer.creator());
         target = pdfWriter_.get();
     }

@@ -27,6 +27,7 @@ public:
     QPrinter& printer() { return ensurePrinter(); }
 
     std::optional<int> choosePrinter(QWidget* parent) override;
+    void setJobName(const std::string& name) override;
     PageOrientation orientation() const override;
     void setOrientation(PageOrientation orientation) override;
     std::vector<std::string> fontFaces() const override;

@@ -53,6 +53,7 @@ public:
         ++dialogs;
         return std::nullopt;
     }
+    void setJobName(const std::string&) override {}
     PageOrientation orientation() const override { return PageOrientation::portrait; }
     void setOrientation(PageOrientation) override {}
     std::vector<std::string> fontFaces() const override { return {"Arial"}; }

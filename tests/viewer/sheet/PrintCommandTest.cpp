@@ -1,8 +1,9 @@
-// The Print command: Cancel prints nothing, every copy is its own portrait
-// job, the user's orientation comes back afterwards, 0 copies prints
+// The Print command: the jobs are named like the Save commands' files,
+// Cancel prints nothing, every copy is its own portrait job, the user's orientation comes back afterwards, 0 copies prints
 // nothing, a printer failure stops the print quietly in portrait, and a page
 // that could not be written to its file is told in a warning box while the
-// old file stays.
+// old file stays. A printed PDF carries the sheet's title, the program as
+// its creator and the logo without JPEG artefacts.
 
 #include "viewer/sheet/PrintCommand.h"
 
@@ -10,6 +11,7 @@
 #include "viewer/sheet/RecordingSheetSurface.h"
 
 #include "tests/support/FullDisk.h"
+#include "tests/support/PdfBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +49,21 @@ public:
     std::vector<Job> jobs;
     std::vector<std::string> warnings;
     std::vector<PageOrientation> orientationsSet;
+    std::vector<std::string> jobNames;
+    int dialogs = 0;
+    int dialogsBeforeLastName = -1;
     RecordingSheetSurface page;
 
-    std::optional<int> choosePrinter(QWidget*) override { return answer; }
+    std::optional<int> choosePrinter(QWidget*) override
+    {
+        ++dialogs;
+        return answer;
+    }
+    void setJobName(const std::string& name) override
+    {
+        jobNames.push_back(name);
+        dialogsBeforeLastName = dialogs;
+    }
     PageOrientation orientation() const override { return current; }
     void setOrientation(PageOrientation orientation) override
     {
@@ -221,6 +235,95 @@ TEST_F(PrintCommandTest, FailureWithAReasonIsToldInAWarningBox)
     devices.reason = "never asked";
     run();
     EXPECT_TRUE(devices.warnings.empty());
+}
+
+// The job's name is the base name the Save commands propose, set before the
+// dialog opens (whose "print to file" proposal is made from it), whether the
+// user then prints or cancels.
+TEST(PrintJobNameTest, JobsAreNamedLikeTheSavedFiles)
+{
+    const struct {
+        const char* callSign;
+        const char* figureNumber;
+        const char* sourceFileName;
+        std::optional<int> answer;
+        const char* jobName;
+    } cases[] = {
+        {"WXYZ", "1234", "harbor.fig", 1, "WXYZ1234"},
+        {" KABC ", " 7 ", "", std::nullopt, "KABC7"},
+        {"", "", "ridge-site.pat", 1, "ridge-site"},
+        {"", "", "", std::nullopt, "pattern"},
+        {"A/B", "", "x.fig", 1, "A_B"},
+    };
+    for (const auto& c : cases) {
+        PatternDocument document = printDocument();
+        document.header[HeaderSlot::callSign] = c.callSign;
+        document.header[HeaderSlot::figureNumber] = c.figureNumber;
+        document.sourceFileName = c.sourceFileName;
+        PrintState state;
+        FakePrintDevices devices;
+        devices.answer = c.answer;
+        runPrintCommand(nullptr, document, state, "Note.", devices);
+        EXPECT_EQ(devices.jobNames, std::vector<std::string>{c.jobName}) << c.jobName;
+        EXPECT_EQ(devices.dialogsBeforeLastName, 0) << c.jobName;
+        EXPECT_EQ(devices.dialogs, 1) << c.jobName;
+    }
+}
+
+// The real printer takes the job's name as its document name. A PDF file
+// still named after the last job (the dialog's proposal, accepted) follows
+// the new name in its folder; any other file name stays as chosen.
+TEST(QtPrintDevicesTest, JobNameIsTheDocumentNameAndTheProposedFileFollowsIt)
+{
+    const struct {
+        const char* fileAfterFirstJob;
+        const char* fileAfterSecondName;
+    } cases[] = {
+        {"", ""},
+        {"/out/WXYZ1234.pdf", "/out/KABC7.pdf"},
+        {"WXYZ1234.pdf", "KABC7.pdf"},
+        {"/out/mine.pdf", "/out/mine.pdf"},
+        {"/out/xWXYZ1234.pdf", "/out/xWXYZ1234.pdf"},
+        {"/out/WXYZ1234.pdf.pdf", "/out/WXYZ1234.pdf.pdf"},
+    };
+    for (const auto& c : cases) {
+        QtPrintDevices devices;
+        devices.setJobName("WXYZ1234");
+        EXPECT_EQ(devices.printer().docName(), QStringLiteral("WXYZ1234"));
+        devices.printer().setOutputFileName(QString::fromUtf8(c.fileAfterFirstJob));
+        devices.setJobName("KABC7");
+        EXPECT_EQ(devices.printer().docName(), QStringLiteral("KABC7")) << c.fileAfterFirstJob;
+        EXPECT_EQ(devices.printer().outputFileName(), QString::fromUtf8(c.fileAfterSecondName))
+            << c.fileAfterFirstJob;
+        EXPECT_EQ(devices.printer().creator(), QStringLiteral("Lobex"));
+    }
+}
+
+// Printed to a PDF file, the page carries what lobex-export's PDF carries:
+// the sheet's title and the program as creator; the logo is stored losslessly.
+TEST(QtPrintDevicesTest, PrintedPdfHasTheTitleTheCreatorAndALosslessLogo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("WXYZ.pdf"));
+    QtPrintDevices devices;
+    devices.setJobName("WXYZ");
+    devices.printer().setOutputFormat(QPrinter::PdfFormat);
+    devices.printer().setOutputFileName(file);
+    PatternDocument document = printDocument();
+    PrintState state;
+    state.printCopies = 1;
+    ASSERT_TRUE(printPatternSheet(document, state, "Printed note.", devices));
+
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray content = pdf.readAll();
+    EXPECT_EQ(testpdf::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    EXPECT_EQ(testpdf::infoText(content, "Creator"), QStringLiteral("Lobex"));
+    const std::vector<QByteArray> filters = testpdf::imageFilters(content);
+    ASSERT_FALSE(filters.empty()) << "the logo";
+    for (const QByteArray& filter : filters)
+        EXPECT_NE(filter, QByteArray("DCTDecode"));
 }
 
 // Printing to a PDF file on a full disk: the job fails, the reason names

@@ -1,23 +1,36 @@
-// The sheets as files: the screen sheet as PNG and SVG at a chosen DPI, the
-// printed page as a one-page PDF whose texts pdftotext reads back, each file
-// written whole or not at all.
+// The sheets as files: the screen sheet as PNG and SVG at a chosen DPI (the
+// SVG's labels cut to their boxes as the PNG's are), the printed page as a
+// one-page PDF whose texts pdftotext reads back, each file written whole or
+// not at all.
 
 #include "viewer/sheet/SheetRender.h"
 
+#include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternLoader.h"
+#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/SheetDevice.h"
+#include "LobexSettings.h"
+#include "tests/support/PdfBytes.h"
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <array>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 #include <variant>
 
 namespace lobex {
@@ -128,6 +141,213 @@ TEST_F(SheetRenderTest, SvgHoldsTheSheet)
     EXPECT_TRUE(hasReddish(image, QRect(185, 36, 24, 12)));
 }
 
+// Pixels of a colour where blue stands well above red and green: the navy of
+// the mounting note and the blue of the web label, not the red address.
+int bluePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 90 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// The pixels a box of twips covers whole at a resolution, and the band of
+// whole pixels right below it.
+QRect pixelsInside(double x, double y, double width, double height, double dpi)
+{
+    const double perTwip = dpi / 1440;
+    return QRect(QPoint(static_cast<int>(std::ceil(x * perTwip)), static_cast<int>(std::ceil(y * perTwip))),
+                 QPoint(static_cast<int>(std::floor((x + width) * perTwip)) - 1,
+                        static_cast<int>(std::floor((y + height) * perTwip)) - 1));
+}
+
+QRect pixelsBelow(double x, double y, double width, double height, double bandTwips, double dpi)
+{
+    const double perTwip = dpi / 1440;
+    const int top = static_cast<int>(std::floor((y + height) * perTwip)) + 1;
+    return QRect(QPoint(static_cast<int>(std::ceil(x * perTwip)), top),
+                 QPoint(static_cast<int>(std::floor((x + width) * perTwip)) - 1,
+                        static_cast<int>(std::floor((y + height + bandTwips) * perTwip))));
+}
+
+class SvgLabelsTest : public SheetRenderTest, public testing::WithParamInterface<double> {};
+
+// A mounting note of more lines than its box holds: the screen sheet (PNG)
+// shows three lines and nothing below the box, and the web label's underline
+// falls below its box and is cut away. The SVG, drawn, shows the same: the
+// note and the label inside their boxes, no ink of theirs below.
+TEST_P(SvgLabelsTest, NoteAndWebLabelAreCutToTheirBoxes)
+{
+    const double dpi = GetParam();
+    document.header[HeaderSlot::mountNote] = "n";
+    document.header[HeaderSlot::comments] =
+        "First line of a long note about the mounting of this antenna on its tower section. "
+        "Second line of the same note, still inside the box of the mounting note label. "
+        "Third line of the note, the last one that the box of the label shows in full. "
+        "Fourth line of the note, which the screen cuts away below the bottom of the box. "
+        "Fifth line of the note, never shown.";
+    SheetRenderOptions options;
+    options.dpi = dpi;
+    const RenderedSheet png = renderSheet(document, SheetFileFormat::png, options);
+    const RenderedSheet svg = renderSheet(document, SheetFileFormat::svg, options);
+    ASSERT_TRUE(png.ok) << png.error;
+    ASSERT_TRUE(svg.ok) << svg.error;
+
+    const QImage screen = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
+    ASSERT_FALSE(screen.isNull());
+    QSvgRenderer renderer(QByteArray::fromStdString(svg.bytes));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(screen.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+
+    // The note's box is 45, 5700, 5895 x 555 twips; below it, down to the web
+    // label's top at 6421, only the red address stands.
+    const QRect noteBox = pixelsInside(45, 5700, 5895, 555, dpi);
+    const QRect belowNote = pixelsBelow(45, 5700, 5895, 555, 6421 - 5700 - 555 - 20, dpi);
+    // The web label's box is 4143, 6421, 1470 x 162 twips.
+    const QRect labelBox = pixelsInside(4143, 6421, 1470, 162, dpi);
+    const QRect belowLabel = pixelsBelow(4143, 6421, 1470, 162, 90, dpi);
+    for (const QImage* image : std::array<const QImage*, 2>{&screen, &drawn}) {
+        const char* which = image == &screen ? "png" : "svg";
+        EXPECT_GT(bluePixels(*image, noteBox), 100) << which;
+        EXPECT_EQ(bluePixels(*image, belowNote), 0) << which;
+        EXPECT_GT(bluePixels(*image, labelBox), 50) << which;
+        EXPECT_EQ(bluePixels(*image, belowLabel), 0) << which;
+    }
+    // The lines wholly inside the box stay text in the SVG.
+    EXPECT_TRUE(QByteArray::fromStdString(svg.bytes).contains("First line of a long note"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SvgLabelsTest, testing::Values(96.0, 192.0),
+                         [](const testing::TestParamInfo<double>& testCase) {
+                             return "Dpi" + testName::number(testCase.param);
+                         });
+
+// A painter surface that notes every text it prints, where and in which
+// font, and measures texts as it draws them.
+class NotingSurface final : public PainterSheetSurface {
+public:
+    using PainterSheetSurface::PainterSheetSurface;
+    struct Printed {
+        SheetPoint topLeft;
+        std::string text;
+        SheetFont font;
+    };
+    std::vector<Printed> printed;
+
+    const Printed* find(const std::string& text) const
+    {
+        for (const Printed& p : printed)
+            if (p.text == text)
+                return &p;
+        return nullptr;
+    }
+    double width(const std::string& text, const SheetFont& font) const { return measureText(text, font).width; }
+
+protected:
+    void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) override
+    {
+        printed.push_back({topLeft, utf8, font});
+        PainterSheetSurface::drawText(topLeft, utf8, font, color);
+    }
+};
+
+// The screen sheet's paint devices: the image behind the window and the PNG,
+// and the SVG writer.
+enum class SheetPaintDevice { image, svg };
+
+class WebLabelTest : public SheetRenderTest, public testing::WithParamInterface<SheetPaintDevice> {};
+
+// The web-address label stands over the right-hand end of the contact line,
+// where the web address is printed: with the default texts "Web:" ends left
+// of the label's left edge, the printed address starts at or right of it and
+// ends inside the label, so no part of the address shows beside the label
+// and nothing before it is covered.
+TEST_P(WebLabelTest, LabelLiesOverThePrintedWebAddress)
+{
+    constexpr double dpi = 96;
+    const QSize size(419, 457);
+    QImage image(size, QImage::Format_RGB32);
+    QByteArray svgBytes;
+    QBuffer svgBuffer(&svgBytes);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&svgBuffer);
+    svg.setSize(size);
+    svg.setResolution(static_cast<int>(dpi));
+    QPaintDevice* device = &image;
+    if (GetParam() == SheetPaintDevice::svg)
+        device = &svg;
+    else
+        image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(device));
+    NotingSurface surface(painter, SheetDevice::screenSheet(dpi));
+    drawPatternSheetContent(surface, document, AngleTables::build());
+
+    const std::string contactLine = settings::contactLine;
+    const NotingSurface::Printed* contact = surface.find(contactLine);
+    ASSERT_NE(contact, nullptr);
+    const std::size_t web = contactLine.rfind("Web: ");
+    ASSERT_NE(web, std::string::npos);
+    const double scale = surface.device().scaleX;
+    const double webEnd = (contact->topLeft.x + surface.width(contactLine.substr(0, web + 4), contact->font)) * scale;
+    const double addressStart = (contact->topLeft.x + surface.width(contactLine.substr(0, web + 5), contact->font)) * scale;
+    const double addressEnd = (contact->topLeft.x + surface.width(contactLine, contact->font)) * scale;
+
+    // The label's place and size in twips, widened to its text when that is
+    // wider, as it shows on the sheet.
+    const SheetFont linkFont{"Arial", screenSheet::webAddressFontPoints, false, false, true};
+    const double pixelsPerTwip = dpi / 1440;
+    const double labelLeft = screenSheet::webAddressLabel.x * pixelsPerTwip;
+    const double labelRight =
+        labelLeft + std::max(screenSheet::webAddressLabel.width * pixelsPerTwip,
+                             surface.width(settings::hostLabel, linkFont) * scale);
+    painter.end();
+
+    EXPECT_LE(webEnd, labelLeft) << contactLine;
+    EXPECT_GE(addressStart, labelLeft) << contactLine;
+    EXPECT_LE(addressEnd, labelRight) << contactLine;
+
+    // On the sheet as drawn, no red of the address shows over the label's
+    // columns, in its rows or just below them; "Web:" shows left of it.
+    SheetRenderOptions options;
+    options.dpi = dpi;
+    const SheetFileFormat format = GetParam() == SheetPaintDevice::svg ? SheetFileFormat::svg : SheetFileFormat::png;
+    const RenderedSheet sheet = renderSheet(document, format, options);
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    QImage drawn;
+    if (format == SheetFileFormat::png) {
+        drawn = QImage::fromData(QByteArray::fromStdString(sheet.bytes), "PNG");
+    } else {
+        QSvgRenderer renderer(QByteArray::fromStdString(sheet.bytes));
+        drawn = QImage(size, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter svgPainter(&drawn);
+        renderer.render(&svgPainter);
+    }
+    ASSERT_EQ(drawn.size(), size);
+    const int labelTop = static_cast<int>(std::floor(screenSheet::webAddressLabel.y * pixelsPerTwip));
+    const int labelBottom = static_cast<int>(
+        std::floor((screenSheet::webAddressLabel.y + screenSheet::webAddressLabel.height) * pixelsPerTwip));
+    const QRect overLabel(QPoint(static_cast<int>(std::floor(labelLeft)), labelTop),
+                          QPoint(static_cast<int>(std::ceil(labelRight)), labelBottom + 4));
+    EXPECT_FALSE(hasReddish(drawn, overLabel)) << contactLine;
+    EXPECT_TRUE(hasReddish(drawn, QRect(QPoint(static_cast<int>(labelLeft) - 20, labelTop), overLabel.bottomLeft())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WebLabelTest, testing::Values(SheetPaintDevice::image, SheetPaintDevice::svg),
+                         [](const testing::TestParamInfo<SheetPaintDevice>& testCase) {
+                             return testCase.param == SheetPaintDevice::svg ? std::string("Svg") : std::string("Image");
+                         });
+
 QString pdfText(const QString& file, const QStringList& options = {})
 {
     QProcess process;
@@ -158,7 +378,15 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     EXPECT_EQ(text.count(QChar(u'\f')), 1) << "one page";
     QFile pdf(QString::fromStdString(file));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().contains("/Subtype /Image")) << "the logo";
+    const QByteArray content = pdf.readAll();
+    EXPECT_TRUE(content.contains("/Subtype /Image")) << "the logo";
+    // The few-coloured logo is kept losslessly, never as a JPEG.
+    const std::vector<QByteArray> filters = testpdf::imageFilters(content);
+    ASSERT_FALSE(filters.empty());
+    for (const QByteArray& filter : filters)
+        EXPECT_NE(filter, QByteArray("DCTDecode"));
+    EXPECT_EQ(testpdf::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    EXPECT_EQ(testpdf::infoText(content, "Creator"), QStringLiteral("Lobex"));
 
     // Where the title landed: centred on about (6560, 945.5) twips, in points.
     const QString boxes = pdfText(QString::fromStdString(file), {QStringLiteral("-bbox")});
