@@ -73,7 +73,7 @@ public:
     {
         const std::optional<std::string> bytes = property(window, name);
         std::vector<uint32_t> values;
-        if (bytes) {
+        if (bytes && bytes->size() >= 4) {
             values.resize(bytes->size() / 4);
             std::memcpy(values.data(), bytes->data(), values.size() * 4);
         }
