@@ -1,4 +1,5 @@
 #include "loader/Downloader.h"
+#include "loader/WriteAll.h"
 
 #include <curl/curl.h>
 
@@ -57,22 +58,6 @@ int onProgress(void* userData, curl_off_t total, curl_off_t received, curl_off_t
         (*context->progress)(static_cast<std::int64_t>(received), static_cast<std::int64_t>(total));
     }
     return 0;
-}
-
-bool writeAll(int descriptor, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* userData)

@@ -1,4 +1,5 @@
 #include "loader/SafeReplace.h"
+#include "loader/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,22 +42,6 @@ private:
 std::string systemError(const std::string& what)
 {
     return what + ": " + std::generic_category().message(errno);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 StepResult copyContent(int from, int to, const std::atomic<bool>* cancel = nullptr)

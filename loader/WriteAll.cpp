@@ -1,0 +1,24 @@
+#include "WriteAll.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace lobex::loader {
+
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace lobex::loader
