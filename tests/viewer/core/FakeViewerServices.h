@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace lobex::testing {
+namespace lobex::test {
 
 struct FileDialogCall {
     QString title;
@@ -104,4 +104,4 @@ public:
     }
 };
 
-} // namespace lobex::testing
+} // namespace lobex::test

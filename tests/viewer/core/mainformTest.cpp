@@ -36,8 +36,8 @@
 namespace lobex {
 namespace {
 
-using testing::FakeDialogs;
-using testing::FakeShell;
+using test::FakeDialogs;
+using test::FakeShell;
 
 QString dataFile(const char* name)
 {

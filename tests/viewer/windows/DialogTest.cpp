@@ -22,9 +22,9 @@
 namespace lobex {
 namespace {
 
-using testing::FakeDialogs;
-using testing::readAll;
-using testing::AssociationWindowTest;
+using test::FakeDialogs;
+using test::readAll;
+using test::AssociationWindowTest;
 
 struct AssociateCall {
     QString programPath;
