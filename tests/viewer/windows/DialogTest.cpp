@@ -5,7 +5,7 @@
 
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
-#include "tests/viewer/core/FakeViewerServices.h"
+#include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/sheet/Twips.h"
 
 #include <QCoreApplication>
