@@ -185,7 +185,7 @@ void TaskKiller::setStatus(const QString& text)
     }
     Label1->setText(text);
     fitLabel();
-    emit statusChanged(text);
+    Q_EMIT statusChanged(text);
 }
 
 void TaskKiller::showProgress(std::int64_t received, std::int64_t total)
@@ -316,7 +316,7 @@ void TaskKiller::Command2()
     reportFailure(steps.startProgram());
     phase = Phase::Done;
     close();
-    emit finished();
+    Q_EMIT finished();
 }
 
 void TaskKiller::closeEvent(QCloseEvent* event)

@@ -35,7 +35,7 @@ public:
 
     QString statusText() const;
 
-signals:
+Q_SIGNALS:
     void statusChanged(const QString& text);
     // The sequence has ended and the window is closed.
     void finished();

@@ -3,8 +3,8 @@
 // command line's file) that ends once the sheet has been painted on the
 // screen the first time. bench/compare/run.sh times it from process start to
 // exit under a real X server.
-#include "viewer/core/ViewerServices.h"
-#include "viewer/core/mainform.h"
+#include "viewer/services/ViewerServices.h"
+#include "viewer/app/mainform.h"
 #include "viewer/sheet/QtPrintDevices.h"
 
 #include <QApplication>

@@ -14,9 +14,9 @@
 namespace lobex {
 namespace {
 
-using testing::makeFile;
-using testing::readAll;
-using testing::XdgSandbox;
+using test::makeFile;
+using test::readAll;
+using test::XdgSandbox;
 
 class AssocMarkerTest : public ::testing::Test {
 protected:

@@ -21,7 +21,7 @@
 namespace lobex {
 namespace {
 
-using testing::XdgSandbox;
+using test::XdgSandbox;
 
 struct ToolOutput {
     int exitCode = -1;

@@ -18,9 +18,9 @@
 namespace lobex {
 namespace {
 
-using testing::makeFile;
-using testing::readAll;
-using testing::XdgSandbox;
+using test::makeFile;
+using test::readAll;
+using test::XdgSandbox;
 
 class FakeDesktopTools final : public DesktopTools {
 public:

@@ -14,7 +14,7 @@
 namespace lobex::bindwell {
 namespace {
 
-using lobex::testing::readAll;
+using lobex::test::readAll;
 
 class IniAnswerStoreTest : public ::testing::Test {
 protected:

@@ -21,8 +21,8 @@
 namespace lobex::bindwell {
 namespace {
 
-using lobex::testing::makeFile;
-using lobex::testing::readAll;
+using lobex::test::makeFile;
+using lobex::test::readAll;
 
 struct MessageCall {
     QString title;
@@ -89,7 +89,7 @@ private:
 const QByteArray yesLine = "*.fig files are associated to Lobex.exe.\r\n";
 const QByteArray noLine = "*.fig files are not associated to Lobex.exe.\r\n";
 
-class BindwellDialog : public lobex::testing::AssociationWindowTest {
+class BindwellDialog : public lobex::test::AssociationWindowTest {
 protected:
     ToolSetup setup(const QString& folder)
     {

@@ -194,7 +194,7 @@ TEST_P(LobexExportFullDisk, OldFileStaysAndTheReasonIsGiven)
 {
     const std::string format = GetParam().format;
     fs::create_directories(work("full"));
-    const lobex::testdisk::FullDisk disk(work("full").string());
+    const lobex::test::FullDisk disk(work("full").string());
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason();
     const std::string target = "full/k." + format;

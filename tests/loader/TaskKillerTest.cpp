@@ -13,7 +13,7 @@
 
 #include <ostream>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QScreen>
@@ -467,14 +467,4 @@ TEST(TaskKillerTest, StatusLineIsBoldCentredAndInsideTheWindow)
 }
 
 }
-}
-
-int main(int argc, char* argv[])
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

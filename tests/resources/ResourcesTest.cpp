@@ -5,7 +5,6 @@
 #include "resources/LinkCursor.h"
 #include "tests/support/TestCaseNames.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -78,12 +77,3 @@ TEST(Resources, LinkCursorPointsWithTheFingertip)
 
 } // namespace
 } // namespace lobex
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

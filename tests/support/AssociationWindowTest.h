@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lobex::testing {
+namespace lobex::test {
 
 class AssociationWindowTest : public ::testing::Test {
 protected:
@@ -37,4 +37,4 @@ protected:
     XdgSandbox sandbox;
 };
 
-} // namespace lobex::testing
+} // namespace lobex::test

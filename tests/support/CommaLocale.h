@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace lobex::testlocale {
+namespace lobex::test {
 
 inline constexpr const char* commaLocaleName = "de_DE.UTF-8";
 
@@ -106,4 +106,4 @@ private:
     std::optional<std::string> lcAll_;
 };
 
-} // namespace lobex::testlocale
+} // namespace lobex::test

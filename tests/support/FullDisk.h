@@ -9,7 +9,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-namespace lobex::testdisk {
+namespace lobex::test {
 
 class FullDisk {
 public:
@@ -48,4 +48,4 @@ private:
     std::string reason_;
 };
 
-} // namespace lobex::testdisk
+} // namespace lobex::test

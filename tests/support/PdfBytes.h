@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace testpdf {
+namespace lobex::test {
 
 // The literal string after "/Key (" in the document information, with its
 // backslash escapes undone and UTF-16 (with its byte order mark) decoded;
@@ -54,4 +54,4 @@ inline std::vector<QByteArray> imageFilters(const QByteArray& pdf)
     return filters;
 }
 
-} // namespace testpdf
+} // namespace lobex::test

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace lobex::testing {
+namespace lobex::test {
 
 // The whole content of a file; empty when it cannot be read.
 inline QByteArray readAll(const QString& path)
@@ -26,4 +26,4 @@ inline bool makeFile(const QString& path, const QByteArray& content = "x")
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-} // namespace lobex::testing
+} // namespace lobex::test

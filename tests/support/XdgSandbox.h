@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace lobex::testing {
+namespace lobex::test {
 
 class XdgSandbox {
 public:
@@ -77,4 +77,4 @@ private:
     std::vector<SavedVariable> saved;
 };
 
-} // namespace lobex::testing
+} // namespace lobex::test

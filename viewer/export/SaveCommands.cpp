@@ -1,7 +1,7 @@
 #include "SaveCommands.h"
 
 #include "viewer/core/MessageText.h"
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/export/AtomicFile.h"
 
 #include <QFile>

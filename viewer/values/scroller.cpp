@@ -3,7 +3,7 @@
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/Twips.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "assoc/AssocMarker.h"
 #include "assoc/FileAssociation.h"
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 
 #include <QString>
 #include <QWidget>

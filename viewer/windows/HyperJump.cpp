@@ -1,6 +1,6 @@
 #include "HyperJump.h"
 
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 
 namespace lobex {
 

@@ -218,9 +218,9 @@ TEST(ParseDecimal, RefusesEverythingElse)
 // for C and for a locale that is named but not installed.
 TEST(UserDecimalSeparator, FollowsTheLocaleTheEnvironmentNames)
 {
-    const testlocale::CommaLocale german; // LOCPATH and LC_ALL
+    const test::CommaLocale german; // LOCPATH and LC_ALL
     if (!german.ready())
-        GTEST_SKIP() << testlocale::CommaLocale::whyNot();
+        GTEST_SKIP() << test::CommaLocale::whyNot();
     const std::string installed = std::getenv("LOCPATH");
     const std::string nowhere = installed + "/none";
     const struct {

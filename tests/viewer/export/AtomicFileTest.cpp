@@ -298,7 +298,7 @@ TEST_P(AtomicFileFullDiskTest, OldContentStaysAndTheReasonIsGiven)
 {
     const FullDiskCase& c = GetParam();
     fs::create_directories(path("disk"));
-    const testdisk::FullDisk disk(path("disk"));
+    const test::FullDisk disk(path("disk"));
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason();
     fs::create_directories(path("disk/folder"));
@@ -341,7 +341,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemNamesTheReason)
 {
     fs::create_directories(path("disk"));
     {
-        const testdisk::FullDisk disk(path("disk"));
+        const test::FullDisk disk(path("disk"));
         if (!disk.mounted())
             GTEST_SKIP() << disk.reason();
         std::ofstream(path("disk/k.svg")) << "OLD";

@@ -3,7 +3,7 @@
 // writers build (with the locale's decimal separator), and that Cancel, No, an
 // unnormalizable pattern or a failed write leave no file behind.
 
-#include "tests/viewer/core/FakeViewerServices.h"
+#include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/export/SaveCommands.h"
 
 #include "tests/support/CommaLocale.h"
@@ -21,7 +21,7 @@
 namespace lobex {
 namespace {
 
-using testing::FakeDialogs;
+using test::FakeDialogs;
 
 PatternDocument sampleDocument()
 {
@@ -181,9 +181,9 @@ TEST_F(SaveCommandsTest, ProposedNameFallsBackOnTheLoadedFile)
 // locale the environment names), whatever Qt's own locale says.
 TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
 {
-    const testlocale::CommaLocale german;
+    const test::CommaLocale german;
     if (!german.ready())
-        GTEST_SKIP() << testlocale::CommaLocale::whyNot();
+        GTEST_SKIP() << test::CommaLocale::whyNot();
     const QString path = pathOf(QStringLiteral("h.csv"));
     dialogs.saveAnswers = {path};
 

@@ -318,9 +318,9 @@ TEST(QtPrintDevicesTest, PrintedPdfHasTheTitleTheCreatorAndALosslessLogo)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray content = pdf.readAll();
-    EXPECT_EQ(testpdf::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
-    EXPECT_EQ(testpdf::infoText(content, "Creator"), QStringLiteral("Lobex"));
-    const std::vector<QByteArray> filters = testpdf::imageFilters(content);
+    EXPECT_EQ(test::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    EXPECT_EQ(test::infoText(content, "Creator"), QStringLiteral("Lobex"));
+    const std::vector<QByteArray> filters = test::imageFilters(content);
     ASSERT_FALSE(filters.empty()) << "the logo";
     for (const QByteArray& filter : filters)
         EXPECT_NE(filter, QByteArray("DCTDecode"));
@@ -334,7 +334,7 @@ TEST(QtPrintDevicesTest, PdfFileOnAFullDiskFailsAndKeepsTheOldFile)
     ASSERT_TRUE(folder.isValid());
     const std::string diskFolder = folder.filePath(QStringLiteral("disk")).toStdString();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(diskFolder)));
-    const testdisk::FullDisk disk(diskFolder);
+    const test::FullDisk disk(diskFolder);
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason();
     const QString file = QString::fromStdString(diskFolder + "/k.pdf");

@@ -381,12 +381,12 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     const QByteArray content = pdf.readAll();
     EXPECT_TRUE(content.contains("/Subtype /Image")) << "the logo";
     // The few-coloured logo is kept losslessly, never as a JPEG.
-    const std::vector<QByteArray> filters = testpdf::imageFilters(content);
+    const std::vector<QByteArray> filters = test::imageFilters(content);
     ASSERT_FALSE(filters.empty());
     for (const QByteArray& filter : filters)
         EXPECT_NE(filter, QByteArray("DCTDecode"));
-    EXPECT_EQ(testpdf::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
-    EXPECT_EQ(testpdf::infoText(content, "Creator"), QStringLiteral("Lobex"));
+    EXPECT_EQ(test::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    EXPECT_EQ(test::infoText(content, "Creator"), QStringLiteral("Lobex"));
 
     // Where the title landed: centred on about (6560, 945.5) twips, in points.
     const QString boxes = pdfText(QString::fromStdString(file), {QStringLiteral("-bbox")});

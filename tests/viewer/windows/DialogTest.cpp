@@ -5,7 +5,7 @@
 
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
-#include "tests/viewer/core/FakeViewerServices.h"
+#include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/sheet/Twips.h"
 
 #include <QCoreApplication>
@@ -22,9 +22,9 @@
 namespace lobex {
 namespace {
 
-using testing::FakeDialogs;
-using testing::readAll;
-using testing::AssociationWindowTest;
+using test::FakeDialogs;
+using test::readAll;
+using test::AssociationWindowTest;
 
 struct AssociateCall {
     QString programPath;

@@ -4,7 +4,7 @@
 
 #include "tests/support/WidgetEvents.h"
 #include "LobexSettings.h"
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/Twips.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"

@@ -4,10 +4,10 @@
 // Scale, Rotate, List, End and UpGrade commands with their dialogs answered by
 // test doubles.
 
-#include "tests/viewer/core/FakeViewerServices.h"
+#include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternStatistics.h"
-#include "viewer/core/mainform.h"
+#include "viewer/app/mainform.h"
 #include "viewer/sheet/PrintCommand.h"
 #include "viewer/sheet/Twips.h"
 #include "viewer/values/scroller.h"
@@ -36,8 +36,8 @@
 namespace lobex {
 namespace {
 
-using testing::FakeDialogs;
-using testing::FakeShell;
+using test::FakeDialogs;
+using test::FakeShell;
 
 QString dataFile(const char* name)
 {

@@ -6,7 +6,7 @@
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/export/SaveCommands.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetView.h"

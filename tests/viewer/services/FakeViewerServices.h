@@ -3,7 +3,7 @@
 // queues set up by the test, every call recorded; a shell that only records
 // the addresses it is asked to open.
 
-#include "viewer/core/ViewerServices.h"
+#include "viewer/services/ViewerServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace lobex::testing {
+namespace lobex::test {
 
 struct FileDialogCall {
     QString title;
@@ -104,4 +104,4 @@ public:
     }
 };
 
-} // namespace lobex::testing
+} // namespace lobex::test
