@@ -10,7 +10,7 @@
 #include "viewer/export/SaveCommands.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetView.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
@@ -201,8 +201,8 @@ void mainform::createSheet()
     Picture1->move(0, 0);
 
     const auto place = [this](QLabel& label, const screenSheet::TwipsRect& rect) {
-        label.setGeometry(twipsToScreenX(rect.x), twipsToScreenY(rect.y), twipsToScreenX(rect.width),
-                          twipsToScreenY(rect.height));
+        const PixelRect r = twipsRectBySize(rect.x, rect.y, rect.width, rect.height, logicalDpiX(), logicalDpiY());
+        label.setGeometry(r.x, r.y, r.width, r.height);
     };
 
     Label1 = new QLabel(Picture1);

@@ -6,18 +6,13 @@
 // note label and clears the surface before this drawing.
 
 #include "SheetSurface.h"
+#include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
 
 namespace lobex {
 
 namespace screenSheet {
-// The sheet area in twips, and the user units spanning it.
-inline constexpr double widthTwips = 6285;
-inline constexpr double heightTwips = 6855;
-inline constexpr double widthUnits = 14867.3;
-inline constexpr double heightUnits = 16965.2;
-
 struct TwipsRect {
     double x = 0;
     double y = 0;

@@ -4,7 +4,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/core/ViewerServices.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -157,11 +157,8 @@ QFont scroller::cellFont() const
 
 QRect scroller::twipsRect(double left, double top, double width, double height) const
 {
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    const int x = twipsToPixels(left, dpiX);
-    const int y = twipsToPixels(top, dpiY);
-    return QRect(x, y, twipsToPixels(left + width, dpiX) - x, twipsToPixels(top + height, dpiY) - y);
+    const PixelRect r = twipsRectByEdges(left, top, width, height, logicalDpiX(), logicalDpiY());
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 QLabel* scroller::makeLabel(QWidget* parent, const QString& name, const QString& text)

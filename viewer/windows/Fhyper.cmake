@@ -4,5 +4,5 @@ set_target_properties(lobex_fhyper PROPERTIES AUTOMOC ON)
 target_include_directories(lobex_fhyper PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lobex_fhyper
   PUBLIC Qt6::Widgets lobex_services
-  PRIVATE lobex_settings lobex_resources)
+  PRIVATE lobex_geometry lobex_settings lobex_resources)
 lobex_warnings(lobex_fhyper)

@@ -3,7 +3,7 @@
 #include "HyperJump.h"
 #include "LobexSettings.h"
 #include "resources/LinkCursor.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -135,9 +135,8 @@ int Fhyper::twipsToScreenY(double twips) const
 
 QRect Fhyper::twipsRect(double left, double top, double width, double height) const
 {
-    const int x = twipsToScreenX(left);
-    const int y = twipsToScreenY(top);
-    return QRect(x, y, twipsToScreenX(left + width) - x, twipsToScreenY(top + height) - y);
+    const PixelRect r = twipsRectByEdges(left, top, width, height, logicalDpiX(), logicalDpiY());
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 void Fhyper::placeControls()

@@ -9,7 +9,7 @@
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/core/mainform.h"
 #include "viewer/sheet/PrintCommand.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"

@@ -11,7 +11,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 
 #include <QApplication>

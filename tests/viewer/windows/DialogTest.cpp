@@ -6,7 +6,7 @@
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
 #include "tests/viewer/core/FakeViewerServices.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QCoreApplication>
 #include <QDir>

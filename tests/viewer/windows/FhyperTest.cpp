@@ -5,7 +5,7 @@
 #include "tests/support/WidgetEvents.h"
 #include "LobexSettings.h"
 #include "viewer/core/ViewerServices.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 

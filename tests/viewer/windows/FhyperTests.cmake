@@ -1,7 +1,7 @@
 # The download window and HyperJump; links only lobex_fhyper, which shows
 # that the images reach a program through the libraries that use them.
 add_executable(FhyperTest FhyperTest.cpp)
-target_link_libraries(FhyperTest PRIVATE lobex_fhyper lobex_settings lobex_widgets_test_main)
+target_link_libraries(FhyperTest PRIVATE lobex_fhyper lobex_geometry lobex_settings lobex_widgets_test_main)
 lobex_warnings(FhyperTest)
 gtest_discover_tests(FhyperTest
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
