@@ -34,7 +34,7 @@ inline constexpr SheetPoint screenChartCentre{7000, 6500};
 
 // Draws the whole content of the screen sheet onto an already cleared
 // surface in sheet units. Writes element 360 of both fields and of
-// verticalDb, and sets the just-rotated flag Text3 to "0" (build the
+// verticalDb, and clears the just-rotated flag (build the
 // mounting note before calling this). Numbers are written with the given
 // decimal separator.
 void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,

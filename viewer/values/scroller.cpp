@@ -277,13 +277,25 @@ void scroller::writeRow(int row, int azimuth, double horizontal, const QString& 
     cells.e->setText(verticalDb);
 }
 
+std::vector<ValuesRow> scroller::rowsOf(const PatternDocument& document)
+{
+    std::vector<ValuesRow> rows;
+    rows.reserve(azimuthCount);
+    for (int i = 0; i < azimuthCount; ++i) {
+        rows.push_back({leadingNumber(plainNumberText(document.horizontalField[i])),
+                        leadingNumber(plainNumberText(document.verticalField[i]))});
+    }
+    return rows;
+}
+
+void scroller::setRows(std::vector<ValuesRow> rows)
+{
+    valueRows_ = std::move(rows);
+}
+
 void scroller::fillFromDocument(const PatternDocument& document)
 {
-    clearLists();
-    for (int i = 0; i < azimuthCount; ++i) {
-        List1.append(toQString(plainNumberText(document.verticalField[i])));
-        List2.append(toQString(plainNumberText(document.horizontalField[i])));
-    }
+    setRows(rowsOf(document));
     // The table follows the document at once: the wheel and the keys scroll
     // without activating the window first.
     refreshValuesTable();
@@ -295,10 +307,9 @@ void scroller::fillFromDocument(const PatternDocument& document)
     }
 }
 
-void scroller::clearLists()
+void scroller::clearRows()
 {
-    List1.clear();
-    List2.clear();
+    valueRows_.clear();
 }
 
 void scroller::setScrollPosition(int position)
@@ -306,14 +317,15 @@ void scroller::setScrollPosition(int position)
     VScroll1->setValue(position);
 }
 
-// Rebuilds valuesTable from the lists; the visible rows stay as they are.
+// Rebuilds valuesTable from the rows; the visible rows stay as they are.
 void scroller::refreshValuesTable()
 {
     const char point = localeDecimalPoint();
+    const int handed = static_cast<int>(valueRows_.size());
     for (int i = 0; i < azimuthCount; ++i) {
-        // A position beyond the end of a list reads as empty text: 0.
-        valuesTable.horizontalValues[i] = leadingNumber(List2.value(i).toStdString());
-        valuesTable.verticalValues[i] = leadingNumber(List1.value(i).toStdString());
+        const ValuesRow row = i < handed ? valueRows_[static_cast<std::size_t>(i)] : ValuesRow{};
+        valuesTable.horizontalValues[i] = row.horizontal;
+        valuesTable.verticalValues[i] = row.vertical;
     }
     for (int i = 0; i < azimuthCount; ++i) {
         valuesTable.verticalDbTexts[i] = format0_000(fieldToDb(valuesTable.verticalValues[i]), point);
