@@ -67,7 +67,7 @@ Fhyper::Fhyper(Shell& shell, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , shell_(shell)
-    , picture2_(QStringLiteral(":/images/marlo-logo.png"))
+    , logo_(QStringLiteral(":/images/marlo-logo.png"))
 {
     setObjectName(QStringLiteral("Fhyper"));
     setWindowTitle(QStringLiteral("Download Latest Version"));
@@ -169,7 +169,7 @@ void Fhyper::placeControls()
     // pixel ratio so that it stays sharp.
     const qreal ratio = devicePixelRatioF();
     const QSize box = logoPicture_->size() * ratio;
-    QPixmap logo = QPixmap::fromImage(picture2_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap logo = QPixmap::fromImage(logo_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo.setDevicePixelRatio(ratio);
     logoPicture_->setPixmap(logo);
 
