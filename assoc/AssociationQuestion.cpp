@@ -1,6 +1,6 @@
 #include "AssociationQuestion.h"
 
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -44,7 +44,8 @@ int AssociationQuestion::px(double twips) const
 
 void AssociationQuestion::place(QWidget* widget, double left, double top, double width, double height) const
 {
-    widget->setGeometry(px(left), px(top), px(width), px(height));
+    const PixelRect r = twipsRectBySize(left, top, width, height, dpi, dpi);
+    widget->setGeometry(r.x, r.y, r.width, r.height);
 }
 
 void AssociationQuestion::showPicture(const QRect& twips, Qt::Alignment alignment, qreal ratio)

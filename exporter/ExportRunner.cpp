@@ -155,7 +155,7 @@ bool ExportRunner::exportFile(const std::string& file)
         else
             scalePattern(document, operation.mode);
         if (i + 1 < options_.operations.size())
-            document.Text3 = std::string("0");
+            document.justRotated = false;
     }
 
     std::string content;
@@ -172,7 +172,7 @@ bool ExportRunner::exportFile(const std::string& file)
             return fail(file, std::string("no ") +
                                   (options_.polarization == Polarization::horizontal ? "horizontal" : "vertical") +
                                   " value is above 0, so the pattern cannot be normalized for ComStudy");
-        content = comStudyExportContent(document, data, decimalPoint_);
+        content = comStudyExportContent(data, decimalPoint_);
         break;
     }
     case OutputFormat::stats:

@@ -1,6 +1,6 @@
 #include "loader/TaskKiller.h"
 
-#include "loader/Twips.h"
+#include "geometry/Twips.h"
 #include "loader/X11Windows.h"
 #include "viewer/core/MessageText.h"
 

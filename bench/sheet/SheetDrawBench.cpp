@@ -10,7 +10,7 @@
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/RecordingSheetSurface.h"
 #include "viewer/sheet/SheetRender.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "assoc/FileAssociation.h"
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -107,7 +107,7 @@ TEST_P(FuzzReplay, DocumentSurvivesRotationScalingAndTheExports)
         EXPECT_EQ(lineCount(csvExportContent(document, p)), 361u);
         const ComStudyData data = computeComStudy(document, p);
         if (data.normalizable) {
-            EXPECT_EQ(lineCount(comStudyExportContent(document, data)), 74u);
+            EXPECT_EQ(lineCount(comStudyExportContent(data)), 74u);
         }
     }
     EXPECT_NE(statsJson(document, buildMountingNote(document)).find("\"vertical\""), std::string::npos);

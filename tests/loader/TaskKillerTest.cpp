@@ -7,7 +7,7 @@
 // the window closes.
 
 #include "loader/TaskKiller.h"
-#include "loader/Twips.h"
+#include "geometry/Twips.h"
 
 #include <gtest/gtest.h>
 

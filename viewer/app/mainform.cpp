@@ -10,7 +10,7 @@
 #include "viewer/export/SaveCommands.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetView.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
@@ -201,8 +201,8 @@ void mainform::createSheet()
     Picture1->move(0, 0);
 
     const auto place = [this](QLabel& label, const screenSheet::TwipsRect& rect) {
-        label.setGeometry(twipsToScreenX(rect.x), twipsToScreenY(rect.y), twipsToScreenX(rect.width),
-                          twipsToScreenY(rect.height));
+        const PixelRect r = twipsRectBySize(rect.x, rect.y, rect.width, rect.height, logicalDpiX(), logicalDpiY());
+        label.setGeometry(r.x, r.y, r.width, r.height);
     };
 
     Label1 = new QLabel(Picture1);
@@ -307,8 +307,6 @@ void mainform::checkMarkerFile()
     // window, shows itself without waiting, and ends the program once
     // answered or closed. Start-up goes on either way.
     firstRun_ = Dialog::showOnFirstRun(this, dialogs_, *firstRunSetup_);
-    if (firstRun_)
-        Textass = QStringLiteral("FileExists = False");
 }
 
 void mainform::collapseMainWindow()
@@ -345,13 +343,13 @@ void mainform::loadPattern()
     Label2->setFont(linkFont);
     setLabelColors(*Label2, QColor(0, 0, 255));
     Label2->setCursor(linkCursor());
-    document_.Text3 = "0";
+    document_.justRotated = false;
     scroller& values = ensureValuesWindow();
     values.setScrollPosition(0);
     const bool sheetWasShown = sheetShown_;
     collapseMainWindow();
     Picture1->clearSheet();
-    values.clearLists();
+    values.clearRows();
 
     QString name;
     if (Text1.isEmpty()) {
@@ -469,7 +467,7 @@ void mainform::scalePattern()
 
 void mainform::rotatePattern()
 {
-    ensureValuesWindow().clearLists();
+    ensureValuesWindow().clearRows();
     std::optional<int> amount;
     while (!amount) {
         const std::optional<QString> typed =

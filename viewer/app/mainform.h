@@ -110,7 +110,6 @@ private:
 
     QString Text1 = QStringLiteral("Text1");  // file name waiting to be loaded
     QString Textfl = QStringLiteral("Text2"); // path of the marker file
-    QString Textass = QStringLiteral("Text2");
     double baseHeight = 0;
     bool sheetShown_ = false;
 

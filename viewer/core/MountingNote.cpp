@@ -30,7 +30,7 @@ std::string buildMountingNote(const PatternDocument& document)
         caption += " Comments may not include rotation. ";
     // Right after a rotation the index-plate sentence takes the place of the
     // rotation sentence.
-    if (leadingNumber(header.indexPlate()) == 1 && leadingNumber(document.Text3) == 1)
+    if (leadingNumber(header.indexPlate()) == 1 && document.justRotated)
         caption = note + " This tower has a rotatable index plate. ";
     return caption;
 }

@@ -24,8 +24,11 @@ struct PatternDocument {
 
     // State the main window keeps as text.
     std::string Textaz = "0";        // total rotation since the last .fig load
-    std::string Text3;               // "1" right after a rotation, else "0" or empty
     std::string antitext = "antitext"; // anti-rotation bracket azimuth, 0..360
+
+    // The just-rotated flag (Text3): set by a rotation, cleared by a load
+    // and by drawing the screen sheet.
+    bool justRotated = false;
 
     // Name of the pattern file last loaded, without its folder: proposed
     // output names fall back on it when the header names nothing.

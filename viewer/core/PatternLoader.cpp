@@ -316,7 +316,7 @@ LoadResult loadFig(std::string_view bytes, const std::string& shownName, const P
         header[HeaderSlot::orientation] = plainOrEmpty(mounting[1].value);
 
     document.Textaz = std::string("0");
-    document.Text3 = std::string("0");
+    document.justRotated = false;
     const bool enables = document.verticalField[0] > 0;
     return LoadSuccess{std::move(document), PatternFileKind::fig, enables};
 }
@@ -345,7 +345,7 @@ LoadResult loadPat(std::string_view bytes, const std::string& shownName, const P
     }
     for (std::size_t i = 0; i < azimuthCount; ++i)
         document.verticalField[i] = patVerticalPlaceholder;
-    document.Text3 = std::string("0");
+    document.justRotated = false;
     return LoadSuccess{std::move(document), PatternFileKind::pat, false};
 }
 
@@ -400,7 +400,7 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
         break;
     }
     PatternDocument document = previous;
-    document.Text3 = std::string("0");
+    document.justRotated = false;
     const bool enables = document.verticalField[0] > 0;
     return LoadSuccess{std::move(document), PatternFileKind::other, enables};
 }

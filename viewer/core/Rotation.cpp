@@ -71,7 +71,7 @@ void rotatePattern(PatternDocument& document, int amount)
     turnAzimuthText(header[HeaderSlot::mountAzimuth], r);
     turnAzimuthText(header[HeaderSlot::legOrientation], r);
 
-    document.Text3 = std::string("1");
+    document.justRotated = true;
 
     int k = r;
     for (int i = 0; i < azimuthCount; ++i) {

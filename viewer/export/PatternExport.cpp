@@ -134,7 +134,7 @@ std::string csvExportContent(const PatternDocument& document, Polarization polar
     return out;
 }
 
-ComStudyData computeComStudy(PatternDocument& document, Polarization polarization)
+ComStudyData computeComStudy(const PatternDocument& document, Polarization polarization)
 {
     const FieldArray& field = document.field(polarization);
     ComStudyData data;
@@ -146,7 +146,7 @@ ComStudyData computeComStudy(PatternDocument& document, Polarization polarizatio
     double sumOfSquares = 0;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth) {
         const double normalized = field[azimuth] / data.maximum;
-        document.scratchVertical[azimuth] = normalized;
+        data.normalized[azimuth] = normalized;
         sumOfSquares += normalized * normalized;
     }
     data.rms = std::sqrt(sumOfSquares / static_cast<double>(azimuthCount));
@@ -161,7 +161,7 @@ std::string comStudyConfirmationText(const ComStudyData& data, char decimalPoint
            formatHash3(data.powerFactor, decimalPoint) + ". Do you want to continue ?";
 }
 
-std::string comStudyExportContent(const PatternDocument& document, const ComStudyData& data, char decimalPoint)
+std::string comStudyExportContent(const ComStudyData& data, char decimalPoint)
 {
     std::string out;
     out.reserve(74 * 16);
@@ -172,7 +172,7 @@ std::string comStudyExportContent(const PatternDocument& document, const ComStud
         label.insert(0, 3 - label.size(), ' ');
         out += label;
         out += "     ";
-        appendFixedDecimal(out, document.scratchVertical[azimuth], 3, HalfRounding::awayFromZero, decimalPoint);
+        appendFixedDecimal(out, data.normalized[azimuth], 3, HalfRounding::awayFromZero, decimalPoint);
         out += lineEnd;
     }
     return out;

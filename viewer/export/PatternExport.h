@@ -5,6 +5,7 @@
 
 #include "viewer/core/PatternDocument.h"
 
+#include <array>
 #include <string>
 
 namespace lobex {
@@ -40,17 +41,18 @@ struct ComStudyData {
     double rms = 0;          // of the normalized values
     double powerFactor = 0;  // (1 / rms)^2
     bool normalizable = true; // false when the maximum is 0 or below
+    // Each azimuth's value divided by the maximum; all 0 when not
+    // normalizable.
+    std::array<double, 360> normalized{};
 };
 
-// Normalizes the polarization into document.scratchVertical and returns the
-// heading figures.
-ComStudyData computeComStudy(PatternDocument& document, Polarization polarization);
+// Normalizes the polarization: the normalized values and the heading figures.
+ComStudyData computeComStudy(const PatternDocument& document, Polarization polarization);
 
 // Text of the confirmation box shown before a ComStudy file is written.
 std::string comStudyConfirmationText(const ComStudyData& data, char decimalPoint = '.');
 
-// File content from the normalized values in document.scratchVertical.
-std::string comStudyExportContent(const PatternDocument& document, const ComStudyData& data,
-                                  char decimalPoint = '.');
+// File content from the normalized values and the heading figures.
+std::string comStudyExportContent(const ComStudyData& data, char decimalPoint = '.');
 
 } // namespace lobex

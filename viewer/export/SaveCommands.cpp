@@ -57,7 +57,7 @@ bool confirmComStudy(ViewerDialogs& dialogs, QWidget* parent, const ComStudyData
 
 } // namespace
 
-SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocument& document,
+SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, const PatternDocument& document,
                            ExportFormat format, Polarization polarization)
 {
     const CommandTexts texts = commandTexts(format, polarization);
@@ -85,7 +85,7 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocum
         content = csvExportContent(document, polarization, decimalPoint);
         break;
     case ExportFormat::comstudy:
-        content = comStudyExportContent(document, comStudy, decimalPoint);
+        content = comStudyExportContent(comStudy, decimalPoint);
         break;
     }
 

@@ -15,9 +15,8 @@ class ViewerDialogs;
 
 enum class SaveOutcome { written, cancelled, failed };
 
-// Runs one Save command. The ComStudy command leaves its normalized values in
-// document.scratchVertical; nothing else of the document changes.
-SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, PatternDocument& document,
+// Runs one Save command; the document does not change.
+SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, const PatternDocument& document,
                            ExportFormat format, Polarization polarization);
 
 } // namespace lobex

@@ -139,7 +139,7 @@ void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, c
     surface.setForeColor(sheetColors::lightGrey);
     surface.setFontSize(40);
     surface.setCurrentPoint({1500, 5400});
-    document.Text3.assign(1, '0');
+    document.justRotated = false;
 
     drawTraces(surface, document, chart, statistics.k);
     drawGrid(surface, chart);

@@ -6,18 +6,13 @@
 // note label and clears the surface before this drawing.
 
 #include "SheetSurface.h"
+#include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
 
 namespace lobex {
 
 namespace screenSheet {
-// The sheet area in twips, and the user units spanning it.
-inline constexpr double widthTwips = 6285;
-inline constexpr double heightTwips = 6855;
-inline constexpr double widthUnits = 14867.3;
-inline constexpr double heightUnits = 16965.2;
-
 struct TwipsRect {
     double x = 0;
     double y = 0;
@@ -39,7 +34,7 @@ inline constexpr SheetPoint screenChartCentre{7000, 6500};
 
 // Draws the whole content of the screen sheet onto an already cleared
 // surface in sheet units. Writes element 360 of both fields and of
-// verticalDb, and sets the just-rotated flag Text3 to "0" (build the
+// verticalDb, and clears the just-rotated flag (build the
 // mounting note before calling this). Numbers are written with the given
 // decimal separator.
 void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,

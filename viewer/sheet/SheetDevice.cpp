@@ -1,7 +1,7 @@
 #include "SheetDevice.h"
 
 #include "PatternSheet.h"
-#include "Twips.h"
+#include "geometry/Twips.h"
 
 namespace lobex {
 namespace {
@@ -12,8 +12,8 @@ constexpr double pdfPixelsPerInch = 600;
 SheetDevice SheetDevice::screenSheet(double dpi)
 {
     SheetDevice device;
-    device.scaleX = twipsToPixelsF(screenSheet::widthTwips, dpi) / screenSheet::widthUnits;
-    device.scaleY = twipsToPixelsF(screenSheet::heightTwips, dpi) / screenSheet::heightUnits;
+    device.scaleX = screenSheet::pixelsPerUnitX(dpi);
+    device.scaleY = screenSheet::pixelsPerUnitY(dpi);
     device.drawWidthPixel = dpi / screenPixelDpi;
     return device;
 }

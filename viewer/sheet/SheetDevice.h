@@ -16,7 +16,6 @@ struct SheetDevice {
     bool antialiased = true;
 
     SheetPoint toDevice(SheetPoint p) const { return {originX + p.x * scaleX, originY + p.y * scaleY}; }
-    SheetPoint fromDevice(SheetPoint p) const { return {(p.x - originX) / scaleX, (p.y - originY) / scaleY}; }
 
     // The screen sheet (6285 x 6855 twips spanned by 14867.3 x 16965.2 sheet
     // units) on a painter whose coordinates are pixels at the given logical

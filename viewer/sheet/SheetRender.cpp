@@ -6,7 +6,7 @@
 #include "PrintedSheet.h"
 #include "PrinterFont.h"
 #include "SheetText.h"
-#include "Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
@@ -34,9 +34,9 @@ constexpr double pdfResolution = 1200;
 void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNote)
 {
     const auto toUnits = [](const screenSheet::TwipsRect& r) {
-        const double perTwipX = screenSheet::widthUnits / screenSheet::widthTwips;
-        const double perTwipY = screenSheet::heightUnits / screenSheet::heightTwips;
-        return std::array<double, 4>{r.x * perTwipX, r.y * perTwipY, r.width * perTwipX, r.height * perTwipY};
+        using screenSheet::unitsPerTwipX, screenSheet::unitsPerTwipY;
+        return std::array<double, 4>{r.x * unitsPerTwipX, r.y * unitsPerTwipY, r.width * unitsPerTwipX,
+                                     r.height * unitsPerTwipY};
     };
 
     SheetFont noteFont{"Arial", screenSheet::mountingNoteFontPoints, true, false, false};

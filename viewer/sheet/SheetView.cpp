@@ -3,7 +3,7 @@
 #include "PainterSheetSurface.h"
 #include "PatternSheet.h"
 #include "SheetDevice.h"
-#include "Twips.h"
+#include "geometry/Twips.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
+#include "geometry/Twips.h"
 #include "viewer/services/ViewerServices.h"
-#include "viewer/sheet/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -157,11 +157,8 @@ QFont scroller::cellFont() const
 
 QRect scroller::twipsRect(double left, double top, double width, double height) const
 {
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    const int x = twipsToPixels(left, dpiX);
-    const int y = twipsToPixels(top, dpiY);
-    return QRect(x, y, twipsToPixels(left + width, dpiX) - x, twipsToPixels(top + height, dpiY) - y);
+    const PixelRect r = twipsRectByEdges(left, top, width, height, logicalDpiX(), logicalDpiY());
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 QLabel* scroller::makeLabel(QWidget* parent, const QString& name, const QString& text)
@@ -280,13 +277,25 @@ void scroller::writeRow(int row, int azimuth, double horizontal, const QString& 
     cells.e->setText(verticalDb);
 }
 
+std::vector<ValuesRow> scroller::rowsOf(const PatternDocument& document)
+{
+    std::vector<ValuesRow> rows;
+    rows.reserve(azimuthCount);
+    for (int i = 0; i < azimuthCount; ++i) {
+        rows.push_back({leadingNumber(plainNumberText(document.horizontalField[i])),
+                        leadingNumber(plainNumberText(document.verticalField[i]))});
+    }
+    return rows;
+}
+
+void scroller::setRows(std::vector<ValuesRow> rows)
+{
+    valueRows_ = std::move(rows);
+}
+
 void scroller::fillFromDocument(const PatternDocument& document)
 {
-    clearLists();
-    for (int i = 0; i < azimuthCount; ++i) {
-        List1.append(toQString(plainNumberText(document.verticalField[i])));
-        List2.append(toQString(plainNumberText(document.horizontalField[i])));
-    }
+    setRows(rowsOf(document));
     // The table follows the document at once: the wheel and the keys scroll
     // without activating the window first.
     refreshValuesTable();
@@ -298,10 +307,9 @@ void scroller::fillFromDocument(const PatternDocument& document)
     }
 }
 
-void scroller::clearLists()
+void scroller::clearRows()
 {
-    List1.clear();
-    List2.clear();
+    valueRows_.clear();
 }
 
 void scroller::setScrollPosition(int position)
@@ -309,14 +317,15 @@ void scroller::setScrollPosition(int position)
     VScroll1->setValue(position);
 }
 
-// Rebuilds valuesTable from the lists; the visible rows stay as they are.
+// Rebuilds valuesTable from the rows; the visible rows stay as they are.
 void scroller::refreshValuesTable()
 {
     const char point = localeDecimalPoint();
+    const int handed = static_cast<int>(valueRows_.size());
     for (int i = 0; i < azimuthCount; ++i) {
-        // A position beyond the end of a list reads as empty text: 0.
-        valuesTable.horizontalValues[i] = leadingNumber(List2.value(i).toStdString());
-        valuesTable.verticalValues[i] = leadingNumber(List1.value(i).toStdString());
+        const ValuesRow row = i < handed ? valueRows_[static_cast<std::size_t>(i)] : ValuesRow{};
+        valuesTable.horizontalValues[i] = row.horizontal;
+        valuesTable.verticalValues[i] = row.vertical;
     }
     for (int i = 0; i < azimuthCount; ++i) {
         valuesTable.verticalDbTexts[i] = format0_000(fieldToDb(valuesTable.verticalValues[i]), point);

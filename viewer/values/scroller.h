@@ -1,9 +1,9 @@
 #pragma once
 // The values window: ten rows of azimuth, horizontal field and dB, vertical
 // field and dB, scrolling through the 360 azimuths of the loaded pattern.
-// The main window fills two text lists; the window rebuilds its table from
-// them at every fill and whenever it becomes active, so scrolling shows the
-// document as it is whatever window has the focus. Arrow, page, Home and End
+// The main window hands it a table of rows; the window rebuilds its own table
+// from them at every fill and whenever it becomes active, so scrolling shows
+// the document as it is whatever window has the focus. Arrow, page, Home and End
 // keys and the wheel over the rows scroll; Ctrl+C copies the whole table.
 
 #include "viewer/values/ValuesTable.h"
@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QFont;
 class QLabel;
@@ -30,15 +31,20 @@ public:
 
     explicit scroller(QWidget* parent = nullptr);
 
-    // The values as texts, index = azimuth: vertical in List1, horizontal in
-    // List2. The only channel from the document to valuesTable.
-    QStringList List1;
-    QStringList List2;
+    // The rows of a document, index = azimuth 0..359: each value as its
+    // number text gives it, to 15 significant digits.
+    static std::vector<ValuesRow> rowsOf(const PatternDocument& document);
 
-    // Refills the lists from the document and writes the ten rows for
+    // The rows handed to the window, index = azimuth: the only channel from
+    // the document to valuesTable, read at the next refresh. An azimuth
+    // beyond the end reads as 0.
+    void setRows(std::vector<ValuesRow> rows);
+    const std::vector<ValuesRow>& rows() const { return valueRows_; }
+    void clearRows();
+
+    // Hands the window the document's rows and writes the ten rows for
     // azimuths 0..9 with the document's values and dB texts.
     void fillFromDocument(const PatternDocument& document);
-    void clearLists();
     // Sets the first azimuth shown; the rows follow.
     void setScrollPosition(int position);
 
@@ -78,6 +84,7 @@ private:
     void forwardWheel(QWheelEvent* event);
     QRect twipsRect(double left, double top, double width, double height) const;
 
+    std::vector<ValuesRow> valueRows_;
     ValuesTable valuesTable;
     QWidget* Panel3D1 = nullptr;
     QLabel* Label1 = nullptr;

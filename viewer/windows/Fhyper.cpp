@@ -3,7 +3,7 @@
 #include "HyperJump.h"
 #include "LobexSettings.h"
 #include "resources/LinkCursor.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -67,7 +67,7 @@ Fhyper::Fhyper(Shell& shell, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , shell_(shell)
-    , picture2_(QStringLiteral(":/images/marlo-logo.png"))
+    , logo_(QStringLiteral(":/images/marlo-logo.png"))
 {
     setObjectName(QStringLiteral("Fhyper"));
     setWindowTitle(QStringLiteral("Download Latest Version"));
@@ -135,9 +135,8 @@ int Fhyper::twipsToScreenY(double twips) const
 
 QRect Fhyper::twipsRect(double left, double top, double width, double height) const
 {
-    const int x = twipsToScreenX(left);
-    const int y = twipsToScreenY(top);
-    return QRect(x, y, twipsToScreenX(left + width) - x, twipsToScreenY(top + height) - y);
+    const PixelRect r = twipsRectByEdges(left, top, width, height, logicalDpiX(), logicalDpiY());
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 void Fhyper::placeControls()
@@ -170,7 +169,7 @@ void Fhyper::placeControls()
     // pixel ratio so that it stays sharp.
     const qreal ratio = devicePixelRatioF();
     const QSize box = logoPicture_->size() * ratio;
-    QPixmap logo = QPixmap::fromImage(picture2_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap logo = QPixmap::fromImage(logo_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo.setDevicePixelRatio(ratio);
     logoPicture_->setPixmap(logo);
 

@@ -17,9 +17,6 @@ class Fhyper : public QWidget {
 public:
     explicit Fhyper(Shell& shell, QWidget* parent = nullptr);
 
-    // The maker's logo bitmap that the printed sheet draws; never shown here.
-    const QImage& Picture2() const { return picture2_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,7 +29,7 @@ private:
     int twipsToScreenY(double twips) const;
 
     Shell& shell_;
-    QImage picture2_;
+    QImage logo_; // the maker's logo, scaled into logoPicture_
     QWidget* logoStrip_ = nullptr;
     QLabel* logoPicture_ = nullptr;
     QLabel* registeredSign_ = nullptr;

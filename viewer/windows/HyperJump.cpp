@@ -4,9 +4,9 @@
 
 namespace lobex {
 
-int HyperJump(Shell& shell, const QString& address)
+bool HyperJump(Shell& shell, const QString& address)
 {
-    return shell.openUrl(address) ? hyperJumpOpened : hyperJumpNoHandler;
+    return shell.openUrl(address);
 }
 
 } // namespace lobex

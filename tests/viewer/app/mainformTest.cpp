@@ -9,7 +9,7 @@
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/app/mainform.h"
 #include "viewer/sheet/PrintCommand.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
@@ -499,8 +499,7 @@ TEST_F(MainformTest, ValuesWindowKeepsShowingTheDocumentAfterALoadThatReadNothin
             EXPECT_EQ(shown("dbh", row), QString::fromStdString(before.horizontalDb[azimuth]));
             EXPECT_EQ(shown("e", row), QString::fromStdString(before.verticalDb[azimuth]));
         }
-        EXPECT_EQ(values->List1.size(), 360);
-        EXPECT_EQ(values->List2.size(), 360);
+        EXPECT_EQ(values->rows().size(), 360u);
         window.reset();
     }
 }
@@ -581,7 +580,7 @@ TEST_F(MainformTest, RotateAsksAgainUntilAWholeAmountInRange)
     EXPECT_DOUBLE_EQ(window->document().horizontalField[90], before.horizontalField[0]);
     EXPECT_DOUBLE_EQ(window->document().verticalField[0], before.verticalField[270]);
     EXPECT_EQ(window->document().Textaz, "90");
-    EXPECT_EQ(window->document().Text3, "0");
+    EXPECT_FALSE(window->document().justRotated);
     EXPECT_TRUE(label("Label1")->text().contains(QStringLiteral("rotat")));
     EXPECT_TRUE(isSheetShown());
 }
@@ -612,8 +611,7 @@ TEST_F(MainformTest, ListShowsOneValuesWindowBesideTheSheet)
     EXPECT_TRUE(values->isVisible());
     EXPECT_FALSE(values->isModal());
     EXPECT_EQ(window->size(), sheetShownSize());
-    EXPECT_EQ(values->List1.size(), 360);
-    EXPECT_EQ(values->List2.size(), 360);
+    EXPECT_EQ(values->rows().size(), 360u);
 
     item("lst")->trigger();
     EXPECT_EQ(window->valuesWindow(), values);

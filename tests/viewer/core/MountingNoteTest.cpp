@@ -15,7 +15,7 @@ struct NoteCase {
     const char* mountKind;
     const char* bracketNote;
     const char* Textaz;
-    const char* Text3;
+    bool justRotated;
     const char* indexPlate;
     const char* expected;
 };
@@ -44,7 +44,7 @@ TEST_P(MountingNoteTest, BuildsTheCaption)
     header[HeaderSlot::orientation] = "45";
     document.antitext = "240";
     document.Textaz = c.Textaz;
-    document.Text3 = c.Text3;
+    document.justRotated = c.justRotated;
     EXPECT_EQ(buildMountingNote(document), c.expected);
 }
 
@@ -53,18 +53,18 @@ const std::string legAndBracket = std::string("Top mounted.") + legSentence + br
 INSTANTIATE_TEST_SUITE_P(
     Cases, MountingNoteTest,
     testing::Values(
-        NoteCase{"CommentsOnly", "n", "l", "y", "0", "0", "0", "Top mounted."},
-        NoteCase{"LegWithBracket", "y", "l", "y", "0", "0", "0", legAndBracket.c_str()},
-        NoteCase{"LegWithoutBracket", "y", "l", "n", "0", "0", "0", "Top mounted. The antenna is mounted on the  120\u00B0 tower leg. "},
-        NoteCase{"FaceIgnoresBracket", "y", "f", "y", "0", "0", "0", "Top mounted. The antenna is mounted on the 45\u00B0 tower face. "},
-        NoteCase{"NoMountingItems", "", "", "", "0", "0", "0", ""},
-        NoteCase{"CapitalLeg", "y", "L", "y", "0", "0", "0", ""},
-        NoteCase{"BracketWithoutMountNote", "", "l", "y", "0", "0", "0", bracketSentence},
-        NoteCase{"Rotated", "n", "l", "y", "90", "0", "0", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"RotatedFullTurn", "n", "l", "y", "360", "0", "1", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"JustRotatedWithIndexPlate", "n", "l", "y", "90", "1", "1", "Top mounted. This tower has a rotatable index plate. "},
-        NoteCase{"JustRotatedWithoutIndexPlate", "n", "l", "y", "90", "1", "0", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"IndexPlateAfterRotationByZero", "n", "l", "y", "0", "1", "1", "Top mounted. This tower has a rotatable index plate. "}),
+        NoteCase{"CommentsOnly", "n", "l", "y", "0", false, "0", "Top mounted."},
+        NoteCase{"LegWithBracket", "y", "l", "y", "0", false, "0", legAndBracket.c_str()},
+        NoteCase{"LegWithoutBracket", "y", "l", "n", "0", false, "0", "Top mounted. The antenna is mounted on the  120\u00B0 tower leg. "},
+        NoteCase{"FaceIgnoresBracket", "y", "f", "y", "0", false, "0", "Top mounted. The antenna is mounted on the 45\u00B0 tower face. "},
+        NoteCase{"NoMountingItems", "", "", "", "0", false, "0", ""},
+        NoteCase{"CapitalLeg", "y", "L", "y", "0", false, "0", ""},
+        NoteCase{"BracketWithoutMountNote", "", "l", "y", "0", false, "0", bracketSentence},
+        NoteCase{"Rotated", "n", "l", "y", "90", false, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"RotatedFullTurn", "n", "l", "y", "360", false, "1", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"JustRotatedWithIndexPlate", "n", "l", "y", "90", true, "1", "Top mounted. This tower has a rotatable index plate. "},
+        NoteCase{"JustRotatedWithoutIndexPlate", "n", "l", "y", "90", true, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"IndexPlateAfterRotationByZero", "n", "l", "y", "0", true, "1", "Top mounted. This tower has a rotatable index plate. "}),
     [](const testing::TestParamInfo<NoteCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -126,7 +126,21 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
     EXPECT_EQ(document.verticalField[0], 0.25);
     EXPECT_EQ(document.verticalField[359], -0.125);
     EXPECT_EQ(document.Textaz, "0");
-    EXPECT_EQ(document.Text3, "0");
+}
+
+// Every load clears the just-rotated flag, whatever kind of file it reads.
+TEST(PatternLoader, EveryLoadClearsTheJustRotatedFlag)
+{
+    const std::string pat = joinLines(std::vector<std::string>(360, "0.5"));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"site.fig", FigFile().bytes()}, {"ridge.pat", pat}, {"picture.gif", "GIF89a"}};
+    for (const auto& c : cases) {
+        PatternDocument previous = loadOk(FigFile().bytes()).document;
+        previous.justRotated = true;
+        EXPECT_FALSE(loadOk(c.bytes, c.name, previous).document.justRotated) << c.name;
+    }
 }
 
 TEST(FigLoader, HeaderTextsDropControlCharactersAndConvertToUtf8)

@@ -90,7 +90,7 @@ TEST(Rotation, RecomputesTheDbTextsAndSetsTheRotatedFlag)
     EXPECT_EQ(document.horizontalDb[10], "-6.021");
     EXPECT_EQ(document.horizontalDb[0], "-9.119"); // the value 0.35 from azimuth 350
     EXPECT_EQ(document.verticalDb[10], "0.000");
-    EXPECT_EQ(document.Text3, "1");
+    EXPECT_TRUE(document.justRotated);
     EXPECT_EQ(document.horizontalField[361], 7);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -212,7 +213,7 @@ TEST(ComStudyExport, CardioidByteForByte)
     const PatternDocument before = document;
     const ComStudyData data = computeComStudy(document, Polarization::horizontal);
     ASSERT_TRUE(data.normalizable);
-    const std::string content = comStudyExportContent(document, data);
+    const std::string content = comStudyExportContent(data);
     EXPECT_EQ(content, readFile(LOBEX_TEST_DATA "/export/cardioid-h.pat"));
     const std::vector<std::string> lines = splitLines(content);
     ASSERT_EQ(lines.size(), 74u);
@@ -225,17 +226,21 @@ TEST(ComStudyExport, CardioidByteForByte)
     EXPECT_EQ(comStudyConfirmationText(data),
               "The pattern will be saved with a maximum field value of 1.000 and a Power Factor=2.667. Do you want "
               "to continue ?");
-    // The fields stay as they were; the normalized copy sits in the scratch array.
+    // The normalized values come with the result; the document stays as it
+    // was.
+    EXPECT_DOUBLE_EQ(data.normalized[0], 1.0);
+    for (std::size_t azimuth = 0; azimuth < data.normalized.size(); ++azimuth)
+        EXPECT_DOUBLE_EQ(data.normalized[azimuth], document.horizontalField[azimuth] / data.maximum) << azimuth;
     EXPECT_EQ(document.horizontalField, before.horizontalField);
     EXPECT_EQ(document.verticalField, before.verticalField);
-    EXPECT_DOUBLE_EQ(document.scratchVertical[0], 1.0);
+    EXPECT_EQ(document.scratchVertical, before.scratchVertical);
 }
 
 TEST(ComStudyExport, EqualValuesGiveOnesWithAPoint)
 {
     PatternDocument document = documentWith(1e-9); // the placeholder of a .pat load
     const ComStudyData data = computeComStudy(document, Polarization::vertical);
-    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data));
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(data));
     ASSERT_EQ(lines.size(), 74u);
     EXPECT_EQ(lines[0], "Pattern RMS=1.");
     EXPECT_EQ(lines[1], "Power Factor=1.");
@@ -255,7 +260,7 @@ TEST(ComStudyExport, MaximumBetweenTheSampledAzimuths)
     document.horizontalField[7] = 1;
     document.horizontalField[30] = 0.999;
     const ComStudyData data = computeComStudy(document, Polarization::horizontal);
-    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data));
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(data));
     EXPECT_EQ(lines[2 + 6], " 30     0.999");
     for (std::size_t i = 2; i < lines.size(); ++i)
         EXPECT_NE(lines[i].substr(8), "1.000") << lines[i];
@@ -269,7 +274,7 @@ TEST(ComStudyExport, DecimalComma)
 {
     PatternDocument document = cardioid();
     const ComStudyData data = computeComStudy(document, Polarization::horizontal);
-    const std::vector<std::string> lines = splitLines(comStudyExportContent(document, data, ','));
+    const std::vector<std::string> lines = splitLines(comStudyExportContent(data, ','));
     EXPECT_EQ(lines[0], "Pattern RMS=,612");
     EXPECT_EQ(lines[1], "Power Factor=2,667");
     EXPECT_EQ(lines[2], "  0     1,000");
@@ -278,11 +283,10 @@ TEST(ComStudyExport, DecimalComma)
 TEST(ComStudyExport, NoValueAboveZeroCannotBeNormalized)
 {
     for (double value : {0.0, -0.5}) {
-        PatternDocument document = documentWith(value);
-        document.scratchVertical[0] = 42;
+        const PatternDocument document = documentWith(value);
         const ComStudyData data = computeComStudy(document, Polarization::horizontal);
         EXPECT_FALSE(data.normalizable) << value;
-        EXPECT_EQ(document.scratchVertical[0], 42) << value;
+        EXPECT_EQ(data.normalized, (std::array<double, 360>{})) << value;
     }
 }
 

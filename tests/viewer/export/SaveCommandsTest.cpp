@@ -94,7 +94,7 @@ std::string engineContent(const PatternDocument& source, ExportFormat format, Po
         break;
     }
     const ComStudyData data = computeComStudy(document, polarization);
-    return comStudyExportContent(document, data, decimalPoint);
+    return comStudyExportContent(data, decimalPoint);
 }
 
 class EachSaveCommand : public SaveCommandsTest, public ::testing::WithParamInterface<SaveCase> {};

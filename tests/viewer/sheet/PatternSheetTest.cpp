@@ -232,9 +232,9 @@ TEST_F(ScreenSheetTest, DrawingClearsTheRotationFlagAndClosesTheTraces)
     document.horizontalField[0] = 0.9;
     document.verticalField[0] = 0.6;
     document.verticalDb[0] = "-4.437";
-    document.Text3 = "1";
+    document.justRotated = true;
     draw(document);
-    EXPECT_EQ(document.Text3, "0");
+    EXPECT_FALSE(document.justRotated);
     EXPECT_EQ(document.horizontalField[360], 0.9);
     EXPECT_EQ(document.verticalField[360], 0.6);
     EXPECT_EQ(document.verticalDb[360], "-4.437");

@@ -48,9 +48,6 @@ TEST(SheetDeviceTest, PrinterPageIsInTwips)
     EXPECT_DOUBLE_EQ(p.x, 600);
     EXPECT_DOUBLE_EQ(p.y, 1200);
     EXPECT_EQ(device.drawWidthPixel, 1);
-    const SheetPoint back = device.fromDevice(p);
-    EXPECT_DOUBLE_EQ(back.x, 1440);
-    EXPECT_DOUBLE_EQ(back.y, 2880);
 }
 
 TEST(SheetDeviceTest, PdfDrawWidthPixelIsA600thInch)

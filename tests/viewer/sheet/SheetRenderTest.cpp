@@ -89,10 +89,10 @@ class PngRenderTest : public SheetRenderTest, public testing::WithParamInterface
 TEST_P(PngRenderTest, ScreenSheetAtTheChosenDpi)
 {
     const std::string file = path("sheet.png");
-    document.Text3 = "1";
+    document.justRotated = true;
     const WriteResult result = renderSheetToFile(document, SheetFileFormat::png, file, {GetParam().dpi, {}});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(document.Text3, "0");
+    EXPECT_FALSE(document.justRotated);
     EXPECT_EQ(document.horizontalField[360], document.horizontalField[0]);
 
     const QImage image(QString::fromStdString(file));

@@ -4,7 +4,7 @@
 
 #include "viewer/sheet/SheetView.h"
 
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/sheet/Twips.h"
+#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 
 #include <QApplication>
@@ -32,6 +32,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace lobex {
 namespace {
@@ -148,24 +149,26 @@ TEST(Scroller, HeadsHaveTheirTextsAndColours)
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(64, 64, 64));
 }
 
-TEST(Scroller, FillWritesTheListsAsPlainNumberTexts)
+// The window gets one row per azimuth, each value as its number text gives
+// it (15 significant digits), replacing whatever rows it had.
+TEST(Scroller, FillHandsTheWindowOneRowPerAzimuth)
 {
     scroller window;
     PatternDocument document = distinctPattern();
     document.verticalField[7] = 1e-9;
-    window.List1 = QStringList{QStringLiteral("stale")};
+    document.horizontalField[8] = 0.1 + 0.2; // 0.30000000000000004
+    window.setRows({ValuesRow{9, 9}});
     window.fillFromDocument(document);
 
-    ASSERT_EQ(window.List1.size(), 360);
-    ASSERT_EQ(window.List2.size(), 360);
-    EXPECT_EQ(window.List1[7], QStringLiteral("1E-09"));
-    EXPECT_EQ(window.List1[0], QStringLiteral("0.5"));
-    EXPECT_EQ(window.List2[0], QStringLiteral("0.001"));
-    EXPECT_EQ(window.List2[359], QString::fromStdString(plainNumberText(document.horizontalField[359])));
+    ASSERT_EQ(window.rows().size(), 360u);
+    EXPECT_EQ(window.rows()[7].vertical, 1e-9);
+    EXPECT_EQ(window.rows()[0], (ValuesRow{0.001, 0.5}));
+    EXPECT_EQ(window.rows()[8].horizontal, 0.3);
+    EXPECT_EQ(window.rows()[359].horizontal, leadingNumber(plainNumberText(document.horizontalField[359])));
+    EXPECT_EQ(scroller::rowsOf(document), window.rows());
 
-    window.clearLists();
-    EXPECT_TRUE(window.List1.isEmpty());
-    EXPECT_TRUE(window.List2.isEmpty());
+    window.clearRows();
+    EXPECT_TRUE(window.rows().empty());
 }
 
 TEST(Scroller, FillShowsAzimuthsZeroToNineWhateverTheScrollPosition)
@@ -236,19 +239,18 @@ TEST(Scroller, DraggingTheThumbFollowsTheRows)
 
 struct DbCase {
     double value;
-    const char* listText; // as the list holds it
     const char* dbText;
     const char* shown;
 };
 
 void PrintTo(const DbCase& c, std::ostream* out)
 {
-    *out << c.listText;
+    *out << c.value;
 }
 
 class ScrollerDb : public ::testing::TestWithParam<DbCase> {};
 
-// The values reach the table through the lists and come back as numbers.
+// The values reach the table through the rows handed to the window.
 TEST_P(ScrollerDb, TableGivesTheDbTextOfEachValue)
 {
     const DbCase& c = GetParam();
@@ -257,7 +259,7 @@ TEST_P(ScrollerDb, TableGivesTheDbTextOfEachValue)
     document.verticalField[355] = c.value;
     document.horizontalField[356] = c.value;
     window.fillFromDocument(document);
-    EXPECT_EQ(window.List1[355], QString::fromLatin1(c.listText));
+    EXPECT_EQ(window.rows()[355].vertical, c.value);
     activate(window);
     window.setScrollPosition(350);
     EXPECT_EQ(cell(window, "e", 5), QString::fromLatin1(c.dbText));
@@ -267,26 +269,34 @@ TEST_P(ScrollerDb, TableGivesTheDbTextOfEachValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollerDb,
-                         ::testing::Values(DbCase{0.0, "0", "-480.000", "0.000"},
+                         ::testing::Values(DbCase{0.0, "-480.000", "0.000"},
                                            // The placeholder of a .pat file's vertical values.
-                                           DbCase{1e-9, "1E-09", "-180.000", "0.000"},
-                                           DbCase{1.0, "1", "0.000", "1.000"},
-                                           DbCase{0.5, "0.5", "-6.021", "0.500"},
+                                           DbCase{1e-9, "-180.000", "0.000"},
+                                           DbCase{1.0, "0.000", "1.000"},
+                                           DbCase{0.5, "-6.021", "0.500"},
                                            // A negative (phase-inverted) value has the level of its magnitude.
-                                           DbCase{-0.5, "-0.5", "-6.021", "-0.500"}),
+                                           DbCase{-0.5, "-6.021", "-0.500"}),
                          [](const ::testing::TestParamInfo<DbCase>& testCase) {
                              return "Value" + testName::number(testCase.param.value);
                          });
 
-TEST(Scroller, EmptyListsReadAsZero)
+TEST(Scroller, AzimuthsBeyondTheRowsReadAsZero)
 {
     scroller window;
-    window.clearLists();
+    window.clearRows();
     activate(window);
     window.setScrollPosition(3);
     EXPECT_EQ(cell(window, "h", 0), QStringLiteral("0.000"));
     EXPECT_EQ(cell(window, "e", 9), QStringLiteral("-480.000"));
     EXPECT_EQ(cell(window, "az", 9), azimuthText(12));
+
+    window.setRows(std::vector<ValuesRow>(4, ValuesRow{0.5, 0.25}));
+    activate(window);
+    window.setScrollPosition(2);
+    EXPECT_EQ(cell(window, "h", 1), QStringLiteral("0.500"));
+    EXPECT_EQ(cell(window, "v", 1), QStringLiteral("0.250"));
+    EXPECT_EQ(cell(window, "h", 2), QStringLiteral("0.000"));
+    EXPECT_EQ(cell(window, "e", 2), QStringLiteral("-480.000"));
 }
 
 struct TooltipCase {
@@ -361,9 +371,11 @@ TEST(Scroller, ClickingAzimuthRefreshesTheTableButNotTheRows)
     window.setScrollPosition(0);
     const QString before = cell(window, "h", 3);
 
-    // The lists change (a new fill would); the table keeps the old values
+    // The rows change (a new fill would); the table keeps the old values
     // until it is refreshed.
-    window.List2[4] = QStringLiteral("0.25");
+    std::vector<ValuesRow> changed = window.rows();
+    changed[4].horizontal = 0.25;
+    window.setRows(changed);
     window.setScrollPosition(1);
     EXPECT_EQ(cell(window, "h", 3), fixed3(0.005));
 
@@ -384,7 +396,9 @@ TEST(Scroller, ActivationRefreshesTheTable)
     scroller window;
     window.fillFromDocument(distinctPattern());
     activate(window);
-    window.List1[20] = QStringLiteral("0.1");
+    std::vector<ValuesRow> changed = window.rows();
+    changed[20].vertical = 0.1;
+    window.setRows(changed);
     activate(window);
     window.setScrollPosition(20);
     EXPECT_EQ(cell(window, "v", 0), QStringLiteral("0.100"));
@@ -653,7 +667,7 @@ TEST(Scroller, CloseHidesTheWindowAndKeepsItsContents)
     ASSERT_NE(close, nullptr);
     click(close);
     EXPECT_TRUE(window.isHidden());
-    EXPECT_EQ(window.List1.size(), 360);
+    EXPECT_EQ(window.rows().size(), 360u);
     EXPECT_EQ(cell(window, "az", 9), azimuthText(9));
     window.show();
     EXPECT_TRUE(window.isVisible());

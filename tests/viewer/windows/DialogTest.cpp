@@ -5,8 +5,8 @@
 
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
+#include "geometry/Twips.h"
 #include "tests/viewer/services/FakeViewerServices.h"
-#include "viewer/sheet/Twips.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The download window: every element of its table with its text, font and
 // colour, no window icon, the link handing the download page address to the
-// shell on each click, and the logo bitmap it holds for the printed sheet.
+// shell on each click, and the maker's logo shown in its box.
 
 #include "tests/support/WidgetEvents.h"
 #include "LobexSettings.h"
+#include "geometry/Twips.h"
 #include "viewer/services/ViewerServices.h"
-#include "viewer/sheet/Twips.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 
@@ -49,16 +49,15 @@ QString downloadAddress()
 TEST(HyperJump, HandsTheAddressToTheShell)
 {
     RecordingShell shell;
-    const int result = HyperJump(shell, QStringLiteral("https://example.org/a page"));
+    EXPECT_TRUE(HyperJump(shell, QStringLiteral("https://example.org/a page")));
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("https://example.org/a page")});
-    EXPECT_GT(result, 32);
 }
 
-TEST(HyperJump, ReportsAFailingShellWithASmallCode)
+TEST(HyperJump, ReportsAFailingShell)
 {
     RecordingShell shell;
     shell.answer = false;
-    EXPECT_LE(HyperJump(shell, downloadAddress()), 32);
+    EXPECT_FALSE(HyperJump(shell, downloadAddress()));
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
@@ -203,15 +202,21 @@ TEST(Fhyper, EachLinkClickOpensTheDownloadPage)
     EXPECT_EQ(shell.opened.size(), 3);
 }
 
-TEST(Fhyper, Picture2HoldsTheMakersLogo)
+TEST(Fhyper, ShowsTheMakersLogoScaledIntoItsBox)
 {
     RecordingShell shell;
     Fhyper window(shell);
-    const QImage& logo = window.Picture2();
-    ASSERT_FALSE(logo.isNull());
-    EXPECT_EQ(logo.size(), QSize(476, 141));
+    QLabel* picture = label(window, "logoPicture");
+    ASSERT_NE(picture, nullptr);
     const QImage resource(QStringLiteral(":/images/marlo-logo.png"));
-    EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32), resource.convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(resource.size(), QSize(476, 141));
+    const qreal ratio = window.devicePixelRatioF();
+    const QImage expected =
+        resource.scaled(picture->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = picture->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace
