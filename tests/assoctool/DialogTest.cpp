@@ -417,13 +417,16 @@ TEST_P(ViewerBesideTheTool, IsRegisteredOnlyWhenItCanRun)
     const ViewerCase& c = GetParam();
     const QString viewer = programFolder() + QStringLiteral("/lobex");
     using Kind = ViewerCase::Kind;
-    if (c.kind == Kind::plainFile || c.kind == Kind::program)
+    if (c.kind == Kind::plainFile || c.kind == Kind::program) {
         ASSERT_TRUE(makeFile(viewer, "#!/bin/sh\n"));
-    if (c.kind == Kind::program)
+    }
+    if (c.kind == Kind::program) {
         ASSERT_TRUE(QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
-    if (c.kind == Kind::folder)
+    }
+    if (c.kind == Kind::folder) {
         ASSERT_TRUE(QDir().mkpath(viewer));
+    }
 
     ToolSetup realSetup = setup();
     realSetup.associate = associateExistingViewer;

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv", "--output", "a", "--output", "b", "a.fig"}, "--output given twice"},
         UsageCase{{"--format", "csv", "--output", "", "a.fig"}, "--output needs a file or folder name"},
         UsageCase{{"--format", "csv", "--output", "-", "a.fig", "b.fig"}, "--output - takes a single FILE, not 2"},
-        UsageCase{{"--format", "pdf", "--output", "-", "a.fig", "b.fig", "c.pat"},
+        UsageCase{{"--format", "stats", "--output", "-", "a.fig", "b.fig", "c.pat"},
                   "--output - takes a single FILE, not 3"},
         UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
         UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},

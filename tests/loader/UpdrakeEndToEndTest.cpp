@@ -241,14 +241,14 @@ TEST_P(UpdrakeEndToEndTest, ReplacesOnlyAVerifiedDownloadAndAlwaysStartsACalcula
         writeFile(programs() / "date.txt", "\"12/25/2003\",\"Version 2\"\r\n");
     }
     serve(c.served);
-    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<LoopbackServer> fileServer;
     if (c.served != Served::NoServer) {
-        server = std::make_unique<LoopbackServer>(site(), UPDRAKE_TEST_PORT);
-        ASSERT_TRUE(server->running()) << "the file server could not listen on 127.0.0.1:" << UPDRAKE_TEST_PORT
+        fileServer = std::make_unique<LoopbackServer>(site(), UPDRAKE_TEST_PORT);
+        ASSERT_TRUE(fileServer->running()) << "the file server could not listen on 127.0.0.1:" << UPDRAKE_TEST_PORT
                                        << " (is the port busy?)";
     }
 
-    ChildProcess oldCalculator({installed().string()}, childOptions);
+    ChildProcess runningCalculator({installed().string()}, childOptions);
     X11Windows display;
     ASSERT_TRUE(waitFor([&] { return !display.closableWindows(oldWindowTitle).empty(); }, 20s))
         << "the old calculator's window did not appear";
@@ -265,7 +265,7 @@ TEST_P(UpdrakeEndToEndTest, ReplacesOnlyAVerifiedDownloadAndAlwaysStartsACalcula
         EXPECT_EQ(log(), "started 1\nclosed 1\nstarted 2\n");
         ASSERT_GE(statuses.size(), 2u);
         EXPECT_EQ(statuses[statuses.size() - 2], removing);
-        EXPECT_TRUE(oldCalculator.waitForExit(10s).has_value()) << "the old calculator still runs";
+        EXPECT_TRUE(runningCalculator.waitForExit(10s).has_value()) << "the old calculator still runs";
         EXPECT_EQ(readFile(installed()), readFile(TEST_CALCULATOR_NEW));
         const struct stat status = statusOf(installed());
         EXPECT_NE(status.st_mode & S_IXUSR, 0u);
@@ -417,7 +417,7 @@ TEST_F(UpdrakeFixture, AFolderThatCannotBeWrittenIsRefusedBeforeAnyWindowCloses)
                                     : ::chmod(programs().c_str(), 0555) == 0;
     serve(Served::Signed);
     LoopbackServer files(site(), UPDRAKE_TEST_PORT);
-    ChildProcess oldCalculator({installed().string()}, childOptions);
+    ChildProcess runningCalculator({installed().string()}, childOptions);
     X11Windows display;
     const bool shown = waitFor([&] { return !display.closableWindows(oldWindowTitle).empty(); }, 20s);
 
