@@ -1,6 +1,7 @@
 #include "FileAssociation.h"
 
 #include "assoc/FreedesktopFiles.h"
+#include "viewer/core/MessageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lobex {
@@ -190,18 +192,11 @@ AssociationResult AssociateFileType(const QString& programPath, const QString& e
 
 QString execUnreadableReason(const QString& programPath)
 {
+    const bool control = std::any_of(programPath.cbegin(), programPath.cend(),
+                                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     // The path goes into the reason with its control characters written as
     // codes, so that the message shows them.
-    QString shown;
-    bool control = false;
-    for (const QChar c : programPath) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            control = true;
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        } else {
-            shown += c;
-        }
-    }
+    const QString shown = QString::fromStdString(safeMessageText(programPath.toStdString()));
     if (control)
         return QStringLiteral("the program path \"%1\" holds a control character, which a desktop entry cannot hold")
             .arg(shown);

@@ -6,12 +6,6 @@
 # width sets where the line starts, so the label's left edge falls in the
 # blank between "Web:" and the host; no letter of the host reaches below the
 # label's bottom edge. Another host or contact line needs the same fit.
-# Build folders configured with an earlier host take the current defaults.
-foreach(setting LOBEX_HOME_PAGE LOBEX_DOWNLOAD_PAGE LOBEX_HOST_LABEL LOBEX_CONTACT_LINE UPDRAKE_DOWNLOAD_URL)
-  if(DEFINED CACHE{${setting}} AND "${${setting}}" MATCHES "www\\.marlo\\.(example|test)|WWW\\.MARLO\\.(EXAMPLE|TEST)")
-    unset(${setting} CACHE)
-  endif()
-endforeach()
 set(LOBEX_HOME_PAGE "https://www.marlo.invalid" CACHE STRING "The maker's home page (scheme and host)")
 set(LOBEX_DOWNLOAD_PAGE "https://www.marlo.invalid/download1.htm" CACHE STRING "The maker's download page")
 set(LOBEX_HOST_LABEL " WWW.MARLO.INVALID" CACHE STRING "Web-address label on the sheet (a blank, then the host in capitals)")

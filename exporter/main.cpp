@@ -1,9 +1,8 @@
 // lobex-export: the viewer's exports from the command line.
 #include "ExportOptions.h"
 #include "ExportRunner.h"
-#include "viewer/core/NumberText.h"
-
 #include "viewer/core/MessageText.h"
+#include "viewer/core/NumberText.h"
 
 #include <clocale>
 #include <exception>
@@ -43,7 +42,7 @@ int run(int argc, char** argv)
         std::cout << lobex::versionText();
         return std::cout.good() ? 0 : 1;
     case lobex::ParsedCommandLine::Action::usageError:
-        std::cerr << "lobex-export: " << lobex::safeMessageText(parsed.error) << "\n" << lobex::shortUsageText();
+        std::cerr << "lobex-export: " << parsed.error << "\n" << lobex::shortUsageText();
         return 2;
     case lobex::ParsedCommandLine::Action::run:
         break;
@@ -81,7 +80,7 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << "lobex-export: " << error.what() << "\n";
+        std::cerr << "lobex-export: " << lobex::safeMessageText(error.what()) << "\n";
     } catch (...) {
         std::cerr << "lobex-export: an unexpected error stopped the run\n";
     }

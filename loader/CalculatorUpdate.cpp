@@ -3,6 +3,7 @@
 #include "loader/DetachedStart.h"
 #include "loader/FileDate.h"
 #include "loader/SafeReplace.h"
+#include "loader/SystemCalls.h"
 #include "loader/X11Windows.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ constexpr std::size_t maxSignatureBytes = 64 * 1024;
 // going to.
 constexpr std::chrono::milliseconds signatureTimeLimit = std::chrono::seconds(30);
 constexpr std::chrono::seconds closeWait(5);
-
-std::string systemError(const std::string& what)
-{
-    return what + ": " + std::generic_category().message(errno);
-}
 
 DownloadLimits signatureLimits(DownloadLimits limits)
 {

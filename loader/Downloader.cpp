@@ -1,5 +1,5 @@
 #include "loader/Downloader.h"
-#include "loader/WriteAll.h"
+#include "loader/SystemCalls.h"
 
 #include <curl/curl.h>
 

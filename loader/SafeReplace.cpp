@@ -1,5 +1,5 @@
 #include "loader/SafeReplace.h"
-#include "loader/WriteAll.h"
+#include "loader/SystemCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -38,11 +38,6 @@ public:
 private:
     int fd;
 };
-
-std::string systemError(const std::string& what)
-{
-    return what + ": " + std::generic_category().message(errno);
-}
 
 StepResult copyContent(int from, int to, const std::atomic<bool>* cancel = nullptr)
 {
@@ -93,6 +88,13 @@ std::filesystem::path folderOf(const std::filesystem::path& target)
     return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 }
 
+// The mkostemp pattern of a new file beside `target`: hidden, and named after
+// it, so that a later run recognizes what a killed loader left.
+std::string temporaryNameBeside(const std::filesystem::path& target)
+{
+    return (folderOf(target) / ("." + target.filename().string() + ".new-XXXXXX")).string();
+}
+
 void flushFolder(const std::filesystem::path& folder)
 {
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -106,7 +108,7 @@ void flushFolder(const std::filesystem::path& folder)
 StepResult copyIntoPlace(int in, const std::filesystem::path& target, const std::atomic<bool>* cancel)
 {
     const std::filesystem::path folder = folderOf(target);
-    std::string temporaryName = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    std::string temporaryName = temporaryNameBeside(target);
     FileDescriptor out(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!out.valid()) {
         return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);
@@ -180,7 +182,7 @@ StepResult moveOpenFileSafely(int descriptor, const std::filesystem::path& sourc
 StepResult checkReplaceable(const std::filesystem::path& target)
 {
     const std::filesystem::path folder = folderOf(target);
-    std::string probeName = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    std::string probeName = temporaryNameBeside(target);
     FileDescriptor probe(::mkostemp(probeName.data(), O_CLOEXEC));
     if (!probe.valid()) {
         return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);

@@ -2,8 +2,8 @@
 // printer, started with the command line's file name.
 
 #include "viewer/app/EmptyCaption.h"
-#include "viewer/services/ViewerServices.h"
 #include "viewer/app/mainform.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/QtPrintDevices.h"
 
 #include <QApplication>

@@ -1,16 +1,17 @@
 #include "mainform.h"
 
 #include "LobexSettings.h"
+#include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
 #include "viewer/core/MountingNote.h"
+#include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/services/ViewerServices.h"
 #include "viewer/export/SaveCommands.h"
+#include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetView.h"
-#include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
@@ -419,7 +420,7 @@ void mainform::drawPatternSheet()
     mountingNote_ = buildMountingNote(document_);
     Label1->setText(QString::fromStdString(mountingNote_));
 
-    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, localeDecimalPoint());
+    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator());
     Picture1->update();
 
     fillValuesWindow();
@@ -434,7 +435,7 @@ scroller& mainform::ensureValuesWindow()
 
 void mainform::refillValuesLists()
 {
-    computeDbTexts(document_, localeDecimalPoint());
+    computeDbTexts(document_, userDecimalSeparator());
     ensureValuesWindow().fillFromDocument(document_);
 }
 

@@ -1,8 +1,9 @@
 #include "SaveCommands.h"
 
 #include "viewer/core/MessageText.h"
-#include "viewer/services/ViewerServices.h"
+#include "viewer/core/NumberText.h"
 #include "viewer/export/AtomicFile.h"
+#include "viewer/services/ViewerServices.h"
 
 #include <QFile>
 #include <QString>
@@ -61,7 +62,7 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, const Patter
                            ExportFormat format, Polarization polarization)
 {
     const CommandTexts texts = commandTexts(format, polarization);
-    const char decimalPoint = localeDecimalPoint();
+    const char decimalPoint = userDecimalSeparator();
 
     ComStudyData comStudy;
     if (format == ExportFormat::comstudy) {

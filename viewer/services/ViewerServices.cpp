@@ -1,7 +1,5 @@
 #include "ViewerServices.h"
 
-#include "viewer/core/NumberText.h"
-
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -12,11 +10,6 @@ namespace lobex {
 QString dialogFilter(const QString& label, const QString& pattern)
 {
     return label + QStringLiteral(" (") + pattern + QStringLiteral(")");
-}
-
-char localeDecimalPoint()
-{
-    return userDecimalSeparator();
 }
 
 QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)

@@ -43,11 +43,6 @@ public:
 // part that Qt's filter syntax needs.
 QString dialogFilter(const QString& label, const QString& pattern);
 
-// The decimal separator of the user's regional settings, for numbers in
-// files and on screen: userDecimalSeparator(), the one source that
-// lobex-export asks too.
-char localeDecimalPoint();
-
 // Opening a web address with the desktop's default handler.
 class Shell {
 public:

@@ -25,7 +25,7 @@ QPrinter& QtPrintDevices::ensurePrinter() const
 {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setCreator(QStringLiteral("Lobex"));
+        printer_->setCreator(QString::fromUtf8(sheetCreator));
     }
     return *printer_;
 }

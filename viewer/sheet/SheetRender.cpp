@@ -119,7 +119,7 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(static_cast<int>(pdfResolution));
-    writer.setCreator(QStringLiteral("Lobex"));
+    writer.setCreator(QString::fromUtf8(sheetCreator));
     writer.setTitle(QString::fromUtf8(sheetTitle));
     QPainter painter;
     if (!painter.begin(&writer))

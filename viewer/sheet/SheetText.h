@@ -10,8 +10,9 @@ namespace lobex {
 // The degree sign (code 176 of Windows-1252) in UTF-8.
 inline constexpr const char* degreeSign = "\xC2\xB0";
 
-// The title of both sheets.
+// The title of both sheets, and the creator that sheet files name.
 inline constexpr const char* sheetTitle = "Horizontal Plane Relative Field Pattern";
+inline constexpr const char* sheetCreator = "Lobex";
 
 // Prints text centred on a point: the cell's top-left corner at
 // (x - W / 2, y - T / 2), W and T measured on `measured` in the current font.

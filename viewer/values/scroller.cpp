@@ -1,10 +1,9 @@
 #include "scroller.h"
 
+#include "geometry/Twips.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternStatistics.h"
-#include "geometry/Twips.h"
-#include "viewer/services/ViewerServices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -268,7 +267,7 @@ void scroller::layoutRows()
 void scroller::writeRow(int row, int azimuth, double horizontal, const QString& horizontalDb, double vertical,
                         const QString& verticalDb)
 {
-    const char point = localeDecimalPoint();
+    const char point = userDecimalSeparator();
     const Row& cells = rows_[row];
     cells.az->setText(toQString(blankLedNumberText(azimuth, point)) + degreeSign);
     cells.h->setText(toQString(format0_000(horizontal, point)));
@@ -320,7 +319,7 @@ void scroller::setScrollPosition(int position)
 // Rebuilds valuesTable from the rows; the visible rows stay as they are.
 void scroller::refreshValuesTable()
 {
-    const char point = localeDecimalPoint();
+    const char point = userDecimalSeparator();
     const int handed = static_cast<int>(valueRows_.size());
     for (int i = 0; i < azimuthCount; ++i) {
         const ValuesRow row = i < handed ? valueRows_[static_cast<std::size_t>(i)] : ValuesRow{};
@@ -349,7 +348,7 @@ void scroller::showRows()
 
 QString scroller::tableText() const
 {
-    const char point = localeDecimalPoint();
+    const char point = userDecimalSeparator();
     QString text;
     for (int i = 0; i < azimuthCount; ++i) {
         text += QString::number(i) + QLatin1Char('\t') + toQString(format0_000(valuesTable.horizontalValues[i], point))
@@ -445,7 +444,7 @@ bool scroller::eventFilter(QObject* watched, QEvent* event)
         auto* label = qobject_cast<QLabel*>(watched);
         if (label && std::any_of(rows_.begin(), rows_.end(), isFieldValue)) {
             // The square of the value as shown, already rounded to 3 decimals.
-            const char point = localeDecimalPoint();
+            const char point = userDecimalSeparator();
             const double shown = shownNumber(label->text(), point);
             label->setToolTip(QStringLiteral("Power Factor: ") + toQString(format0_000(shown * shown, point)));
         }

@@ -1,6 +1,7 @@
-#include "WriteAll.h"
+#include "SystemCalls.h"
 
 #include <cerrno>
+#include <system_error>
 #include <unistd.h>
 
 namespace lobex::loader {
@@ -19,6 +20,11 @@ bool writeAll(int descriptor, const char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+std::string systemError(const std::string& what)
+{
+    return what + ": " + std::generic_category().message(errno);
 }
 
 } // namespace lobex::loader
