@@ -12,6 +12,9 @@
 #include "viewer/export/AtomicFile.h"
 #include "viewer/export/FccTableExport.h"
 #include "viewer/export/PatternExport.h"
+#ifdef LOBEX_WITH_SHEET
+#include "viewer/sheet/qt/SheetRender.h"
+#endif
 
 #include <filesystem>
 #include <cerrno>

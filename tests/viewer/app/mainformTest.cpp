@@ -11,7 +11,7 @@
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/app/mainform.h"
-#include "viewer/sheet/PrintCommand.h"
+#include "viewer/sheet/qt/PrintCommand.h"
 #include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"

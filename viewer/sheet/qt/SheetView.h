@@ -4,7 +4,7 @@
 // ratio. Drawing goes through surface(), in sheet units (14867.3 across,
 // 16965.2 down); a repaint only shows the image again.
 
-#include "SheetSurface.h"
+#include "viewer/sheet/SheetSurface.h"
 
 #include <QImage>
 #include <QWidget>
