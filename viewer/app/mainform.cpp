@@ -576,6 +576,7 @@ void mainform::compareWith()
     }
     reference_ = referenceField(loaded.document);
     referenceName_ = QFileInfo(name).fileName();
+    Picture1->setReferenceField(&*reference_);
     item("cmpClear")->setEnabled(true);
     item("cmpShow")->setEnabled(true);
     showComparison();
@@ -583,6 +584,7 @@ void mainform::compareWith()
 
 void mainform::clearComparison()
 {
+    Picture1->setReferenceField(nullptr);
     reference_.reset();
     referenceName_.clear();
     item("cmpClear")->setEnabled(false);

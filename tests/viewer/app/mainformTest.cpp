@@ -8,6 +8,7 @@
 #include "viewer/check/ComparisonWindow.h"
 #include "viewer/check/CopyableTable.h"
 #include "viewer/check/PatternCheckWindow.h"
+#include "viewer/sheet/qt/SheetView.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/app/mainform.h"
@@ -705,8 +706,11 @@ TEST_F(MainformTest, CompareWithLoadsTheReferenceAndShowsTheComparison)
     EXPECT_TRUE(window->comparisonWindow()->summaryText().contains(QStringLiteral("Reference: twolobes.pat")));
     EXPECT_TRUE(item("cmpClear")->isEnabled());
     EXPECT_TRUE(item("cmpShow")->isEnabled());
-    // The document is untouched by the reference.
+    // The document is untouched by the reference; the sheet view knows it.
     EXPECT_DOUBLE_EQ(window->document().horizontalField[0], 1.0);
+    auto* sheet = window->findChild<SheetView*>(QStringLiteral("Picture1"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->referenceField(), &*window->referencePattern());
 }
 
 TEST_F(MainformTest, RotationAndScalingChangeThePatternButNotTheReference)
@@ -747,6 +751,7 @@ TEST_F(MainformTest, PatternCheckFollowsTheDocumentAndTheReference)
 
     item("cmpClear")->trigger();
     EXPECT_FALSE(window->referencePattern().has_value());
+    EXPECT_EQ(window->findChild<SheetView*>(QStringLiteral("Picture1"))->referenceField(), nullptr);
     EXPECT_FALSE(item("cmpClear")->isEnabled());
     EXPECT_FALSE(item("cmpShow")->isEnabled());
     EXPECT_FALSE(window->comparisonWindow()->isVisible());
