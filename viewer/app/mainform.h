@@ -16,9 +16,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace lobex {
 
@@ -28,6 +30,7 @@ class PrintDevices;
 class SheetView;
 class Shell;
 class ViewerDialogs;
+class ViewerPreferences;
 class scroller;
 struct FirstRunSetup;
 
@@ -52,6 +55,15 @@ public:
     // Where start-up looks for the marker file and what the first-run dialog
     // does; the running program's by default. Set before startUp.
     void setFirstRunSetup(FirstRunSetup setup);
+
+    // Where the sheet's zoom is kept for the user; the user's own INI file
+    // by default. Set before startUp.
+    void setPreferences(ViewerPreferences& preferences);
+
+    // The zoom steps of the sheet in percent, smallest first; 100 is the
+    // actual size.
+    static const std::vector<int>& zoomSteps();
+    int zoomPercent() const { return zoomPercent_; }
 
     // The file name given by the command line: the arguments joined with
     // blanks, without blanks or one pair of quotation marks around them.
@@ -96,12 +108,21 @@ private:
     void printSheet();
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
+    QMenu* toolsMenu();
+    void createZoomItems();
+    void placeSheetLabels();
+    void stepZoom(int direction);
+    void applyZoom(int percent, bool keep);
+    void showAzimuthInValues(int azimuth);
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
     PrintDevices& printDevices_;
     std::function<void()> quit_;
     std::unique_ptr<FirstRunSetup> firstRunSetup_;
+    std::unique_ptr<ViewerPreferences> ownPreferences_;
+    ViewerPreferences* preferences_ = nullptr;
+    int zoomPercent_ = 100;
 
     PatternDocument document_;
     AngleTables angleTables_;
