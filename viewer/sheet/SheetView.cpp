@@ -84,6 +84,8 @@ void SheetView::setZoom(double factor)
     if (factor == zoom_ || !(factor > 0))
         return;
     zoom_ = factor;
+    // The chart moves from under the pointer: its readout no longer holds.
+    hideReadout();
     const QSize size = sheetSize(sheetDpi());
     setFixedSize(size);
 

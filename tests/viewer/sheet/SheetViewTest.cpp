@@ -239,6 +239,12 @@ TEST(SheetViewTest, ReadoutMovesWithThePointerAndLeavesWithIt)
     QCoreApplication::sendEvent(&view, &leave);
     EXPECT_FALSE(view.readoutTip()->isVisible());
 
+    // A zoom moves the chart from under the pointer.
+    test::moveMouse(&view, widgetPoint(view, 45, 2000));
+    EXPECT_TRUE(view.readoutTip()->isVisible());
+    view.setZoom(2.0);
+    EXPECT_FALSE(view.readoutTip()->isVisible());
+
     // No pattern, no readout.
     view.setReadoutDocument(nullptr);
     test::moveMouse(&view, widgetPoint(view, 45, 2000));
