@@ -3,7 +3,7 @@
 
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/sheet/SheetRender.h"
+#include "viewer/sheet/SheetFileOptions.h"
 
 #include <optional>
 #include <string>

@@ -8,6 +8,9 @@
 #include "viewer/core/Rotation.h"
 #include "viewer/export/AtomicFile.h"
 #include "viewer/export/PatternExport.h"
+#ifdef LOBEX_WITH_SHEET
+#include "viewer/sheet/qt/SheetRender.h"
+#endif
 
 #include <filesystem>
 #include <cerrno>

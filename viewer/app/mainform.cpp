@@ -11,7 +11,7 @@
 #include "viewer/export/SaveCommands.h"
 #include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/PatternSheet.h"
-#include "viewer/sheet/SheetView.h"
+#include "viewer/sheet/qt/SheetView.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"

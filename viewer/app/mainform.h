@@ -6,7 +6,7 @@
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
 #include "viewer/export/PatternExport.h"
-#include "viewer/sheet/PrintCommand.h"
+#include "viewer/sheet/qt/PrintCommand.h"
 
 #include <QMainWindow>
 #include <QPointer>

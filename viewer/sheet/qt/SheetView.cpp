@@ -1,9 +1,9 @@
 #include "SheetView.h"
 
-#include "ChartReadout.h"
+#include "viewer/sheet/ChartReadout.h"
 #include "PainterSheetSurface.h"
-#include "PatternSheet.h"
-#include "SheetDevice.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/SheetDevice.h"
 #include "geometry/Twips.h"
 #include "viewer/core/NumberText.h"
 

@@ -10,7 +10,7 @@
 // pointer shows a readout of the pattern in a tooltip that follows it, and a
 // click reports the azimuth under it; nothing is drawn onto the sheet.
 
-#include "SheetSurface.h"
+#include "viewer/sheet/SheetSurface.h"
 #include "viewer/core/PatternDocument.h"
 
 #include <QImage>

@@ -5,14 +5,14 @@
 // a readout follows the pointer and a click reports the azimuth, with
 // nothing drawn onto the sheet.
 
-#include "viewer/sheet/SheetView.h"
+#include "viewer/sheet/qt/SheetView.h"
 
 #include "geometry/Twips.h"
 #include "tests/support/TestCaseNames.h"
 #include "tests/support/WidgetEvents.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/sheet/ChartReadout.h"
-#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetDevice.h"
 
