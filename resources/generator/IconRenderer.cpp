@@ -14,8 +14,13 @@ int main(int argc, char** argv)
         std::fputs("usage: lobex_icon_renderer SOURCE OUTPUT.png SIZE\n", stderr);
         return 2;
     }
-    // Drawing into an image needs no display.
+    // Drawing into an image needs no display, and notes about the desktop
+    // session mean nothing here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("QStandardPaths: ")))
+            std::fprintf(stderr, "lobex_icon_renderer: %s\n", qUtf8Printable(message));
+    });
     QGuiApplication application(argc, argv);
     const QString source = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
