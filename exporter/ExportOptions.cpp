@@ -21,11 +21,11 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
-    {"pdf", OutputFormat::pdf},
+    {"pdf", OutputFormat::pdf}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
-enum class OptionId { format, polarization, rotate, scale, output, dpi, paper, kind, quiet, verbose, help, version };
+enum class OptionId { format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version };
 
 struct OptionName {
     const char* longName;
@@ -38,7 +38,8 @@ constexpr OptionName optionNames[] = {
     {"--format", 'f', true, OptionId::format},   {"--polarization", 'p', true, OptionId::polarization},
     {"--rotate", 'r', true, OptionId::rotate},   {"--scale", 's', true, OptionId::scale},
     {"--output", 'o', true, OptionId::output},   {"--dpi", 0, true, OptionId::dpi},
-    {"--paper", 0, true, OptionId::paper},       {"--kind", 0, true, OptionId::kind},
+    {"--paper", 0, true, OptionId::paper},       {"--compare", 0, true, OptionId::compare},
+    {"--kind", 0, true, OptionId::kind},
     {"--quiet", 'q', false, OptionId::quiet},    {"--verbose", 'v', false, OptionId::verbose},
     {"--help", 'h', false, OptionId::help},      {"--version", 'V', false, OptionId::version},
 };
@@ -264,6 +265,13 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
             if (!options.kind)
                 return usageError("--kind must be " + inputKindList() + ", not \"" + *value + "\"");
             break;
+        case OptionId::compare:
+            if (options.compare)
+                return usageError("--compare given twice");
+            if (value->empty())
+                return usageError("--compare needs a pattern file name");
+            options.compare = *value;
+            break;
         }
     }
 
@@ -291,7 +299,8 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         }
     }
     if (!known)
-        return usageError("unknown format \"" + *formatName + "\" (text, csv, comstudy, stats, png, svg or pdf)");
+        return usageError("unknown format \"" + *formatName +
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerCase(*formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
@@ -299,6 +308,10 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("--dpi applies to the png and svg formats only");
     if (paperGiven && options.format != OutputFormat::pdf)
         return usageError("--paper applies to the pdf format only");
+    // A reference changes the figures and the check, never the exports of
+    // one polarization or the tabulation of the pattern itself.
+    if (options.compare && options.format != OutputFormat::stats && options.format != OutputFormat::check)
+        return usageError("--compare applies to the stats and check formats only");
     if (options.files.empty())
         return usageError("no pattern file given");
     // Standard output holds one output; several would run together.
@@ -334,6 +347,10 @@ std::string usageText()
            "  stats                 JSON: header texts, rotation state, mounting note and the\n"
            "                        figures of both polarizations\n"
            "  png, svg, pdf         the pattern sheet (pdf: the printed page)\n"
+           "  fcc-table             CSV: the composite pattern every 10 degrees, 1.0 at\n"
+           "                        the maximum, with every maximum and minimum added\n"
+           "  check                 JSON: the FCC directional-antenna rules (47 CFR 73.316),\n"
+           "                        each with its limit, measured value, azimuth and verdict\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
@@ -347,6 +364,9 @@ std::string usageText()
            "      --paper letter|a4     paper of pdf (default letter)\n"
            "      --kind fig|pat        what the input files are, when their names do not\n"
            "                            say it (required for - , standard input)\n"
+           "      --compare REF         hold each pattern against the reference pattern REF\n"
+           "                            (stats: a comparison object; check: the rules that\n"
+           "                            need the authorized pattern)\n"
            "  -q, --quiet               report failures only\n"
            "  -v, --verbose             also report each file read\n"
            "  -h, --help                show this text\n"
@@ -361,7 +381,8 @@ std::string usageText()
            "Files are written whole or not at all; each written file is named on\n"
            "standard error (wrote WXYZ1234h.csv) unless --quiet is given.\n"
            "\n"
-           "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n";
+           "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n"
+           "A completed check exits with 0 whatever its verdict: read it from the JSON.\n";
 }
 
 std::string shortUsageText()

@@ -4,7 +4,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/sheet/SheetRender.h"
+#include "viewer/sheet/SheetFileOptions.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf };
+enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check };
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {
@@ -36,6 +36,8 @@ struct ExportOptions {
     // also a line per file read.
     enum class Verbosity { quiet, normal, verbose };
     Verbosity verbosity = Verbosity::normal;
+    // --compare: the reference pattern (the authorized one), as loaded.
+    std::optional<std::string> compare;
 };
 
 struct ParsedCommandLine {

@@ -4,6 +4,9 @@
 
 #include "ExportOptions.h"
 
+#include "viewer/core/PatternDocument.h"
+
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -29,6 +32,7 @@ private:
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);
     bool reportWritten(const std::string& destination);
+    bool loadReference();
 
     const ExportOptions& options_;
     std::ostream& out_;
@@ -37,6 +41,7 @@ private:
     bool intoFolder_ = false;
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
+    std::optional<FieldArray> reference_; // --compare, as loaded (its composite)
 };
 
 } // namespace lobex

@@ -6,10 +6,10 @@
 
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternLoader.h"
-#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/RecordingSheetSurface.h"
-#include "viewer/sheet/SheetRender.h"
+#include "viewer/sheet/qt/SheetRender.h"
 #include "geometry/Twips.h"
 
 #include <benchmark/benchmark.h>

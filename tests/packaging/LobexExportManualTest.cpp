@@ -55,8 +55,11 @@ std::set<std::string> formatsOfTheHelp()
 
 TEST(LobexExportManual, TheHelpListsOptionsAndFormats)
 {
-    EXPECT_GE(longOptionsOfTheHelp().count("--format"), 1u);
-    EXPECT_EQ(formatsOfTheHelp(), (std::set<std::string>{"text", "csv", "comstudy", "stats", "png", "svg", "pdf"}));
+    EXPECT_EQ(longOptionsOfTheHelp().count("--format"), 1u);
+    EXPECT_EQ(longOptionsOfTheHelp().count("--version"), 1u);
+    const std::set<std::string> formats = formatsOfTheHelp();
+    for (const char* format : {"text", "csv", "comstudy", "stats", "png", "svg", "pdf"})
+        EXPECT_EQ(formats.count(format), 1u) << format;
 }
 
 TEST(LobexExportManual, PageNamesEveryOptionAndFormat)

@@ -5,6 +5,7 @@
 // and tower diagram). The window around it sizes itself, sets the mounting
 // note label and clears the surface before this drawing.
 
+#include "PatternChart.h"
 #include "SheetSurface.h"
 #include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
@@ -31,6 +32,10 @@ inline constexpr double webAddressFontPoints = 8.25;
 
 // The chart centre of the screen sheet in sheet units.
 inline constexpr SheetPoint screenChartCentre{7000, 6500};
+
+// The screen chart: full scale 5000 sheet units, red and black-dashed traces
+// two pixels wide, a thin navy grid, regular-weight labels with one decimal.
+ChartStyle screenChartStyle();
 
 // Draws the whole content of the screen sheet onto an already cleared
 // surface in sheet units. Writes element 360 of both fields and of

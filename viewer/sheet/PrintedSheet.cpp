@@ -1,12 +1,12 @@
 #include "PrintedSheet.h"
 
 #include "LobexSettings.h"
+#include "PatternChart.h"
 #include "SheetLegends.h"
 #include "SheetText.h"
 #include "TowerDiagram.h"
 #include "viewer/core/PatternStatistics.h"
 
-#include <array>
 #include <vector>
 
 namespace lobex {
@@ -32,107 +32,6 @@ std::vector<std::size_t> codePointStarts(const std::string& text, std::size_t li
             starts.push_back(i);
     }
     return starts;
-}
-
-void printRing(SheetSurface& surface, const ChartGeometry& chart, double radius, int from, int to)
-{
-    const SheetPoint start = chart.point(from, radius);
-    surface.line(start, start);
-    for (int azimuth = from + 1; azimuth <= to; ++azimuth)
-        surface.lineTo(chart.point(azimuth, radius));
-}
-
-void printTraces(SheetSurface& surface, const PatternDocument& document, const ChartGeometry& chart, double k)
-{
-    surface.setForeColor(sheetColors::darkRed);
-    surface.setDrawWidth(7);
-    const auto& vertical = document.verticalField;
-    const SheetPoint verticalStart = chart.point(0, fullScale * k * vertical[0]);
-    surface.line(verticalStart, verticalStart);
-    for (int i = 1; i <= 360; ++i) {
-        const SheetColor color = i % 5 == 0 ? sheetColors::white : sheetColors::black;
-        surface.lineTo(chart.point(i, fullScale * k * vertical[static_cast<std::size_t>(i)]), color);
-    }
-
-    const auto& horizontal = document.horizontalField;
-    const SheetPoint horizontalStart = chart.point(0, fullScale * k * horizontal[0]);
-    surface.line(horizontalStart, horizontalStart);
-    for (int i = 0; i <= 360; ++i)
-        surface.lineTo(chart.point(i, fullScale * k * horizontal[static_cast<std::size_t>(i)]));
-}
-
-void printGrid(SheetSurface& surface, const ChartGeometry& chart)
-{
-    surface.setForeColor(sheetColors::navy);
-
-    surface.setDrawWidth(5);
-    printRing(surface, chart, 4350, 3, 357);
-
-    surface.setDrawWidth(4);
-    for (double radius : {3480.0, 2610.0, 1740.0})
-        printRing(surface, chart, radius, 5, 355);
-    printRing(surface, chart, 870, 10, 350);
-    for (double radius : {3915.0, 3045.0, 2175.0, 1305.0, 435.0})
-        printRing(surface, chart, radius, 0, 360);
-
-    surface.setDrawWidth(1);
-    for (double radius : {4132.5, 3697.5, 3262.5, 2827.5, 2392.5, 1957.5, 1522.5, 1087.5, 652.5, 217.5})
-        printRing(surface, chart, radius, 0, 360);
-
-    for (int azimuth = 5; azimuth <= 355; azimuth += 5) {
-        surface.setDrawWidth(azimuth % 10 == 0 ? 4 : 1);
-        surface.line(chart.point(azimuth, 4350), chart.point(azimuth, 2175));
-    }
-
-    // The north axis is broken where the ring labels stand.
-    surface.setDrawWidth(4);
-    constexpr std::array<std::array<double, 2>, 5> northPieces{
-        {{4219.5, 3610.5}, {3349.5, 2740.5}, {2479.5, 1870.5}, {1609.5, 1000.5}, {739.5, 217.5}}};
-    for (const auto& piece : northPieces)
-        surface.line(chart.point(0, piece[0]), chart.point(0, piece[1]));
-
-    for (int azimuth = 10; azimuth <= 350; azimuth += 10)
-        surface.line(chart.point(azimuth, 2175), chart.point(azimuth, 217.5));
-
-    surface.setDrawWidth(1);
-    const SheetPoint c = chart.centre();
-    surface.line({c.x - 100, c.y}, {c.x + 100, c.y});
-    surface.line({c.x, c.y - 100}, {c.x, c.y + 100});
-}
-
-void printChartLabels(SheetSurface& surface, const ChartGeometry& chart, SheetPoint north, double k)
-{
-    surface.setBold(true);
-    surface.setItalic(false);
-    surface.setUnderline(false);
-
-    // Each ring label is centred by the size of its k = 1 text.
-    surface.setFontSize(8);
-    struct RingLabel {
-        double radius;
-        const char* fullScaleOne;
-        const char* fullScaleTwo;
-    };
-    constexpr std::array<RingLabel, 5> ringLabels{{{4350, "1.00", "2.00"},
-                                                   {3480, "0.80", "1.60"},
-                                                   {2610, "0.60", "1.20"},
-                                                   {1740, "0.40", "0.80"},
-                                                   {870, "0.20", "0.40"}}};
-    const SheetPoint c = chart.centre();
-    for (const RingLabel& label : ringLabels)
-        printCentredOn(surface, k == 1 ? label.fullScaleOne : label.fullScaleTwo, label.fullScaleOne,
-                       {c.x, c.y - label.radius});
-
-    const double width = surface.textWidth("1.00");
-    const double height = surface.textHeight("1.00");
-    for (int azimuth = 10; azimuth <= 350; azimuth += 10) {
-        const SheetPoint at = chart.point(azimuth, 4567.5);
-        printAt(surface, {at.x - width / 2 - 40, at.y - height / 2}, sheetAzimuth(azimuth));
-    }
-
-    surface.setFontSize(12);
-    surface.setItalic(true);
-    printCentredOn(surface, "N", {north.x - 50, north.y});
 }
 
 void printTitle(SheetSurface& surface, SheetPoint north)
@@ -161,6 +60,31 @@ SheetPoint printedNorthReference(const AngleTables& tables)
     return ChartGeometry(printedSheet::chartCentre, tables).point(0, printedSheet::northReference);
 }
 
+ChartStyle printedChartStyle(const AngleTables& tables)
+{
+    ChartStyle style;
+    style.centre = printedSheet::chartCentre;
+    style.fullScale = fullScale;
+    style.verticalPen = {sheetColors::darkRed, 7, DegreeDashes{}};
+    style.horizontalPen = {sheetColors::darkRed, 7, std::nullopt};
+    style.gridColor = sheetColors::navy;
+    style.gridWidths = {5, 4, 1, 4, 1, 1};
+
+    style.labelColor = sheetColors::navy;
+    style.labelsBold = true;
+    style.ringLabelPoints = 8;
+    style.ringLabels = {{{"1.00", "2.00"}, {"0.80", "1.60"}, {"0.60", "1.20"}, {"0.40", "0.80"}, {"0.20", "0.40"}}};
+    style.ringLabelsMeasuredAtScaleOne = true;
+    style.degreeLabelPoints = 8;
+    style.degreeLabelRadius = 4567.5;
+    style.degreeLabelShift = 40;
+    style.northPoints = 12;
+    style.northItalic = true;
+    const SheetPoint north = printedNorthReference(tables);
+    style.northLabel = {north.x - 50, north.y};
+    return style;
+}
+
 NoteLines splitMountingNote(const std::string& note)
 {
     const std::vector<std::size_t> starts = codePointStarts(note, noteOneLineLimit + 1);
@@ -183,12 +107,8 @@ void printLogo(SheetSurface& surface)
 
 void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k)
 {
-    const ChartGeometry chart(printedSheet::chartCentre, tables);
-    const SheetPoint north = printedNorthReference(tables);
-    printTraces(surface, document, chart, k);
-    printGrid(surface, chart);
-    printChartLabels(surface, chart, north, k);
-    printTitle(surface, north);
+    drawPatternChart(surface, printedChartStyle(tables), document, tables, k);
+    printTitle(surface, printedNorthReference(tables));
 }
 
 void printSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,

@@ -5,6 +5,7 @@
 // blocks, the mounting note and the tower diagram.
 
 #include "ChartGeometry.h"
+#include "PatternChart.h"
 #include "SheetSurface.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
@@ -22,6 +23,10 @@ inline constexpr const char* logoResource = ":/images/marlo-logo.png";
 
 // N0: the point at azimuth 0 and radius 4654.5 from the printed chart centre.
 SheetPoint printedNorthReference(const AngleTables& tables);
+
+// The printed chart: 0.87 of the screen chart's radii, wider lines, dark red
+// traces, bold navy labels with two decimals, an italic north mark at N0.
+ChartStyle printedChartStyle(const AngleTables& tables);
 
 // The mounting note on one or two lines. Up to 100 characters it stays on
 // one line; a longer note breaks after the last blank at or before character

@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <string>
 
-class QString;
-
 namespace lobex {
 
 // No glyph of a sheet font advances less than this part of an em, apart from
@@ -34,12 +32,5 @@ inline std::string shownLine(const std::string& utf8, std::size_t limit = shownL
     }
     return utf8;
 }
-
-// The part of a text drawn in a box that shows at most `lines` lines, each of
-// which `lineLimit` characters overfill: wrapped (at word boundaries, and
-// anywhere in a word longer than a line), what `lines` lines and two more can
-// hold, so that the lines that show are laid out as before; unwrapped, the
-// first `lineLimit` characters of as many lines.
-QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines, bool wrapped);
 
 } // namespace lobex

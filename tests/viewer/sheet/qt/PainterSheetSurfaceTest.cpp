@@ -3,8 +3,8 @@
 // points, untransformed, and measured on the device they are drawn on;
 // boxes, pictures and clearing.
 
-#include "viewer/sheet/PainterSheetSurface.h"
-#include "viewer/sheet/PolylineClip.h"
+#include "viewer/sheet/qt/PainterSheetSurface.h"
+#include "viewer/sheet/qt/PolylineClip.h"
 
 #include <gtest/gtest.h>
 

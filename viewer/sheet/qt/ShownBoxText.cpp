@@ -1,6 +1,4 @@
-#include "ShownText.h"
-
-#include <QString>
+#include "ShownBoxText.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // at the mapped point and drawn untransformed, in fonts sized in points on
 // the painter's own device, so an anisotropic scale never stretches them.
 
-#include "SheetDevice.h"
-#include "SheetSurface.h"
+#include "viewer/sheet/SheetDevice.h"
+#include "viewer/sheet/SheetSurface.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "PainterSheetSurface.h"
 
 #include "PolylineClip.h"
-#include "ShownText.h"
+#include "ShownBoxText.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "SheetView.h"
 
 #include "PainterSheetSurface.h"
-#include "PatternSheet.h"
-#include "SheetDevice.h"
+#include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/SheetDevice.h"
 #include "geometry/Twips.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "PrintCommand.h"
 
-#include "ChartGeometry.h"
-#include "PrintedSheet.h"
-#include "PrinterFont.h"
-#include "SheetSurface.h"
+#include "viewer/sheet/ChartGeometry.h"
+#include "viewer/sheet/PrintedSheet.h"
+#include "viewer/sheet/PrinterFont.h"
+#include "viewer/sheet/SheetSurface.h"
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/export/PatternExport.h"

@@ -2,7 +2,7 @@
 // retained image at the device pixel ratio that repaints only show, and a
 // surface in sheet units.
 
-#include "viewer/sheet/SheetView.h"
+#include "viewer/sheet/qt/SheetView.h"
 
 #include "geometry/Twips.h"
 

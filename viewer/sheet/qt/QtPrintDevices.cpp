@@ -1,8 +1,8 @@
 #include "QtPrintDevices.h"
 
 #include "PainterSheetSurface.h"
-#include "SheetDevice.h"
-#include "SheetText.h"
+#include "viewer/sheet/SheetDevice.h"
+#include "viewer/sheet/SheetText.h"
 
 #include "viewer/export/AtomicFile.h"
 

@@ -3,11 +3,11 @@
 // one-page PDF whose texts pdftotext reads back, each file written whole or
 // not at all.
 
-#include "viewer/sheet/SheetRender.h"
+#include "viewer/sheet/qt/SheetRender.h"
 
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternLoader.h"
-#include "viewer/sheet/PainterSheetSurface.h"
+#include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/SheetDevice.h"
 #include "LobexSettings.h"

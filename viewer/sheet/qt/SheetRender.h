@@ -5,19 +5,11 @@
 
 #include "viewer/core/PatternDocument.h"
 #include "viewer/export/AtomicFile.h"
+#include "viewer/sheet/SheetFileOptions.h"
 
 #include <string>
 
 namespace lobex {
-
-enum class SheetFileFormat { png, svg, pdf };
-enum class PaperSize { letter, a4 };
-
-struct SheetRenderOptions {
-    double dpi = 96;                    // png and svg: pixels per inch of the screen sheet
-    PaperSize paper = PaperSize::letter; // pdf
-    char decimalPoint = '.';            // of the numbers on the sheet
-};
 
 // A sheet drawn into memory, or why it could not be drawn.
 struct RenderedSheet {
@@ -25,10 +17,6 @@ struct RenderedSheet {
     std::string bytes; // the whole file
     std::string error;
 };
-
-// The resolutions accepted for png and svg.
-inline constexpr double minimumSheetDpi = 24;
-inline constexpr double maximumSheetDpi = 1200;
 
 // Draws the sheet of the document as it stands (the mounting note is built
 // from it, as the screen drawing would) into memory. The document's element

@@ -5,9 +5,9 @@
 // old file stays. A printed PDF carries the sheet's title, the program as
 // its creator and the logo without JPEG artefacts.
 
-#include "viewer/sheet/PrintCommand.h"
+#include "viewer/sheet/qt/PrintCommand.h"
 
-#include "viewer/sheet/QtPrintDevices.h"
+#include "viewer/sheet/qt/QtPrintDevices.h"
 #include "viewer/sheet/RecordingSheetSurface.h"
 
 #include "tests/support/FullDisk.h"
