@@ -20,6 +20,8 @@ constexpr FormatName formatNames[] = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
     {"pdf", OutputFormat::pdf},
+    {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
+    {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
 };
 
 std::optional<int> wholeDegrees(const std::string& text)
@@ -104,7 +106,8 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
             value = argument.substr(equals + 1);
         }
         const bool takesValue = name == "--format" || name == "--polarization" || name == "--rotate" ||
-                                name == "--scale" || name == "--output" || name == "--dpi" || name == "--paper";
+                                name == "--scale" || name == "--output" || name == "--dpi" || name == "--paper" ||
+                                name == "--kind";
         if (!takesValue)
             return usageError("unknown option " + argument);
         if (!value) {
@@ -154,6 +157,13 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
                 return usageError("--dpi must be a number from " + plainNumberText(minimumSheetDpi) + " to " +
                                   plainNumberText(maximumSheetDpi) + ", not \"" + *value + "\"");
             options.sheet.dpi = *dpi;
+        } else if (name == "--kind") {
+            if (options.kind)
+                return usageError("--kind given twice");
+            options.kind = sourceFormatFromName(*value);
+            if (!options.kind)
+                return usageError("--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, "
+                                  "not \"" + *value + "\"");
         } else if (name == "--paper") {
             if (paperGiven)
                 return usageError("--paper given twice");
@@ -177,7 +187,8 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         }
     }
     if (!known)
-        return usageError("unknown format \"" + *formatName + "\" (text, csv, comstudy, stats, png, svg or pdf)");
+        return usageError("unknown format \"" + *formatName +
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv or splat-az)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + *formatName + " is not built into this lobex-export (built without the Qt sheet library)");
     if (dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
@@ -197,13 +208,18 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
 std::string usageText()
 {
     return "Usage: lobex-export --format FORMAT [OPTION]... FILE...\n"
-           "Write an export of each pattern file (.fig or .pat), as the viewer's Save menu does.\n"
+           "Write an export of each pattern file, as the viewer's Save menu does.\n"
+           "Reads .fig, plain .pat, NSMA (.adf), MSI/Planet (.msi, .pln), EDX (.pat),\n"
+           "ComStudy (.pat), FCC CSV (.csv), plain columns (.csv, .txt, .tsv) and SPLAT! (.az).\n"
            "\n"
            "Formats:\n"
            "  text, csv, comstudy   one polarization, as the viewer writes it\n"
            "  stats                 JSON: header texts, rotation state, mounting note and the\n"
            "                        figures of both polarizations\n"
            "  png, svg, pdf         the pattern sheet (pdf: the printed page)\n"
+           "  nsma                  NSMA WG16.99.050, both polarizations\n"
+           "  msi, edx, fcc-csv,    one polarization in MSI/Planet, EDX, FCC CSV or\n"
+           "  splat-az              SPLAT! .az\n"
            "\n"
            "Options:\n"
            "  --format FORMAT       what to write (required)\n"
@@ -215,6 +231,8 @@ std::string usageText()
            "                        the outputs\n"
            "  --dpi N               resolution of png and svg (default 96)\n"
            "  --paper letter|a4     paper of pdf (default letter)\n"
+           "  --kind FORMAT         read the inputs as FORMAT instead of detecting it: fig,\n"
+           "                        pat, nsma, msi, edx, comstudy, fcc-csv, columns, splat-az\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"

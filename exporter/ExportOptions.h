@@ -3,6 +3,7 @@
 
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/Scaling.h"
+#include "viewer/core/formats/SourceFacts.h"
 #include "viewer/sheet/SheetRender.h"
 
 #include <optional>
@@ -11,7 +12,7 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf };
+enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fccCsv, splatAz };
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {
@@ -28,6 +29,7 @@ struct ExportOptions {
     std::optional<std::string> output; // "-" for standard output
     SheetRenderOptions sheet;
     std::vector<std::string> files;
+    std::optional<SourceFormat> kind; // --kind: the input format, no detection
 };
 
 struct ParsedCommandLine {

@@ -7,6 +7,7 @@
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/export/AtomicFile.h"
+#include "viewer/export/ExportContent.h"
 #include "viewer/export/PatternExport.h"
 
 #include <filesystem>
@@ -28,6 +29,16 @@ ExportFormat exportFormat(OutputFormat format)
         return ExportFormat::csv;
     case OutputFormat::comstudy:
         return ExportFormat::comstudy;
+    case OutputFormat::nsma:
+        return ExportFormat::nsma;
+    case OutputFormat::msi:
+        return ExportFormat::msi;
+    case OutputFormat::edx:
+        return ExportFormat::edx;
+    case OutputFormat::fccCsv:
+        return ExportFormat::fccCsv;
+    case OutputFormat::splatAz:
+        return ExportFormat::splatAz;
     default:
         return ExportFormat::text;
     }
@@ -41,6 +52,11 @@ std::string suffixFor(const ExportOptions& options)
     case OutputFormat::text:
     case OutputFormat::csv:
     case OutputFormat::comstudy:
+    case OutputFormat::nsma:
+    case OutputFormat::msi:
+    case OutputFormat::edx:
+    case OutputFormat::fccCsv:
+    case OutputFormat::splatAz:
         return exportSuffix(exportFormat(options.format), options.polarization);
     case OutputFormat::stats:
         return ".json";
@@ -136,15 +152,13 @@ bool ExportRunner::writeStandardOutput(const std::string& file, const std::strin
 
 bool ExportRunner::exportFile(const std::string& file)
 {
-    // A name that no reader takes is refused before anything is read.
-    if (patternFileKind(file) == PatternFileKind::other)
-        return fail(file, "not a pattern file (the name must end in fig or pat)");
-    LoadResult loaded = loadPatternFile(file, PatternDocument());
+    LoadResult loaded = loadPatternFile(file, PatternDocument(), options_.kind);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;
     }
     PatternDocument& document = std::get<LoadSuccess>(loaded).document;
+    const SourceFacts& source = std::get<LoadSuccess>(loaded).source;
 
     // Each command redraws the sheet, which clears the just-rotated flag
     // after reading it; only the last command's flag reaches the output.
@@ -159,29 +173,14 @@ bool ExportRunner::exportFile(const std::string& file)
     }
 
     std::string content;
-    switch (options_.format) {
-    case OutputFormat::text:
-        content = textExportContent(document, options_.polarization, decimalPoint_);
-        break;
-    case OutputFormat::csv:
-        content = csvExportContent(document, options_.polarization, decimalPoint_);
-        break;
-    case OutputFormat::comstudy: {
-        const ComStudyData data = computeComStudy(document, options_.polarization);
-        if (!data.normalizable)
-            return fail(file, std::string("no ") +
-                                  (options_.polarization == Polarization::horizontal ? "horizontal" : "vertical") +
-                                  " value is above 0, so the pattern cannot be normalized for ComStudy");
-        content = comStudyExportContent(data, decimalPoint_);
-        break;
-    }
-    case OutputFormat::stats:
-        content = statsJson(document, buildMountingNote(document));
-        break;
-    case OutputFormat::png:
-    case OutputFormat::svg:
-    case OutputFormat::pdf:
-        break;
+    if (options_.format == OutputFormat::stats) {
+        content = statsJson(document, buildMountingNote(document), &source);
+    } else if (!isSheetFormat(options_.format)) {
+        ExportContent built = buildExportContent(document, exportFormat(options_.format), options_.polarization,
+                                                 decimalPoint_);
+        if (!built.ok())
+            return fail(file, built.error);
+        content = std::move(built.content);
     }
     return deliver(file, document, content);
 }

@@ -391,6 +391,7 @@ void mainform::loadPattern()
         drawPatternSheet();
         return;
     case PatternFileKind::fig:
+    case PatternFileKind::imported:
         document_ = std::move(loaded.document);
         fillValuesWindow();
         break;

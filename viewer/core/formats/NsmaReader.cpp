@@ -104,8 +104,6 @@ ReadOutcome readNsma(std::string_view bytes)
                 count = static_cast<long>(*n);
             }
             ++i;
-            if (count)
-                break;
         }
         if (!count)
             return "line " + std::to_string(cutLine) + ": the cut has no NUPOIN line";
