@@ -54,11 +54,23 @@ TEST(ExportOptions, EveryFormatName)
 {
     const std::pair<const char*, OutputFormat> names[] = {
         {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
-        {"stats", OutputFormat::stats}};
+        {"stats", OutputFormat::stats}, {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi},
+        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
         EXPECT_EQ(parsed.options.format, format) << name;
+    }
+}
+
+// --kind names the input format and skips the detection.
+TEST(ExportOptions, KindNamesEveryReader)
+{
+    EXPECT_FALSE(parse({"--format", "csv", "a.fig"}).options.kind.has_value());
+    for (SourceFormat format : allSourceFormats) {
+        const ParsedCommandLine parsed = parse({"--format", "csv", "--kind", sourceFormatName(format), "a.txt"});
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+        EXPECT_EQ(parsed.options.kind, format) << sourceFormatName(format);
     }
 }
 
@@ -111,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{{}, "--format is required"}, UsageCase{{"a.fig"}, "--format is required"},
         UsageCase{{"--format", "csv"}, "no pattern file given"},
-        UsageCase{{"--format", "xls", "a.fig"}, "unknown format \"xls\" (text, csv, comstudy, stats, png, svg or pdf)"},
+        UsageCase{{"--format", "xls", "a.fig"},
+                  "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv or "
+                  "splat-az)"},
+        UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
+                  "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
+        UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
         UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
         UsageCase{{"--format"}, "--format needs a value"},
         UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
