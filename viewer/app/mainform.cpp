@@ -16,6 +16,7 @@
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
+#include "viewer/windows/PatternInformation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +125,11 @@ Dialog* mainform::firstRunDialog() const
     return firstRun_;
 }
 
+PatternInformation* mainform::informationWindow() const
+{
+    return information_;
+}
+
 void mainform::setFirstRunSetup(FirstRunSetup setup)
 {
     firstRunSetup_ = std::make_unique<FirstRunSetup>(std::move(setup));
@@ -161,6 +167,32 @@ void mainform::createMenus()
     connect(addItem(*spreadSheet, "csvv", QStringLiteral("&Vertical")), &QAction::triggered, this,
             [this] { saveFile(ExportFormat::csv, Polarization::vertical); });
 
+    // The exchange formats that the loader reads, written back.
+    QMenu* other = addSubmenu(*save, "oth", QStringLiteral("&Other Formats"));
+    connect(addItem(*other, "othNsma", QStringLiteral("&NSMA (both polarizations)")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::nsma, Polarization::horizontal); });
+    const struct {
+        const char* name;
+        const char* caption;
+        ExportFormat format;
+    } otherFormats[] = {
+        {"othMsi", "&MSI Planet", ExportFormat::msi},
+        {"othEdx", "&EDX", ExportFormat::edx},
+        {"othFcc", "&FCC CSV", ExportFormat::fccCsv},
+        {"othSplat", "&SPLAT! Azimuth", ExportFormat::splatAz},
+    };
+    for (const auto& entry : otherFormats) {
+        QMenu* menu = addSubmenu(*other, entry.name, QString::fromLatin1(entry.caption));
+        const std::string base = entry.name;
+        const ExportFormat format = entry.format;
+        QAction* horizontal = addItem(*menu, "", QStringLiteral("&Horizontal"));
+        horizontal->setObjectName(QString::fromStdString(base + "H"));
+        connect(horizontal, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::horizontal); });
+        QAction* vertical = addItem(*menu, "", QStringLiteral("&Vertical"));
+        vertical->setObjectName(QString::fromStdString(base + "V"));
+        connect(vertical, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::vertical); });
+    }
+
     connect(addItem(*file, "lst", QStringLiteral("Lis&t"), QKeySequence(QStringLiteral("Ctrl+S"))),
             &QAction::triggered, this, &mainform::listValues);
     connect(addItem(*file, "Vie", QStringLiteral("&View")), &QAction::triggered, this,
@@ -186,10 +218,33 @@ void mainform::createMenus()
     connect(addItem(*bar, "UPG", QStringLiteral("&UpGrade")), &QAction::triggered, this,
             &mainform::showDownloadWindow);
 
+    createToolsMenu();
+
     // The window's own state before start-up: only the exports that need a
     // pattern are off; start-up disables the rest.
     for (const char* name : {"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT"})
         item(name)->setEnabled(false);
+}
+
+// The suite's own commands, after the menus of the original window.
+void mainform::createToolsMenu()
+{
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("Tools"));
+    tools->menuAction()->setObjectName(QStringLiteral("Tools"));
+    QAction* information = addItem(*tools, "info", QStringLiteral("Pattern Information"));
+    information->setEnabled(false); // until a file is loaded
+    connect(information, &QAction::triggered, this, &mainform::showPatternInformation);
+}
+
+void mainform::showPatternInformation()
+{
+    if (!information_)
+        information_ = new PatternInformation(this);
+    information_->showFacts(source_, sourceFile_);
+    information_->show();
+    information_->raise();
+    information_->activateWindow();
 }
 
 void mainform::createSheet()
@@ -354,11 +409,21 @@ void mainform::loadPattern()
 
     QString name;
     if (Text1.isEmpty()) {
-        // The pattern files' own filter first and selected; .pat files and
-        // any other file can be chosen without typing the name.
+        // The pattern files' own filter first and selected; then every
+        // format the loader reads, and any other file (the content decides).
         const QString filters =
             dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
             + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
+            + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("NSMA Files (*.adf)"), QStringLiteral("*.adf")) + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("MSI Planet Files (*.msi *.pln)"), QStringLiteral("*.msi *.pln"))
+            + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("EDX and ComStudy Files (*.pat)"), QStringLiteral("*.pat"))
+            + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("FCC CSV and Column Files (*.csv *.txt *.tsv)"),
+                           QStringLiteral("*.csv *.txt *.tsv"))
+            + QStringLiteral(";;")
+            + dialogFilter(QStringLiteral("SPLAT! Azimuth Files (*.az)"), QStringLiteral("*.az"))
             + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
         name = dialogs_.openFileName(this, QStringLiteral("Open a Pattern File"), filters).trimmed();
     } else {
@@ -384,6 +449,11 @@ void mainform::loadPattern()
     }
 
     auto& loaded = std::get<LoadSuccess>(result);
+    source_ = loaded.source;
+    sourceFile_ = name.toStdString();
+    item("info")->setEnabled(true);
+    if (information_)
+        information_->showFacts(source_, sourceFile_);
     switch (loaded.kind) {
     case PatternFileKind::pat:
         document_ = std::move(loaded.document);
@@ -522,6 +592,8 @@ void mainform::closeEvent(QCloseEvent* event)
         firstRun_->close();
     if (values_)
         values_->close();
+    if (information_)
+        information_->close();
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
+#include "viewer/core/formats/SourceFacts.h"
 #include "viewer/export/PatternExport.h"
 #include "viewer/sheet/PrintCommand.h"
 
@@ -24,6 +25,7 @@ namespace lobex {
 
 class Dialog;
 class Fhyper;
+class PatternInformation;
 class PrintDevices;
 class SheetView;
 class Shell;
@@ -65,6 +67,8 @@ public:
     scroller* valuesWindow() const;
     Fhyper* downloadWindow() const;
     Dialog* firstRunDialog() const;
+    // The Pattern Information window, once shown.
+    PatternInformation* informationWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +100,8 @@ private:
     void printSheet();
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
+    void createToolsMenu();
+    void showPatternInformation();
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
@@ -119,6 +125,11 @@ private:
     QPointer<scroller> values_;
     QPointer<Fhyper> downloadWindow_;
     QPointer<Dialog> firstRun_;
+
+    // What the last loaded file held, for the Pattern Information window.
+    SourceFacts source_;
+    std::string sourceFile_;
+    QPointer<PatternInformation> information_;
 };
 
 } // namespace lobex

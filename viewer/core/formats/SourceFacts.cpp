@@ -1,5 +1,7 @@
 #include "SourceFacts.h"
 
+#include "viewer/core/NumberText.h"
+
 namespace lobex {
 
 const char* sourceFormatName(SourceFormat format)
@@ -72,6 +74,28 @@ const char* sourceUnitsName(SourceUnits units)
         return "attenuation";
     }
     return "";
+}
+
+std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFacts& facts,
+                                                                 const std::string& fileName)
+{
+    std::string polarizations;
+    if (facts.horizontalFound)
+        polarizations = "horizontal";
+    if (facts.verticalFound)
+        polarizations += polarizations.empty() ? "vertical" : " and vertical";
+    if (polarizations.empty())
+        polarizations = "none";
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"File", fileName},
+        {"Format", sourceFormatTitle(facts.format)},
+        {"Polarizations", polarizations},
+        {"Units", sourceUnitsName(facts.units)},
+        {"Step", plainNumberText(facts.step) + " degrees"},
+        {"Interpolated", facts.interpolated ? "yes" : "no"},
+    };
+    rows.insert(rows.end(), facts.headerFields.begin(), facts.headerFields.end());
+    return rows;
 }
 
 } // namespace lobex

@@ -44,4 +44,10 @@ std::optional<SourceFormat> sourceFormatFromName(std::string_view name);
 // "relative field", "dB", "attenuation".
 const char* sourceUnitsName(SourceUnits units);
 
+// The rows the Pattern Information window lists: file, format,
+// polarizations found, units, step, whether values were interpolated, then
+// the format's own header fields.
+std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFacts& facts,
+                                                                 const std::string& fileName);
+
 } // namespace lobex
