@@ -21,7 +21,10 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
-    {"pdf", OutputFormat::pdf}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
+    {"pdf", OutputFormat::pdf},
+    {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
+    {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
+    {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
@@ -44,26 +47,15 @@ constexpr OptionName optionNames[] = {
     {"--help", 'h', false, OptionId::help},      {"--version", 'V', false, OptionId::version},
 };
 
-// What --kind may name, and the loader's kind for each.
-struct InputKindName {
-    const char* name;
-    PatternFileKind kind;
-};
-
-constexpr InputKindName inputKindNames[] = {
-    {"fig", PatternFileKind::fig},
-    {"pat", PatternFileKind::pat},
-};
-
-// "fig or pat", from the table.
+// "fig, pat, ... or splat-az": what --kind may name.
 std::string inputKindList()
 {
     std::string list;
-    const std::size_t count = std::size(inputKindNames);
+    const std::size_t count = std::size(allSourceFormats);
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             list += i + 1 == count ? " or " : ", ";
-        list += inputKindNames[i].name;
+        list += sourceFormatName(allSourceFormats[i]);
     }
     return list;
 }
@@ -300,7 +292,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
     }
     if (!known)
         return usageError("unknown format \"" + *formatName +
-                          "\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)");
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerCase(*formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
@@ -328,25 +320,26 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
     return parsed;
 }
 
-std::optional<PatternFileKind> inputKindNamed(const std::string& name)
+std::optional<SourceFormat> inputKindNamed(const std::string& name)
 {
-    const std::string lowered = lowerCase(name);
-    for (const InputKindName& entry : inputKindNames)
-        if (lowered == entry.name)
-            return entry.kind;
-    return std::nullopt;
+    return sourceFormatFromName(lowerCase(name));
 }
 
 std::string usageText()
 {
     return "Usage: lobex-export --format FORMAT [OPTION]... FILE...\n"
-           "Write an export of each pattern file (.fig or .pat), as the viewer's Save menu does.\n"
+           "Write an export of each pattern file, as the viewer's Save menu does.\n"
+           "Reads .fig, plain .pat, NSMA (.adf), MSI/Planet (.msi, .pln), EDX (.pat),\n"
+           "ComStudy (.pat), FCC CSV (.csv), plain columns (.csv, .txt, .tsv) and SPLAT! (.az).\n"
            "\n"
            "Formats:\n"
            "  text, csv, comstudy   one polarization, as the viewer writes it\n"
            "  stats                 JSON: header texts, rotation state, mounting note and the\n"
            "                        figures of both polarizations\n"
            "  png, svg, pdf         the pattern sheet (pdf: the printed page)\n"
+           "  nsma                  NSMA WG16.99.050, both polarizations\n"
+           "  msi, edx, fcc-csv,    one polarization in MSI/Planet, EDX, FCC CSV or\n"
+           "  splat-az              SPLAT! .az\n"
            "  fcc-table             CSV: the composite pattern every 10 degrees, 1.0 at\n"
            "                        the maximum, with every maximum and minimum added\n"
            "  check                 JSON: the FCC directional-antenna rules (47 CFR 73.316),\n"
@@ -354,7 +347,7 @@ std::string usageText()
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
-           "  -p, --polarization h|v    polarization of text, csv and comstudy (default h)\n"
+           "  -p, --polarization h|v    polarization of the one-polarization formats (default h)\n"
            "  -r, --rotate DEG          rotate by whole degrees, -359 to 359\n"
            "  -s, --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
            "  -o, --output PATH         the file to write, - for standard output (one FILE\n"
@@ -362,8 +355,9 @@ std::string usageText()
            "                            the outputs\n"
            "      --dpi N               resolution of png and svg (default 96)\n"
            "      --paper letter|a4     paper of pdf (default letter)\n"
-           "      --kind fig|pat        what the input files are, when their names do not\n"
-           "                            say it (required for - , standard input)\n"
+           "      --kind FORMAT         read the inputs as FORMAT instead of detecting it\n"
+           "                            (fig, pat, nsma, msi, edx, comstudy, fcc-csv,\n"
+           "                            columns, splat-az; required for -, standard input)\n"
            "      --compare REF         hold each pattern against the reference pattern REF\n"
            "                            (stats: a comparison object; check: the rules that\n"
            "                            need the authorized pattern)\n"

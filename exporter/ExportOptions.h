@@ -4,6 +4,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Scaling.h"
+#include "viewer/core/formats/SourceFacts.h"
 #include "viewer/sheet/SheetFileOptions.h"
 
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check };
+enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz };
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {
@@ -29,9 +30,9 @@ struct ExportOptions {
     std::optional<std::string> output; // "-" for standard output
     SheetRenderOptions sheet;
     std::vector<std::string> files; // "-" for standard input
-    // What the inputs are when --kind says it; otherwise each file's name
-    // tells.
-    std::optional<PatternFileKind> kind;
+    // What the inputs are when --kind says it; otherwise each file's
+    // content, then its name, tells.
+    std::optional<SourceFormat> kind;
     // quiet: only failures; normal: also a line per written file; verbose:
     // also a line per file read.
     enum class Verbosity { quiet, normal, verbose };
@@ -56,7 +57,7 @@ bool isSheetFormat(OutputFormat format);
 ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments);
 
 // The input kind that a --kind value names, without regard to case.
-std::optional<PatternFileKind> inputKindNamed(const std::string& name);
+std::optional<SourceFormat> inputKindNamed(const std::string& name);
 
 std::string usageText();      // the whole --help text
 std::string shortUsageText(); // the lines shown after a usage error

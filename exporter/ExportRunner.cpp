@@ -11,6 +11,7 @@
 #include "viewer/core/Rotation.h"
 #include "viewer/export/AtomicFile.h"
 #include "viewer/export/FccTableExport.h"
+#include "viewer/export/ExportContent.h"
 #include "viewer/export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
 #include "viewer/sheet/qt/SheetRender.h"
@@ -36,6 +37,16 @@ ExportFormat exportFormat(OutputFormat format)
         return ExportFormat::csv;
     case OutputFormat::comstudy:
         return ExportFormat::comstudy;
+    case OutputFormat::nsma:
+        return ExportFormat::nsma;
+    case OutputFormat::msi:
+        return ExportFormat::msi;
+    case OutputFormat::edx:
+        return ExportFormat::edx;
+    case OutputFormat::fccCsv:
+        return ExportFormat::fccCsv;
+    case OutputFormat::splatAz:
+        return ExportFormat::splatAz;
     default:
         return ExportFormat::text;
     }
@@ -49,6 +60,11 @@ std::string suffixFor(const ExportOptions& options)
     case OutputFormat::text:
     case OutputFormat::csv:
     case OutputFormat::comstudy:
+    case OutputFormat::nsma:
+    case OutputFormat::msi:
+    case OutputFormat::edx:
+    case OutputFormat::fccCsv:
+    case OutputFormat::splatAz:
         return exportSuffix(exportFormat(options.format), options.polarization);
     case OutputFormat::stats:
         return ".json";
@@ -144,8 +160,6 @@ bool ExportRunner::reportWritten(const std::string& destination)
 bool ExportRunner::loadReference()
 {
     const std::string& file = *options_.compare;
-    if (patternFileKind(file) == PatternFileKind::other)
-        return fail(file, "the reference is not a pattern file (the name must end in fig or pat)");
     LoadResult loaded = loadPatternFile(file, PatternDocument());
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
@@ -173,20 +187,16 @@ bool ExportRunner::writeStandardOutput(const std::string& file, const std::strin
 
 bool ExportRunner::exportFile(const std::string& file)
 {
-    // A name that no reader takes is refused before anything is read, unless
-    // --kind says what the input is.
-    const PatternFileKind kind = options_.kind ? *options_.kind : patternFileKind(file);
-    if (kind == PatternFileKind::other)
-        return fail(file, "not a pattern file (the name must end in fig or pat)");
     if (options_.verbosity == ExportOptions::Verbosity::verbose)
         err_ << "reading " << (file == "-" ? std::string("standard input") : plainOrQuotedName(file)) << "\n";
-    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, kind, PatternDocument())
-                                    : loadPatternFile(file, kind, PatternDocument());
+    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind)
+                                    : loadPatternFile(file, PatternDocument(), options_.kind);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;
     }
     PatternDocument& document = std::get<LoadSuccess>(loaded).document;
+    const SourceFacts& source = std::get<LoadSuccess>(loaded).source;
 
     // Each command redraws the sheet, which clears the just-rotated flag
     // after reading it; only the last command's flag reaches the output.
@@ -201,44 +211,26 @@ bool ExportRunner::exportFile(const std::string& file)
     }
 
     std::string content;
-    switch (options_.format) {
-    case OutputFormat::text:
-        content = textExportContent(document, options_.polarization, decimalPoint_);
-        break;
-    case OutputFormat::csv:
-        content = csvExportContent(document, options_.polarization, decimalPoint_);
-        break;
-    case OutputFormat::comstudy: {
-        const ComStudyData data = computeComStudy(document, options_.polarization);
-        if (!data.normalizable)
-            return fail(file, std::string("no ") +
-                                  (options_.polarization == Polarization::horizontal ? "horizontal" : "vertical") +
-                                  " value is above 0, so the pattern cannot be normalized for ComStudy");
-        content = comStudyExportContent(data, decimalPoint_);
-        break;
-    }
-    case OutputFormat::stats:
+    if (options_.format == OutputFormat::stats) {
         if (reference_) {
             const PatternComparison comparison =
                 comparePatterns(document.horizontalField, document.verticalField, *reference_);
-            content = statsJson(document, buildMountingNote(document), &comparison);
+            content = statsJson(document, buildMountingNote(document), &source, &comparison);
         } else {
-            content = statsJson(document, buildMountingNote(document));
+            content = statsJson(document, buildMountingNote(document), &source);
         }
-        break;
-    case OutputFormat::fccTable:
+    } else if (options_.format == OutputFormat::fccTable) {
         content = fccTableContent(checkPattern(document.horizontalField, document.verticalField), decimalPoint_);
-        break;
-    case OutputFormat::check: {
+    } else if (options_.format == OutputFormat::check) {
         const FieldArray* reference = reference_ ? &*reference_ : nullptr;
         content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference),
                             reference != nullptr);
-        break;
-    }
-    case OutputFormat::png:
-    case OutputFormat::svg:
-    case OutputFormat::pdf:
-        break;
+    } else if (!isSheetFormat(options_.format)) {
+        ExportContent built = buildExportContent(document, exportFormat(options_.format), options_.polarization,
+                                                 decimalPoint_);
+        if (!built.ok())
+            return fail(file, built.error);
+        content = std::move(built.content);
     }
     return deliver(file, document, content);
 }

@@ -101,9 +101,34 @@ std::string comparisonJson(const PatternComparison& comparison)
     return out;
 }
 
+std::string sourceJson(const SourceFacts& source)
+{
+    std::string out = "{\n";
+    out += "    \"format\": " + jsonString(sourceFormatName(source.format)) + ",\n";
+    out += "    \"formatTitle\": " + jsonString(sourceFormatTitle(source.format)) + ",\n";
+    out += "    \"polarizations\": [";
+    if (source.horizontalFound)
+        out += "\"horizontal\"";
+    if (source.verticalFound)
+        out += std::string(source.horizontalFound ? ", " : "") + "\"vertical\"";
+    out += "],\n";
+    out += "    \"units\": " + jsonString(sourceUnitsName(source.units)) + ",\n";
+    out += "    \"step\": " + jsonNumber(source.step) + ",\n";
+    out += std::string("    \"interpolated\": ") + (source.interpolated ? "true" : "false") + ",\n";
+    out += "    \"headerFields\": [";
+    for (std::size_t i = 0; i < source.headerFields.size(); ++i) {
+        out += i == 0 ? "\n      " : ",\n      ";
+        out += "{\"name\": " + jsonString(source.headerFields[i].first) +
+               ", \"value\": " + jsonString(source.headerFields[i].second) + "}";
+    }
+    out += source.headerFields.empty() ? "]\n" : "\n    ]\n";
+    out += "  }";
+    return out;
+}
+
 } // namespace
 
-std::string statsJson(const PatternDocument& document, const std::string& mountingNote,
+std::string statsJson(const PatternDocument& document, const std::string& mountingNote, const SourceFacts* source,
                       const PatternComparison* comparison)
 {
     std::string out = "{\n  \"header\": [";
@@ -117,6 +142,8 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
     out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
     out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
     out += "  \"vertical\": " + polarizationJson(document.verticalField);
+    if (source)
+        out += ",\n  \"source\": " + sourceJson(*source);
     if (comparison != nullptr)
         out += ",\n  \"comparison\": " + comparisonJson(*comparison);
     out += "\n}\n";

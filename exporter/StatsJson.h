@@ -1,20 +1,24 @@
 #pragma once
 // The stats output: header texts, rotation state, mounting note and the
-// figures of both polarizations as one JSON object.
+// figures of both polarizations, and what the file held, as one JSON object.
 
 #include "viewer/core/PatternComparison.h"
 #include "viewer/core/PatternDocument.h"
+#include "viewer/core/formats/SourceFacts.h"
 
 #include <string>
 
 namespace lobex {
 
 // mountingNote is the note the sheet shows for the document as it stands.
-// With a comparison (--compare), the object ends with "comparison": the RMS
-// ratios, the largest excess with its azimuth and polarization, whether either
-// polarization exceeds the reference, and one row a degree.
+// With source, a "source" object tells what the file held: format,
+// polarizations found, units, step, whether values were interpolated and
+// the format's own header fields. With a comparison (--compare), the object
+// ends with "comparison": the RMS ratios, the largest excess with its azimuth
+// and polarization, whether either polarization exceeds the reference, and
+// one row a degree.
 std::string statsJson(const PatternDocument& document, const std::string& mountingNote,
-                      const PatternComparison* comparison = nullptr);
+                      const SourceFacts* source = nullptr, const PatternComparison* comparison = nullptr);
 
 // A JSON string of UTF-8 text, control characters escaped.
 std::string jsonString(const std::string& text);

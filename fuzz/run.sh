@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them one after the other, seeded with
-# the sample patterns, for SECONDS in all (half each).
+# the sample patterns, for SECONDS in all (a third each).
 #
 #   fuzz/run.sh SECONDS
 #
@@ -21,7 +21,7 @@ build=${LOBEX_FUZZ_BUILD:-build/fuzz}
 jobs=${LOBEX_JOBS:-2}
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_pattern_loader fuzz_export_file
+cmake --build "$build" -j"$jobs" --target fuzz_pattern_loader fuzz_export_file fuzz_format_readers
 
 # Seeds: every pattern of the examples and the test data, with the option
 # bytes each target reads first (see the targets' comments).
@@ -30,7 +30,17 @@ seeds() {
 }
 loader_corpus=$build/corpus/loader
 export_corpus=$build/corpus/export
-mkdir -p "$loader_corpus" "$export_corpus" "$build/artifacts"
+formats_corpus=$build/corpus/formats
+mkdir -p "$loader_corpus" "$export_corpus" "$formats_corpus" "$build/artifacts"
+# The format fixtures, each forced to its own reader and detected by name.
+m=0
+for file in tests/data/formats/*; do
+  m=$((m + 1))
+  { printf '\x0f'; cat "$file"; } >"$formats_corpus/seed-$m-detected"
+  for forced in 2 3 4 5 6 7 8; do
+    { printf "\\x0$forced"; cat "$file"; } >"$formats_corpus/seed-$m-$forced"
+  done
+done
 n=0
 while IFS= read -r file; do
   n=$((n + 1))
@@ -58,10 +68,11 @@ if [[ -z ${TMPDIR:-} && -w /dev/shm ]]; then
 fi
 
 status=0
-share=$((seconds / 2))
-for target in fuzz_pattern_loader fuzz_export_file; do
+share=$((seconds / 3))
+for target in fuzz_pattern_loader fuzz_export_file fuzz_format_readers; do
   corpus=$loader_corpus
   [[ $target == fuzz_export_file ]] && corpus=$export_corpus
+  [[ $target == fuzz_format_readers ]] && corpus=$formats_corpus
   echo "== $target for ${share}s"
   # An input that takes 10 s counts as a hang (libFuzzer's default is 20 min).
   if ! "$build/$target" "$corpus" -dict=fuzz/pattern.dict -max_total_time="$share" -timeout=10 \

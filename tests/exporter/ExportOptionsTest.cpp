@@ -56,7 +56,10 @@ TEST(ExportOptions, EveryFormatName)
 {
     const std::pair<const char*, OutputFormat> names[] = {
         {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
-        {"stats", OutputFormat::stats}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check}};
+        {"stats", OutputFormat::stats}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
+
+        {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi},
+        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
@@ -71,6 +74,17 @@ TEST(ExportOptions, CompareNamesTheReference)
     EXPECT_EQ(parsed.options.compare, "authorized.pat");
     EXPECT_EQ(parsed.options.files, Arguments{"a.fig"});
     EXPECT_FALSE(parse({"--format", "stats", "a.fig"}).options.compare.has_value());
+}
+
+// --kind names the input format and skips the detection.
+TEST(ExportOptions, KindNamesEveryReader)
+{
+    EXPECT_FALSE(parse({"--format", "csv", "a.fig"}).options.kind.has_value());
+    for (SourceFormat format : allSourceFormats) {
+        const ParsedCommandLine parsed = parse({"--format", "csv", "--kind", sourceFormatName(format), "a.txt"});
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+        EXPECT_EQ(parsed.options.kind, format) << sourceFormatName(format);
+    }
 }
 
 TEST(ExportOptions, SheetFormatsFollowTheBuild)
@@ -106,7 +120,7 @@ struct AcceptedCase {
     OutputFormat format;
     Polarization polarization;
     std::optional<std::string> output;
-    std::optional<PatternFileKind> kind;
+    std::optional<SourceFormat> kind;
     ExportOptions::Verbosity verbosity;
     Arguments files;
 };
@@ -143,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"AttachedShortValues", {"-fstats", "-o-", "-v", "a.fig"}, OutputFormat::stats, H, "-",
                      std::nullopt, V::verbose, {"a.fig"}},
         AcceptedCase{"CapitalValues", {"--format", "CSV", "--polarization", "H", "--kind", "Pat", "x"},
-                     OutputFormat::csv, H, std::nullopt, PatternFileKind::pat, V::normal, {"x"}},
+                     OutputFormat::csv, H, std::nullopt, SourceFormat::pat, V::normal, {"x"}},
         AcceptedCase{"MixedCaseEquals", {"--format=Text", "--polarization=V", "--kind=FIG", "/dev/stdin"},
-                     OutputFormat::text, Vp, std::nullopt, PatternFileKind::fig, V::normal, {"/dev/stdin"}},
+                     OutputFormat::text, Vp, std::nullopt, SourceFormat::fig, V::normal, {"/dev/stdin"}},
         AcceptedCase{"StandardInputWithKind", {"-f", "csv", "--kind", "fig", "-"}, OutputFormat::csv, H,
-                     std::nullopt, PatternFileKind::fig, V::normal, {"-"}},
+                     std::nullopt, SourceFormat::fig, V::normal, {"-"}},
         AcceptedCase{"OutputToStandardOutput", {"-f", "csv", "-o", "-", "a.fig"}, OutputFormat::csv, H, "-",
                      std::nullopt, V::normal, {"a.fig"}},
         AcceptedCase{"NegativeRotationIsAValue", {"-r", "-90", "-f", "csv", "a.fig"}, OutputFormat::csv, H,
@@ -173,7 +187,7 @@ TEST(ExportOptions, ShortHelpAndVersion)
     EXPECT_EQ(parse({"-h"}).action, ParsedCommandLine::Action::help);
     EXPECT_EQ(parse({"-V"}).action, ParsedCommandLine::Action::version);
     EXPECT_EQ(parse({"-f", "csv", "-V", "a.fig"}).action, ParsedCommandLine::Action::version);
-    EXPECT_EQ(inputKindNamed("FIG"), PatternFileKind::fig);
+    EXPECT_EQ(inputKindNamed("FIG"), SourceFormat::fig);
     EXPECT_EQ(inputKindNamed("gif"), std::nullopt);
 }
 
@@ -201,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{{}, "--format is required"}, UsageCase{{"a.fig"}, "--format is required"},
         UsageCase{{"--format", "csv"}, "no pattern file given"},
-        UsageCase{{"--format", "xls", "a.fig"}, "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)"},
+        UsageCase{{"--format", "xls", "a.fig"},
+                  "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
+                  "splat-az, fcc-table or check)"},
+        UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
+                  "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
+        UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
         UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
         UsageCase{{"--format"}, "--format needs a value"},
         UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
@@ -236,12 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-f", "csv", "-x", "a.fig"}, "unknown option -x"},
         UsageCase{{"-f", "csv", "--quiet=yes", "a.fig"}, "--quiet takes no value"},
         UsageCase{{"-f", "csv", "-q", "-v", "a.fig"}, "--quiet and --verbose exclude each other"},
-        UsageCase{{"-f", "csv", "-"}, "- (standard input) needs --kind fig or pat"},
+        UsageCase{{"-f", "csv", "-"}, "- (standard input) needs --kind fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az"},
         UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
-        UsageCase{{"-f", "csv", "--kind", "gif", "a.fig"}, "--kind must be fig or pat, not \"gif\""},
-        UsageCase{{"-f", "csv", "--kind", "fig", "--kind", "pat", "a.fig"}, "--kind given twice"},
         UsageCase{{"-f", "XLS", "a.fig"},
-                  "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)"},
+                  "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
+                  "splat-az, fcc-table or check)"},
         UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},

@@ -155,14 +155,15 @@ TEST_F(ExportRunnerTest, AFailedFileDoesNotStopTheOthers)
     EXPECT_NE(messages.find("lobex-export: \"missing.fig\": cannot open the file: No such file or directory"),
               std::string::npos)
         << messages;
-    EXPECT_NE(messages.find("lobex-export: \"picture.gif\": not a pattern file"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("lobex-export: \"picture.gif\": no reader recognizes the file's content"), std::string::npos)
+        << messages;
     EXPECT_TRUE(fs::exists("out/example-rowsh.csv"));
     EXPECT_FALSE(fs::exists("out/bad-valueh.csv"));
 }
 
 // What reaches standard error: file names quoted, control characters of
-// names and contents escaped, names of other kinds and oversized files
-// refused without being read.
+// names and contents escaped, content no reader recognizes named with the
+// formats tried, folders and oversized files refused without being read.
 struct MessageCase {
     const char* name;
     std::string fileName;
@@ -192,11 +193,13 @@ const MessageCase messageCases[] = {
     {"EscapesInContent", "evil.pat", "\x1B]0;PWNED\x07\x1B[2J\r\n", false, 0,
      "lobex-export: \"evil.pat\": item 1 (line 1) is not a number: \"\\x1b]0;PWNED\\x07\\x1b[2J\"\n"},
     {"EscapesInName", "x\x1B[2J\x07.gif", "GIF89a", false, 0,
-     "lobex-export: \"x\\x1b[2J\\x07.gif\": not a pattern file (the name must end in fig or pat)\n"},
+     "lobex-export: \"x\\x1b[2J\\x07.gif\": no reader recognizes the file's content; tried .fig pattern file, "
+     "plain .pat (360 values), NSMA WG16.99.050, MSI / Planet, EDX, ComStudy, FCC / TVStudy CSV, plain columns, "
+     "SPLAT! azimuth file\n"},
     {"TrailingBlank", "missing.fig ", "", false, 0,
-     "lobex-export: \"missing.fig \": not a pattern file (the name must end in fig or pat)\n"},
-    {"OtherKindIsNotOpened", "folder.gif", "", true, 0,
-     "lobex-export: \"folder.gif\": not a pattern file (the name must end in fig or pat)\n"},
+     "lobex-export: \"missing.fig \": cannot open the file: No such file or directory\n"},
+    {"FolderIsNotRead", "folder.gif", "", true, 0,
+     "lobex-export: \"folder.gif\": cannot read the file: Is a directory\n"},
     {"OverTheReadLimit", "huge.fig", "City~", false, std::uintmax_t{16} * 1024 * 1024 + 1,
      "lobex-export: \"huge.fig\": the file holds more than 16777216 bytes (16 MiB); a pattern file is a few "
      "kilobytes, so it is not read\n"},
@@ -372,9 +375,12 @@ TEST_F(CompareAndCheckTest, AnUnreadableReferenceWritesNothing)
     EXPECT_NE(err_.str().find("missing.pat"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder_ / "over-referencecheck.json"));
 
-    check.compare = dataFolder + "/exporter/authorized.txt";
+    // A reference no reader recognizes is refused the same way.
+    const fs::path picture = folder_ / "authorized.gif";
+    std::ofstream(picture) << "GIF89a";
+    check.compare = picture.string();
     EXPECT_EQ(run(check), 1);
-    EXPECT_NE(err_.str().find("the reference is not a pattern file"), std::string::npos);
+    EXPECT_NE(err_.str().find("no reader recognizes the file's content"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder_ / "over-referencecheck.json"));
 }
 

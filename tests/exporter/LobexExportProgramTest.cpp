@@ -193,6 +193,28 @@ TEST_F(LobexExportProgram, CardioidComStudyToStandardOutput)
     EXPECT_TRUE(fs::is_empty(folder_ / "work"));
 }
 
+// The exchange formats: read by content, --kind overriding the detection,
+// stats telling the source, and written in each format by its name.
+TEST_F(LobexExportProgram, ExchangeFormatsInAndOut)
+{
+    const ProgramRun detected = run({"--format", "stats", "--output", "-", dataFolder + "/formats/cardioid-fcc.csv"});
+    ASSERT_EQ(detected.status, 0) << detected.err;
+    EXPECT_NE(detected.out.find("\"source\": {\n    \"format\": \"fcc-csv\","), std::string::npos) << detected.out;
+    const ProgramRun forced = run({"--format", "stats", "--kind", "columns", "--output", "-",
+                                   dataFolder + "/formats/cardioid-fcc.csv"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.out.find("\"format\": \"columns\","), std::string::npos) << forced.out;
+
+    const ProgramRun nsma = run({"--format", "nsma", dataFolder + "/exporter/example-rows.fig"});
+    ASSERT_EQ(nsma.status, 0) << nsma.err;
+    const std::string written = read(work("TEST7.adf"));
+    EXPECT_EQ(written.rfind("REVNUM:,NSMA WG16.99.050,\r\n", 0), 0u) << written;
+    EXPECT_NE(written.find("POLARI:,V/V,"), std::string::npos);
+    const ProgramRun splat = run({"--format", "splat-az", "--polarization", "v", dataFolder + "/exporter/example-rows.fig"});
+    ASSERT_EQ(splat.status, 0) << splat.err;
+    EXPECT_EQ(read(work("TEST7v.az")).rfind("0\r\n0 ", 0), 0u);
+}
+
 TEST_F(LobexExportProgram, FailedFileExitsWith1AndTheOthersRun)
 {
     std::ofstream(work("existing.csv"), std::ios::binary) << "keep me";

@@ -48,6 +48,39 @@ TEST(StatsJson, WholeObject)
     EXPECT_EQ(json, expected);
 }
 
+// The source object tells what the file held, after the figures.
+TEST(StatsJson, SourceObject)
+{
+    PatternDocument document;
+    SourceFacts source;
+    source.format = SourceFormat::msi;
+    source.horizontalFound = false;
+    source.verticalFound = true;
+    source.units = SourceUnits::attenuation;
+    source.step = 2.5;
+    source.interpolated = true;
+    source.headerFields = {{"NAME", "A \"B\""}, {"GAIN", "6 dBd"}};
+    const std::string json = statsJson(document, "", &source);
+    const std::string expected = "  },\n"
+                                 "  \"source\": {\n"
+                                 "    \"format\": \"msi\",\n"
+                                 "    \"formatTitle\": \"MSI / Planet\",\n"
+                                 "    \"polarizations\": [\"vertical\"],\n"
+                                 "    \"units\": \"attenuation\",\n"
+                                 "    \"step\": 2.5,\n"
+                                 "    \"interpolated\": true,\n"
+                                 "    \"headerFields\": [\n"
+                                 "      {\"name\": \"NAME\", \"value\": \"A \\\"B\\\"\"},\n"
+                                 "      {\"name\": \"GAIN\", \"value\": \"6 dBd\"}\n"
+                                 "    ]\n"
+                                 "  }\n"
+                                 "}\n";
+    ASSERT_GE(json.size(), expected.size());
+    EXPECT_EQ(json.substr(json.size() - expected.size()), expected);
+    // Without source facts the object is as before.
+    EXPECT_EQ(statsJson(document, "").find("source"), std::string::npos);
+}
+
 TEST(StatsJson, ControlCharactersAreEscaped)
 {
     PatternDocument document;

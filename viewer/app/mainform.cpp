@@ -20,6 +20,7 @@
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
+#include "viewer/windows/PatternInformation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +95,27 @@ QAction* addItem(QWidget& parent, const char* name, const QString& caption,
     return action;
 }
 
+// The open dialog's filters: the pattern files' own filter first and
+// selected; then every format the loader reads, and any other file (the
+// content decides).
+QString patternFileFilters()
+{
+    return
+        dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
+        + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("NSMA Files (*.adf)"), QStringLiteral("*.adf")) + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("MSI Planet Files (*.msi *.pln)"), QStringLiteral("*.msi *.pln"))
+        + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("EDX and ComStudy Files (*.pat)"), QStringLiteral("*.pat"))
+        + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("FCC CSV and Column Files (*.csv *.txt *.tsv)"),
+                       QStringLiteral("*.csv *.txt *.tsv"))
+        + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("SPLAT! Azimuth Files (*.az)"), QStringLiteral("*.az"))
+        + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+}
+
 } // namespace
 
 mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevices, QWidget* parent)
@@ -128,6 +150,11 @@ Fhyper* mainform::downloadWindow() const
 Dialog* mainform::firstRunDialog() const
 {
     return firstRun_;
+}
+
+PatternInformation* mainform::informationWindow() const
+{
+    return information_;
 }
 
 void mainform::setFirstRunSetup(FirstRunSetup setup)
@@ -167,6 +194,32 @@ void mainform::createMenus()
     connect(addItem(*spreadSheet, "csvv", QStringLiteral("&Vertical")), &QAction::triggered, this,
             [this] { saveFile(ExportFormat::csv, Polarization::vertical); });
 
+    // The exchange formats that the loader reads, written back.
+    QMenu* other = addSubmenu(*save, "oth", QStringLiteral("&Other Formats"));
+    connect(addItem(*other, "othNsma", QStringLiteral("&NSMA (both polarizations)")), &QAction::triggered, this,
+            [this] { saveFile(ExportFormat::nsma, Polarization::horizontal); });
+    const struct {
+        const char* name;
+        const char* caption;
+        ExportFormat format;
+    } otherFormats[] = {
+        {"othMsi", "&MSI Planet", ExportFormat::msi},
+        {"othEdx", "&EDX", ExportFormat::edx},
+        {"othFcc", "&FCC CSV", ExportFormat::fccCsv},
+        {"othSplat", "&SPLAT! Azimuth", ExportFormat::splatAz},
+    };
+    for (const auto& entry : otherFormats) {
+        QMenu* menu = addSubmenu(*other, entry.name, QString::fromLatin1(entry.caption));
+        const std::string base = entry.name;
+        const ExportFormat format = entry.format;
+        QAction* horizontal = addItem(*menu, "", QStringLiteral("&Horizontal"));
+        horizontal->setObjectName(QString::fromStdString(base + "H"));
+        connect(horizontal, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::horizontal); });
+        QAction* vertical = addItem(*menu, "", QStringLiteral("&Vertical"));
+        vertical->setObjectName(QString::fromStdString(base + "V"));
+        connect(vertical, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::vertical); });
+    }
+
     connect(addItem(*file, "lst", QStringLiteral("Lis&t"), QKeySequence(QStringLiteral("Ctrl+S"))),
             &QAction::triggered, this, &mainform::listValues);
     connect(addItem(*file, "Vie", QStringLiteral("&View")), &QAction::triggered, this,
@@ -198,6 +251,17 @@ void mainform::createMenus()
     // pattern are off; start-up disables the rest.
     for (const char* name : {"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT"})
         item(name)->setEnabled(false);
+}
+
+
+void mainform::showPatternInformation()
+{
+    if (!information_)
+        information_ = new PatternInformation(this);
+    information_->showFacts(source_, sourceFile_);
+    information_->show();
+    information_->raise();
+    information_->activateWindow();
 }
 
 void mainform::createSheet()
@@ -468,12 +532,7 @@ void mainform::loadPattern()
 
     QString name;
     if (Text1.isEmpty()) {
-        // The pattern files' own filter first and selected; .pat files and
-        // any other file can be chosen without typing the name.
-        const QString filters =
-            dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
-            + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
-            + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+        const QString filters = patternFileFilters();
         name = dialogs_.openFileName(this, QStringLiteral("Open a Pattern File"), filters).trimmed();
     } else {
         name = Text1;
@@ -498,6 +557,11 @@ void mainform::loadPattern()
     }
 
     auto& loaded = std::get<LoadSuccess>(result);
+    source_ = loaded.source;
+    sourceFile_ = name.toStdString();
+    item("info")->setEnabled(true);
+    if (information_)
+        information_->showFacts(source_, sourceFile_);
     switch (loaded.kind) {
     case PatternFileKind::pat:
         document_ = std::move(loaded.document);
@@ -505,6 +569,7 @@ void mainform::loadPattern()
         drawPatternSheet();
         return;
     case PatternFileKind::fig:
+    case PatternFileKind::imported:
         document_ = std::move(loaded.document);
         fillValuesWindow();
         break;
@@ -639,9 +704,13 @@ PatternCheckWindow* mainform::patternCheckWindow() const
     return check_;
 }
 
+// The suite's own commands, after the menus of the original window.
 void mainform::createToolsMenu()
 {
     QMenu* tools = toolsMenu();
+    QAction* information = addItem(*tools, "info", QStringLiteral("Pattern Information"));
+    information->setEnabled(false); // until a file is loaded
+    connect(information, &QAction::triggered, this, &mainform::showPatternInformation);
     connect(addItem(*tools, "cmpWith", QStringLiteral("Compare With...")), &QAction::triggered, this,
             &mainform::compareWith);
     QAction* clear = addItem(*tools, "cmpClear", QStringLiteral("Clear Comparison"));
@@ -656,10 +725,7 @@ void mainform::createToolsMenu()
 
 void mainform::compareWith()
 {
-    const QString filters =
-        dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
-        + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+    const QString filters = patternFileFilters();
     const QString name =
         dialogs_.openFileName(this, QStringLiteral("Compare With a Reference Pattern"), filters).trimmed();
     if (name.isEmpty())
@@ -743,6 +809,8 @@ void mainform::closeEvent(QCloseEvent* event)
         comparison_->close();
     if (check_)
         check_->close();
+    if (information_)
+        information_->close();
     event->accept();
 }
 

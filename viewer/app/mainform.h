@@ -5,6 +5,7 @@
 
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
+#include "viewer/core/formats/SourceFacts.h"
 #include "viewer/export/PatternExport.h"
 #include "viewer/sheet/qt/PrintCommand.h"
 
@@ -29,6 +30,7 @@ class ComparisonWindow;
 class Dialog;
 class Fhyper;
 class PatternCheckWindow;
+class PatternInformation;
 class PrintDevices;
 class SheetView;
 class Shell;
@@ -86,6 +88,8 @@ public:
     const std::optional<FieldArray>& referencePattern() const { return reference_; }
     ComparisonWindow* comparisonWindow() const;
     PatternCheckWindow* patternCheckWindow() const;
+    // The Pattern Information window, once shown.
+    PatternInformation* informationWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +135,7 @@ private:
     void stepZoom(int direction);
     void applyZoom(int percent, bool keep);
     void showAzimuthInValues(int azimuth);
+    void showPatternInformation();
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
@@ -164,6 +169,10 @@ private:
     QString referenceName_;
     QPointer<ComparisonWindow> comparison_;
     QPointer<PatternCheckWindow> check_;
+    // What the last loaded file held, for the Pattern Information window.
+    SourceFacts source_;
+    std::string sourceFile_;
+    QPointer<PatternInformation> information_;
 };
 
 } // namespace lobex

@@ -2,6 +2,8 @@
 
 #include "MessageText.h"
 #include "NumberText.h"
+#include "formats/FormatReaders.h"
+#include "formats/FormatText.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace lobex {
 
@@ -23,38 +26,9 @@ constexpr char textSeparator = '~';
 constexpr double patVerticalPlaceholder = 1e-9;
 constexpr std::size_t quotedItemLength = 40;
 
-// Unicode code points of the Windows-1252 bytes 0x80..0x9F; the five bytes
-// that the code page leaves undefined keep their C1 code points.
-constexpr std::array<char32_t, 32> windows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void appendWindows1252(std::string& out, unsigned char byte)
-{
-    char32_t code = byte;
-    if (byte >= 0x80 && byte <= 0x9F)
-        code = windows1252High[byte - 0x80];
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 std::string toUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes)
-        appendWindows1252(out, static_cast<unsigned char>(c));
-    return out;
+    return windows1252ToUtf8(bytes);
 }
 
 bool isBlank(char c)
@@ -318,7 +292,11 @@ LoadResult loadFig(std::string_view bytes, const std::string& shownName, const P
     document.Textaz = std::string("0");
     document.justRotated = false;
     const bool enables = document.verticalField[0] > 0;
-    return LoadSuccess{std::move(document), PatternFileKind::fig, enables};
+    SourceFacts facts;
+    facts.format = SourceFormat::fig;
+    facts.horizontalFound = true;
+    facts.verticalFound = true;
+    return LoadSuccess{std::move(document), PatternFileKind::fig, enables, facts};
 }
 
 LoadResult loadPat(std::string_view bytes, const std::string& shownName, const PatternDocument& previous)
@@ -346,7 +324,10 @@ LoadResult loadPat(std::string_view bytes, const std::string& shownName, const P
     for (std::size_t i = 0; i < azimuthCount; ++i)
         document.verticalField[i] = patVerticalPlaceholder;
     document.justRotated = false;
-    return LoadSuccess{std::move(document), PatternFileKind::pat, false};
+    SourceFacts facts;
+    facts.format = SourceFormat::pat;
+    facts.horizontalFound = true;
+    return LoadSuccess{std::move(document), PatternFileKind::pat, false, facts};
 }
 
 } // namespace
@@ -383,39 +364,181 @@ std::string tooLargeMessage(const std::string& shownName)
            " bytes (16 MiB); a pattern file is a few kilobytes, so it is not read";
 }
 
-} // namespace
-
-LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
+std::string unrecognizedMessage(const std::string& shownName)
 {
-    return loadPatternBytes(bytes, fileName, patternFileKind(fileName), previous);
+    std::string message = shownName + ": no reader recognizes the file's content; tried ";
+    bool first = true;
+    for (SourceFormat format : allSourceFormats) {
+        message += first ? "" : ", ";
+        message += sourceFormatTitle(format);
+        first = false;
+    }
+    return message;
 }
 
-LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, PatternFileKind kind,
-                            const PatternDocument& previous)
+ReadOutcome readExchangeFormat(SourceFormat format, std::string_view bytes)
 {
-    const std::string shownName = quotedName(fileName);
-    if (kind != PatternFileKind::other && bytes.size() > patternFileLimit)
-        return LoadError{tooLargeMessage(shownName)};
-    switch (kind) {
-    case PatternFileKind::fig:
-        return rememberingSource(loadFig(bytes, shownName, previous), fileName);
-    case PatternFileKind::pat:
-        return rememberingSource(loadPat(bytes, shownName, previous), fileName);
-    case PatternFileKind::other:
+    switch (format) {
+    case SourceFormat::nsma:
+        return readNsma(bytes);
+    case SourceFormat::msi:
+        return readMsi(bytes);
+    case SourceFormat::edx:
+        return readEdx(bytes);
+    case SourceFormat::comstudy:
+        return readComStudy(bytes);
+    case SourceFormat::fccCsv:
+        return readFccCsv(bytes);
+    case SourceFormat::columns:
+        return readColumns(bytes);
+    case SourceFormat::splatAz:
+        return readSplatAz(bytes);
+    case SourceFormat::fig:
+    case SourceFormat::pat:
         break;
     }
-    PatternDocument document = previous;
-    document.justRotated = false;
-    const bool enables = document.verticalField[0] > 0;
-    return LoadSuccess{std::move(document), PatternFileKind::other, enables};
+    return std::string("not an exchange format");
 }
 
-LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous)
+// An imported pattern becomes a fresh document: the header slots the format
+// fills, the others empty; a polarization it does not carry collapses to a
+// dot as after a plain .pat load.
+LoadSuccess importedDocument(ImportedPattern pattern)
 {
-    return loadPatternFile(fileName, patternFileKind(fileName), previous);
+    PatternDocument document;
+    PatternHeader& header = document.header;
+    std::string antenna = pattern.maker;
+    if (!antenna.empty() && !pattern.name.empty())
+        antenna += " ";
+    header[HeaderSlot::antenna] = antenna + pattern.name;
+    header[HeaderSlot::frequency] = pattern.frequency;
+    header[HeaderSlot::comments] = pattern.comment;
+    for (std::size_t i = 0; i < azimuthCount; ++i) {
+        document.horizontalField[i] = pattern.horizontal ? (*pattern.horizontal)[i] : patVerticalPlaceholder;
+        document.verticalField[i] = pattern.vertical ? (*pattern.vertical)[i] : patVerticalPlaceholder;
+    }
+    return LoadSuccess{std::move(document), PatternFileKind::imported, true, std::move(pattern.facts)};
 }
 
-LoadResult loadPatternFile(const std::string& fileName, PatternFileKind kind, const PatternDocument& previous)
+// A plain .pat file as its reader takes it: 360 items that are numbers or
+// empty.
+bool looksLikePat(std::string_view bytes)
+{
+    ItemReader reader(bytes, 0, 1);
+    for (std::size_t i = 0; i < azimuthCount; ++i) {
+        if (reader.atEnd())
+            return false;
+        const Item item = reader.next();
+        if (!item.text.empty() && !parseDecimal(item.text))
+            return false;
+    }
+    return true;
+}
+
+// A .fig file carries the character with code 3 that ends its header block.
+bool looksLikeFig(std::string_view bytes)
+{
+    return bytes.find(headerEnd) != std::string_view::npos;
+}
+
+std::string lowerExtension(std::string_view fileName)
+{
+    const auto slash = fileName.find_last_of('/');
+    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const auto dot = base.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string ending;
+    for (char c : base.substr(dot + 1))
+        ending.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return ending;
+}
+
+// The formats a name suggests, the likeliest first.
+std::vector<SourceFormat> nameFamily(std::string_view fileName)
+{
+    switch (patternFileKind(fileName)) {
+    case PatternFileKind::fig:
+        return {SourceFormat::fig};
+    case PatternFileKind::pat:
+        return {SourceFormat::pat, SourceFormat::edx, SourceFormat::comstudy};
+    default:
+        break;
+    }
+    const std::string ending = lowerExtension(fileName);
+    if (ending == "adf")
+        return {SourceFormat::nsma};
+    if (ending == "msi" || ending == "pln")
+        return {SourceFormat::msi};
+    if (ending == "csv")
+        return {SourceFormat::fccCsv, SourceFormat::columns};
+    if (ending == "txt" || ending == "tsv")
+        return {SourceFormat::columns};
+    if (ending == "az")
+        return {SourceFormat::splatAz};
+    return {};
+}
+
+} // namespace
+
+std::optional<SourceFormat> detectSourceFormat(std::string_view bytes, std::string_view fileName)
+{
+    // In order of how specific the signature is: a file that carries two
+    // (a CSV of 360 rows is also 720 plain items) goes to the first, unless
+    // the name asks for another of them.
+    struct Signature {
+        SourceFormat format;
+        bool (*looksLike)(std::string_view);
+    };
+    static constexpr Signature signatures[] = {
+        {SourceFormat::fig, looksLikeFig},          {SourceFormat::nsma, looksLikeNsma},
+        {SourceFormat::msi, looksLikeMsi},          {SourceFormat::edx, looksLikeEdx},
+        {SourceFormat::comstudy, looksLikeComStudy}, {SourceFormat::splatAz, looksLikeSplatAz},
+        {SourceFormat::fccCsv, looksLikeFccCsv},    {SourceFormat::columns, looksLikeColumns},
+        {SourceFormat::pat, looksLikePat},
+    };
+    std::vector<SourceFormat> candidates;
+    for (const Signature& signature : signatures) {
+        if (signature.looksLike(bytes))
+            candidates.push_back(signature.format);
+    }
+    const std::vector<SourceFormat> family = nameFamily(fileName);
+    for (SourceFormat format : family) {
+        if (std::find(candidates.begin(), candidates.end(), format) != candidates.end())
+            return format;
+    }
+    if (!candidates.empty())
+        return candidates.front();
+    if (!family.empty())
+        return family.front();
+    return std::nullopt;
+}
+
+LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous,
+                            std::optional<SourceFormat> forced)
+{
+    const std::string shownName = quotedName(fileName);
+    if (bytes.size() > patternFileLimit)
+        return LoadError{tooLargeMessage(shownName)};
+    const std::optional<SourceFormat> format = forced ? forced : detectSourceFormat(bytes, fileName);
+    if (!format)
+        return LoadError{unrecognizedMessage(shownName)};
+    switch (*format) {
+    case SourceFormat::fig:
+        return rememberingSource(loadFig(bytes, shownName, previous), fileName);
+    case SourceFormat::pat:
+        return rememberingSource(loadPat(bytes, shownName, previous), fileName);
+    default:
+        break;
+    }
+    ReadOutcome outcome = readExchangeFormat(*format, bytes);
+    if (const auto* error = std::get_if<std::string>(&outcome))
+        return LoadError{shownName + ": " + sourceFormatTitle(*format) + ": " + safeMessageText(*error)};
+    return rememberingSource(importedDocument(std::get<ImportedPattern>(std::move(outcome))), fileName);
+}
+
+LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous,
+                           std::optional<SourceFormat> forced)
 {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -423,20 +546,17 @@ LoadResult loadPatternFile(const std::string& fileName, PatternFileKind kind, co
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return LoadError{quotedName(fileName) + ": cannot open the file: " + std::generic_category().message(errno)};
-    return loadPatternStream(file.get(), fileName, kind, previous);
+    return loadPatternStream(file.get(), fileName, previous, forced);
 }
 
-LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, PatternFileKind kind,
-                             const PatternDocument& previous)
+LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const PatternDocument& previous,
+                             std::optional<SourceFormat> forced)
 {
     const std::string shownName = quotedName(fileName);
     struct stat status {};
     const bool known = ::fstat(::fileno(file), &status) == 0;
     if (known && S_ISDIR(status.st_mode))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(EISDIR)};
-    // No reader takes another kind: nothing is read from it.
-    if (kind == PatternFileKind::other)
-        return loadPatternBytes({}, fileName, kind, previous);
     // A plain file's size is known before reading; anything else (a pipe, a
     // device) is read up to one byte beyond the limit.
     std::string bytes;
@@ -455,7 +575,7 @@ LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, Patte
     }
     if (std::ferror(file))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(errno)};
-    return loadPatternBytes(bytes, fileName, kind, previous);
+    return loadPatternBytes(bytes, fileName, previous, forced);
 }
 
 } // namespace lobex

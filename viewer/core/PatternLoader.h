@@ -1,12 +1,16 @@
 #pragma once
-// Reading .fig and .pat pattern files into a document. The reader works on a
-// copy: on failure the caller's document is untouched. The dB texts are not
-// computed here; the refill of the values window does that after every load.
+// Reading pattern files into a document: the viewer's own .fig and plain
+// .pat files, and the exchange formats of viewer/core/formats. The format is
+// found by content first and by name second. The reader works on a copy: on
+// failure the caller's document is untouched. The dB texts are not computed
+// here; the refill of the values window does that after every load.
 
 #include "PatternDocument.h"
+#include "formats/SourceFacts.h"
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,15 +22,19 @@ namespace lobex {
 // wrong name) is refused without reading more than one byte beyond this.
 inline constexpr std::size_t patternFileLimit = std::size_t{16} * 1024 * 1024;
 
-enum class PatternFileKind { fig, pat, other };
+// fig and pat: the viewer's own files, read on top of the previous
+// document; imported: one of the exchange formats, read into a fresh one.
+// other is only a name's kind: the loader never answers with it.
+enum class PatternFileKind { fig, pat, other, imported };
 
 // By the last three characters of the name, without regard to case.
 PatternFileKind patternFileKind(std::string_view fileName);
 
 struct LoadSuccess {
-    PatternDocument document;  // the new document (== previous for kind other)
+    PatternDocument document;  // the new document
     PatternFileKind kind;
-    bool enablesMenus;         // kind != pat and verticalField[0] > 0
+    bool enablesMenus;         // fig: verticalField[0] > 0; pat: never; imported: always
+    SourceFacts source;        // what the file held
 };
 
 struct LoadError {
@@ -35,25 +43,29 @@ struct LoadError {
 
 using LoadResult = std::variant<LoadSuccess, LoadError>;
 
-// Reads the named file on top of previous (slots and values it does not reach
-// keep their previous content). A name of another kind is opened and nothing
-// is read from it. Messages show the file name quoted, with control
-// characters escaped.
-LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous);
+// The format of the bytes: the formats whose signature the content carries
+// are the candidates; among them the one the name suggests wins, else the
+// first. Without a candidate, the format the name suggests (its reader then
+// says what is wrong); nothing when neither content nor name tells.
+std::optional<SourceFormat> detectSourceFormat(std::string_view bytes, std::string_view fileName);
 
-// Same from bytes already in memory; fileName names the kind and the messages.
-// More than patternFileLimit bytes are refused as from a file.
+// Reads the named file. A .fig or plain .pat file is read on top of previous
+// (slots and values it does not reach keep their previous content); the
+// exchange formats give a fresh document. forced, when given, skips the
+// detection. Messages show the file name quoted, with control characters
+// escaped; a file that no reader recognizes names the formats tried.
+LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous,
+                           std::optional<SourceFormat> forced = std::nullopt);
+
+// Same from bytes already in memory; fileName takes part in the detection
+// and names the file in messages. More than patternFileLimit bytes are
+// refused as from a file.
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
-                            const PatternDocument& previous);
+                            const PatternDocument& previous, std::optional<SourceFormat> forced = std::nullopt);
 
-// The same three with the kind given instead of taken from the name: for
-// standard input and for names that do not tell (/dev/stdin, a pipe).
-// loadPatternStream reads an open stream, such as stdin, up to the limit;
-// fileName is what the messages call it.
-LoadResult loadPatternFile(const std::string& fileName, PatternFileKind kind, const PatternDocument& previous);
-LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, PatternFileKind kind,
-                            const PatternDocument& previous);
-LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, PatternFileKind kind,
-                             const PatternDocument& previous);
+// Same from an open stream, such as standard input, read up to the limit;
+// fileName is what detection and the messages call it.
+LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const PatternDocument& previous,
+                             std::optional<SourceFormat> forced = std::nullopt);
 
 } // namespace lobex

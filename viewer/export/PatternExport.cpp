@@ -48,6 +48,16 @@ std::string exportSuffix(ExportFormat format, Polarization polarization)
         return suffix + ".csv";
     case ExportFormat::comstudy:
         return suffix + ".pat";
+    case ExportFormat::nsma:
+        return ".adf";
+    case ExportFormat::msi:
+        return suffix + ".msi";
+    case ExportFormat::edx:
+        return suffix + "-edx.pat";
+    case ExportFormat::fccCsv:
+        return suffix + "-fcc.csv";
+    case ExportFormat::splatAz:
+        return suffix + ".az";
     }
     return suffix;
 }

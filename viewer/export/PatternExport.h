@@ -10,7 +10,8 @@
 
 namespace lobex {
 
-enum class ExportFormat { text, csv, comstudy };
+// The viewer's three exports, then the exchange formats (FormatWriters.h).
+enum class ExportFormat { text, csv, comstudy, nsma, msi, edx, fccCsv, splatAz };
 
 // The base of every proposed output name: callSign directly followed by
 // figureNumber, each without leading and trailing blanks; when both are
@@ -23,7 +24,9 @@ std::string proposedBaseName(const PatternHeader& header, const std::string& inp
 // The proposed base name of the document, then "h.txt", "v.csv", "h.pat", ...
 std::string proposedFileName(const PatternDocument& document, ExportFormat format, Polarization polarization);
 
-// The suffix alone ("h.txt", "v.csv", "h.pat"), for batch names.
+// The suffix alone ("h.txt", "v.csv", "h.pat"), for batch names; the
+// exchange formats: ".adf" (both cuts), "h.msi", "h-edx.pat", "h-fcc.csv",
+// "h.az".
 std::string exportSuffix(ExportFormat format, Polarization polarization);
 
 // The spread sheet's field separator for a decimal separator: ", ", or "; "

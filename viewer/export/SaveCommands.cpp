@@ -3,6 +3,7 @@
 #include "viewer/core/MessageText.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/export/AtomicFile.h"
+#include "viewer/export/ExportContent.h"
 #include "viewer/services/ViewerServices.h"
 
 #include <QFile>
@@ -33,6 +34,23 @@ CommandTexts commandTexts(ExportFormat format, Polarization polarization)
                 QStringLiteral("Spread Sheet Save")};
     case ExportFormat::comstudy:
         break;
+    case ExportFormat::nsma:
+        return {QStringLiteral("Save NSMA File"), QStringLiteral("NSMA Files *.adf"), QStringLiteral("*.adf"),
+                QStringLiteral("NSMA Save")};
+    case ExportFormat::msi:
+        return {horizontal ? QStringLiteral("Save Horizontal MSI File") : QStringLiteral("Save Vertical MSI File"),
+                QStringLiteral("MSI Planet Files *.msi"), QStringLiteral("*.msi"), QStringLiteral("MSI Save")};
+    case ExportFormat::edx:
+        return {horizontal ? QStringLiteral("Save Horizontal EDX File") : QStringLiteral("Save Vertical EDX File"),
+                QStringLiteral("EDX Pattern Files *.pat"), QStringLiteral("*.pat"), QStringLiteral("EDX Save")};
+    case ExportFormat::fccCsv:
+        return {horizontal ? QStringLiteral("Save Horizontal FCC CSV File")
+                           : QStringLiteral("Save Vertical FCC CSV File"),
+                QStringLiteral("FCC CSV Files *.csv"), QStringLiteral("*.csv"), QStringLiteral("FCC CSV Save")};
+    case ExportFormat::splatAz:
+        return {horizontal ? QStringLiteral("Save Horizontal SPLAT! File")
+                           : QStringLiteral("Save Vertical SPLAT! File"),
+                QStringLiteral("SPLAT! Azimuth Files *.az"), QStringLiteral("*.az"), QStringLiteral("SPLAT! Save")};
     }
     return {horizontal ? QStringLiteral("Save Horizontal Com Study File")
                        : QStringLiteral("Save Vertical Com Study File"),
@@ -77,20 +95,10 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, const Patter
     if (path.isEmpty())
         return SaveOutcome::cancelled;
 
-    std::string content;
-    switch (format) {
-    case ExportFormat::text:
-        content = textExportContent(document, polarization, decimalPoint);
-        break;
-    case ExportFormat::csv:
-        content = csvExportContent(document, polarization, decimalPoint);
-        break;
-    case ExportFormat::comstudy:
-        content = comStudyExportContent(comStudy, decimalPoint);
-        break;
-    }
-
-    const WriteResult result = writeFileAtomically(QFile::encodeName(path).toStdString(), content);
+    const ExportContent content = buildExportContent(document, format, polarization, decimalPoint);
+    const WriteResult result = content.ok()
+                                   ? writeFileAtomically(QFile::encodeName(path).toStdString(), content.content)
+                                   : WriteResult{false, content.error};
     if (result.ok)
         return SaveOutcome::written;
     dialogs.message(parent, QMessageBox::Warning, texts.boxTitle,

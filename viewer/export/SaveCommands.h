@@ -1,5 +1,5 @@
 #pragma once
-// The Save menu's commands: Text, Spread Sheet and ComStudy for either
+// The Save menu's commands: Text, Spread Sheet, ComStudy and Other Formats for either
 // polarization. Each asks for a file name (ComStudy first asks to confirm the
 // normalization), builds the content with the export writers and writes the
 // whole file or nothing. Cancel writes nothing and says nothing.

@@ -20,6 +20,7 @@
 #include "tests/support/WidgetEvents.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
+#include "viewer/windows/PatternInformation.h"
 
 #include "LobexSettings.h"
 
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -216,13 +218,84 @@ INSTANTIATE_TEST_SUITE_P(Mainform, MenuTable, ::testing::ValuesIn(menuItems),
                              return std::string(caseInfo.param.name);
                          });
 
-TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeInOrder)
+TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeAndToolsInOrder)
 {
     start();
     QStringList captions;
     for (QAction* action : window->menuBar()->actions())
         captions << action->text();
     EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "Tools"}));
+}
+
+QString formatFile(const char* name)
+{
+    return QStringLiteral(LOBEX_TEST_DATA "/formats/") + QString::fromLatin1(name);
+}
+
+// An imported file enables the menus, leaves no header text of the previous
+// file on the sheet, and the Pattern Information window says what it held.
+TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
+{
+    start();
+    EXPECT_FALSE(item("info")->isEnabled());
+    loadThroughDialog(dataFile("cardioid.fig"));
+    loadThroughDialog(formatFile("cardioid.adf"));
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    for (const char* name : {"sve", "Prtstp", "Rotate", "scl", "lst", "Vie", "oth", "info"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    EXPECT_EQ(window->document().header.callSign(), "");
+    EXPECT_EQ(window->document().header.city(), "");
+    EXPECT_EQ(window->document().header.antenna(), "Marlo Test Antennas CARD-10");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("#"));
+
+    item("info")->trigger();
+    PatternInformation* information = window->informationWindow();
+    ASSERT_NE(information, nullptr);
+    EXPECT_TRUE(information->isVisible());
+    EXPECT_EQ(information->windowTitle(), QStringLiteral("Pattern Information"));
+    auto* table = information->findChild<QTableWidget*>(QStringLiteral("informationTable"));
+    ASSERT_NE(table, nullptr);
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + QStringLiteral(": ") + table->item(row, 1)->text();
+    EXPECT_EQ(rows.mid(1, 5), (QStringList{"Format: NSMA WG16.99.050", "Polarizations: horizontal and vertical",
+                                          "Units: dB", "Step: 10 degrees", "Interpolated: yes"}));
+    EXPECT_TRUE(rows.contains(QStringLiteral("MODNUM: CARD-10"))) << rows.join('|').toStdString();
+
+    // The next load refills the open window.
+    loadThroughDialog(formatFile("cardioid.msi"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("MSI / Planet"));
+    EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("attenuation"));
+}
+
+TEST_F(MainformTest, AFileNoReaderRecognizesIsAMessage)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const QString picture = QDir(QDir::tempPath()).filePath(QStringLiteral("lobex-mainform-picture.gif"));
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a");
+    }
+    loadThroughDialog(picture);
+    QFile::remove(picture);
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_TRUE(dialogs.messageCalls[0].text.contains(QStringLiteral("no reader recognizes the file's content; tried")));
+    EXPECT_EQ(window->document().header.callSign(), "WXYZ");
+}
+
+TEST_F(MainformTest, SaveOtherFormatsWritesTheChosenFormat)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("out.az"));
+    dialogs.saveAnswers.push_back(path);
+    item("othSplatV")->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("0\r\n0 "));
 }
 
 TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
@@ -304,9 +377,9 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
 
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
-    EXPECT_EQ(dialogs.openCalls[0].filter, QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
-                                                          "All pattern files (*.fig *.pat) (*.fig *.pat);;"
-                                                          "All files (*) (*)"));
+    EXPECT_TRUE(dialogs.openCalls[0].filter.startsWith(QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
+                                                                      "All pattern files (*.fig *.pat) (*.fig *.pat);;")));
+    EXPECT_TRUE(dialogs.openCalls[0].filter.endsWith(QStringLiteral(";;All files (*) (*)")));
     EXPECT_TRUE(dialogs.messageCalls.empty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
     EXPECT_TRUE(isSheetShown());
@@ -338,10 +411,10 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = dialog.nameFilters();
-    ASSERT_EQ(filters.size(), 3);
+    ASSERT_EQ(filters.size(), 8);
     auto* shown = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->count(), 3);
+    ASSERT_EQ(shown->count(), 8);
     EXPECT_EQ(shown->currentIndex(), 0);
     const struct {
         const char* shown;
@@ -349,9 +422,14 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
     } expected[] = {
         {"Marlo Pattern Files *.fig", "(*.fig)"},
         {"All pattern files (*.fig *.pat)", "(*.fig *.pat)"},
+        {"NSMA Files (*.adf)", "(*.adf)"},
+        {"MSI Planet Files (*.msi *.pln)", "(*.msi *.pln)"},
+        {"EDX and ComStudy Files (*.pat)", "(*.pat)"},
+        {"FCC CSV and Column Files (*.csv *.txt *.tsv)", "(*.csv *.txt *.tsv)"},
+        {"SPLAT! Azimuth Files (*.az)", "(*.az)"},
         {"All files (*)", "(*)"},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown->itemText(i), QString::fromLatin1(expected[i].shown));
         // The last group in parentheses is what the dialog matches.

@@ -74,7 +74,7 @@ LoadSuccess loadOk(const std::string& bytes, const std::string& name = "site.fig
     LoadResult result = loadPatternBytes(bytes, name, previous);
     if (const auto* error = std::get_if<LoadError>(&result)) {
         ADD_FAILURE() << error->message;
-        return LoadSuccess{previous, PatternFileKind::other, false};
+        return LoadSuccess{previous, PatternFileKind::other, false, SourceFacts{}};
     }
     return std::get<LoadSuccess>(std::move(result));
 }
@@ -132,10 +132,13 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
 TEST(PatternLoader, EveryLoadClearsTheJustRotatedFlag)
 {
     const std::string pat = joinLines(std::vector<std::string>(360, "0.5"));
+    std::string csv;
+    for (int azimuth = 0; azimuth < 360; azimuth += 10)
+        csv += std::to_string(azimuth) + ",0.5\r\n";
     const struct {
         const char* name;
         std::string bytes;
-    } cases[] = {{"site.fig", FigFile().bytes()}, {"ridge.pat", pat}, {"picture.gif", "GIF89a"}};
+    } cases[] = {{"site.fig", FigFile().bytes()}, {"ridge.pat", pat}, {"ridge.csv", csv}};
     for (const auto& c : cases) {
         PatternDocument previous = loadOk(FigFile().bytes()).document;
         previous.justRotated = true;
@@ -387,14 +390,17 @@ TEST(PatternFileKind, ByTheLastThreeCharacters)
         EXPECT_EQ(patternFileKind(c.name), c.kind) << c.name;
 }
 
-TEST(OtherLoader, OtherKindsLeaveTheDocumentAsItWas)
+// A file that no reader recognizes is an error naming the formats tried,
+// not a silent redraw of the previous document.
+TEST(OtherLoader, UnrecognizedFilesAreAnErrorNamingTheFormatsTried)
 {
     const PatternDocument previous = loadOk(FigFile().bytes()).document;
-    const LoadSuccess loaded = loadOk("GIF89a", "picture.gif", previous);
-    EXPECT_EQ(loaded.kind, PatternFileKind::other);
-    EXPECT_TRUE(loaded.enablesMenus);
-    EXPECT_EQ(loaded.document.horizontalField, previous.horizontalField);
-    EXPECT_EQ(loaded.document.header.texts, previous.header.texts);
+    const LoadResult result = loadPatternBytes("GIF89a", "picture.gif", previous);
+    ASSERT_TRUE(std::holds_alternative<LoadError>(result));
+    const std::string& message = std::get<LoadError>(result).message;
+    EXPECT_EQ(message.rfind("\"picture.gif\": no reader recognizes the file's content; tried .fig pattern file", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("SPLAT! azimuth file"), std::string::npos) << message;
 }
 
 // Header on three lines, so that item n of the value part is on line n + 2.
@@ -493,8 +499,10 @@ std::vector<ErrorCase> errorCases()
         std::string comStudy = "Pattern RMS=.612\r\nPower Factor=2.667\r\n";
         for (int a = 0; a < 360; a += 5)
             comStudy += "  0     1.000\r\n";
+        // A ComStudy file is read as one; this one gives every row azimuth 0.
         cases.push_back({"ComStudyPat", comStudy, "site.pat",
-                         "\"site.pat\": item 1 (line 1) is not a number: \"Pattern RMS=.612\""});
+                         "\"site.pat\": ComStudy: line 74: the horizontal values hold 1 points; at least 4 are "
+                         "needed"});
     }
     cases.push_back({"ShortPat", std::string("0.5\r\n0.6\r\n"), "short.pat",
                      "\"short.pat\": the file ends after 2 values; a .pat file holds 360, one per degree (last item on "
@@ -637,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReadLimit, testing::ValuesIn(sizeCases),
                          [](const testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
 
 // An endless input (here a FIFO fed without end) is read up to the limit and
-// refused; a name of another kind is opened and not read at all. The writer
+// refused, whatever the name (the content decides the format). The writer
 // stops by itself after 4 MiB beyond the limit, so a reader that reads on
 // gets to the end instead of hanging.
 struct EndlessCase {
@@ -689,7 +697,7 @@ TEST_P(EndlessInput, IsNotReadBeyondTheLimit)
 const EndlessCase endlessCases[] = {
     {"Fig", "endless.fig", patternFileLimit + 1 + 1024 * 1024, true},
     {"Pat", "endless.PAT", patternFileLimit + 1 + 1024 * 1024, true},
-    {"OtherKind", "picture.gif", 1024 * 1024, false},
+    {"OtherKind", "picture.gif", patternFileLimit + 1 + 1024 * 1024, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EndlessInput, testing::ValuesIn(endlessCases),

@@ -5,6 +5,7 @@
 
 #include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/export/SaveCommands.h"
+#include "viewer/export/ExportContent.h"
 
 #include "tests/support/CommaLocale.h"
 
@@ -92,6 +93,12 @@ std::string engineContent(const PatternDocument& source, ExportFormat format, Po
         return csvExportContent(document, polarization, decimalPoint);
     case ExportFormat::comstudy:
         break;
+    case ExportFormat::nsma:
+    case ExportFormat::msi:
+    case ExportFormat::edx:
+    case ExportFormat::fccCsv:
+    case ExportFormat::splatAz:
+        return buildExportContent(document, format, polarization, decimalPoint).content;
     }
     const ComStudyData data = computeComStudy(document, polarization);
     return comStudyExportContent(data, decimalPoint);

@@ -1,0 +1,83 @@
+// Fuzz target: the readers of the exchange formats (NSMA, MSI, EDX,
+// ComStudy, FCC CSV, plain columns, SPLAT! .az) and the detection, on
+// arbitrary bytes. A loaded pattern must hold finite values and a step of at
+// most 10 degrees; an error must name the file and carry no control
+// character of the input. What the writers make of a loaded pattern must
+// load again.
+//
+// Input: byte 0 picks how the bytes are read: 0..8 force one format, 9..15
+// let the detection choose under one of seven names (.adf, .msi, .pat, .csv,
+// .txt, .az, no suffix); the rest is the file.
+#include "viewer/core/MessageText.h"
+#include "viewer/core/PatternLoader.h"
+#include "viewer/export/ExportContent.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+const char* const detectedNames[] = {"fuzz.adf", "fuzz.msi", "fuzz.pat", "fuzz.csv", "fuzz.txt", "fuzz.az", "fuzz"};
+
+const lobex::ExportFormat writers[] = {lobex::ExportFormat::nsma, lobex::ExportFormat::msi,
+                                       lobex::ExportFormat::edx, lobex::ExportFormat::fccCsv,
+                                       lobex::ExportFormat::splatAz};
+const char* const writtenNames[] = {"w.adf", "w.msi", "w.pat", "w.csv", "w.az"};
+
+void checkError(const lobex::LoadResult& result, const std::string& fileName)
+{
+    const auto& error = std::get<lobex::LoadError>(result);
+    if (error.message.rfind(lobex::quotedName(fileName) + ": ", 0) != 0)
+        std::abort();
+    if (lobex::safeMessageText(error.message) != error.message)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const unsigned choice = data[0] & 15u;
+    std::optional<lobex::SourceFormat> forced;
+    std::string fileName = "fuzz.dat";
+    if (choice < 9)
+        forced = lobex::allSourceFormats[choice];
+    else
+        fileName = detectedNames[(choice - 9) % 7];
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const lobex::LoadResult result = lobex::loadPatternBytes(bytes, fileName, lobex::PatternDocument(), forced);
+    const auto* success = std::get_if<lobex::LoadSuccess>(&result);
+    if (success == nullptr) {
+        checkError(result, fileName);
+        return 0;
+    }
+    if (success->kind != lobex::PatternFileKind::imported)
+        return 0; // .fig and .pat have a target of their own
+    const lobex::SourceFacts& facts = success->source;
+    if (!(facts.step > 0 && facts.step <= 10 + 1e-6))
+        std::abort();
+    if (!facts.horizontalFound && !facts.verticalFound)
+        std::abort();
+    for (std::size_t i = 0; i < 360; ++i) {
+        if (!std::isfinite(success->document.horizontalField[i]) || !std::isfinite(success->document.verticalField[i]))
+            std::abort();
+    }
+    for (std::size_t w = 0; w < std::size(writers); ++w) {
+        const lobex::ExportContent written =
+            lobex::buildExportContent(success->document, writers[w], lobex::Polarization::horizontal, '.');
+        if (!written.ok())
+            continue;
+        const lobex::LoadResult again = lobex::loadPatternBytes(written.content, writtenNames[w], lobex::PatternDocument());
+        if (!std::holds_alternative<lobex::LoadSuccess>(again))
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A pattern read from one of the exchange formats, already brought to the
+// 360 whole degrees, before it becomes a document.
+
+#include "SourceFacts.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace lobex {
+
+using WholeDegrees = std::array<double, 360>;
+
+struct ImportedPattern {
+    std::optional<WholeDegrees> horizontal;
+    std::optional<WholeDegrees> vertical;
+    // Header texts of the format, UTF-8; empty when the format has none.
+    std::string name;
+    std::string maker;
+    std::string frequency;
+    std::string comment;
+    SourceFacts facts;
+};
+
+// A reader's answer: the pattern, or what was wrong and on which line.
+using ReadOutcome = std::variant<ImportedPattern, std::string>;
+
+} // namespace lobex

@@ -1,0 +1,129 @@
+// MSI / Planet antenna files (.msi, .pln), after the published description
+// of the Planet antenna format (for example Radio Mobile's "Definitions: MSI"
+// page): keyword lines (NAME, MAKE, FREQUENCY, H_WIDTH, V_WIDTH,
+// FRONT_TO_BACK, GAIN, TILT, POLARIZATION, COMMENT), the label and value
+// separated by blanks; then "HORIZONTAL 360" with azimuth and attenuation in
+// dB below the maximum per line, and "VERTICAL 360", the elevation cut.
+#include "FormatReaders.h"
+
+#include "AzimuthResampler.h"
+#include "FormatText.h"
+
+namespace lobex {
+
+namespace {
+
+struct Keyword {
+    std::string_view word;
+    std::string_view rest;
+};
+
+Keyword splitKeyword(std::string_view line)
+{
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+        ++end;
+    return {line.substr(0, end), trimmed(line.substr(end))};
+}
+
+// "HORIZONTAL 360" or "VERTICAL 360": the block's point count.
+std::optional<long> blockCount(std::string_view line, std::string_view word)
+{
+    const Keyword keyword = splitKeyword(line);
+    if (upperAscii(keyword.word) != word)
+        return std::nullopt;
+    const std::optional<double> count = fieldNumber(keyword.rest);
+    if (!count || *count < 0 || *count > 100000 || *count != static_cast<long>(*count))
+        return std::nullopt;
+    return static_cast<long>(*count);
+}
+
+} // namespace
+
+bool looksLikeMsi(std::string_view bytes)
+{
+    for (const TextLine& line : splitLines(bytes.substr(0, 64 * 1024))) {
+        if (blockCount(line.text, "HORIZONTAL"))
+            return true;
+    }
+    return false;
+}
+
+ReadOutcome readMsi(std::string_view bytes)
+{
+    ImportedPattern pattern;
+    pattern.facts.format = SourceFormat::msi;
+    const std::vector<TextLine> lines = splitLines(bytes);
+    bool verticalPolarization = false;
+    std::optional<std::vector<AzimuthSample>> horizontalBlock;
+    std::size_t elevationPoints = 0;
+    std::size_t i = 0;
+    bool first = true;
+    while (i < lines.size()) {
+        const TextLine& line = lines[i];
+        if (line.text.empty()) {
+            ++i;
+            continue;
+        }
+        const bool horizontal = blockCount(line.text, "HORIZONTAL").has_value();
+        const std::optional<long> count =
+            horizontal ? blockCount(line.text, "HORIZONTAL") : blockCount(line.text, "VERTICAL");
+        if (count) {
+            std::vector<AzimuthSample> samples;
+            const int blockLine = line.number;
+            ++i;
+            for (long n = 0; n < *count; ++n) {
+                while (i < lines.size() && lines[i].text.empty())
+                    ++i;
+                if (i >= lines.size())
+                    return "line " + std::to_string(blockLine) + ": the block announces " + std::to_string(*count) +
+                           " points and the file ends after " + std::to_string(n);
+                const std::optional<std::vector<double>> numbers = numberFields(lines[i].text);
+                if (!numbers || numbers->size() != 2)
+                    return "line " + std::to_string(lines[i].number) + ": expected an angle and an attenuation";
+                samples.push_back({(*numbers)[0], (*numbers)[1], lines[i].number});
+                ++i;
+            }
+            if (horizontal) {
+                if (horizontalBlock)
+                    return "line " + std::to_string(blockLine) + ": a second HORIZONTAL block";
+                horizontalBlock = std::move(samples);
+            } else {
+                elevationPoints = samples.size();
+            }
+            first = false;
+            continue;
+        }
+        const Keyword keyword = splitKeyword(line.text);
+        std::string word = upperAscii(keyword.word);
+        std::string value = windows1252ToUtf8(keyword.rest);
+        if (first && word != "NAME") {
+            // Some files give the name alone on the first line.
+            word = "NAME";
+            value = windows1252ToUtf8(line.text);
+        }
+        first = false;
+        pattern.facts.headerFields.emplace_back(word, value);
+        if (word == "NAME")
+            pattern.name = value;
+        else if (word == "MAKE")
+            pattern.maker = value;
+        else if (word == "FREQUENCY")
+            pattern.frequency = value;
+        else if (word == "COMMENT")
+            pattern.comment = value;
+        else if (word == "POLARIZATION")
+            verticalPolarization = startsWithNoCase(value, "V");
+        ++i;
+    }
+    if (!horizontalBlock)
+        return "the file has no HORIZONTAL block";
+    if (auto error = storeCut(pattern, !verticalPolarization, std::move(*horizontalBlock), SourceUnits::attenuation))
+        return *error;
+    if (elevationPoints > 0)
+        pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, not drawn)",
+                                                std::to_string(elevationPoints) + " points");
+    return pattern;
+}
+
+} // namespace lobex

@@ -1,0 +1,53 @@
+#pragma once
+// What a pattern file held before it became 360 whole-degree values: its
+// format, which polarizations it carried, its units and step, whether values
+// were interpolated, and the format's own header fields.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lobex {
+
+enum class SourceFormat { fig, pat, nsma, msi, edx, comstudy, fccCsv, columns, splatAz };
+
+enum class SourceUnits { relativeField, dB, attenuation };
+
+struct SourceFacts {
+    SourceFormat format = SourceFormat::fig;
+    bool horizontalFound = false;
+    bool verticalFound = false;
+    SourceUnits units = SourceUnits::relativeField;
+    double step = 1;            // largest gap between neighbouring azimuths, degrees
+    bool interpolated = false;  // some whole degree was not given in the file
+    // The format's own header fields, in file order (name and value).
+    std::vector<std::pair<std::string, std::string>> headerFields;
+};
+
+// Every format in the order the Information window and messages list them.
+inline constexpr SourceFormat allSourceFormats[] = {
+    SourceFormat::fig, SourceFormat::pat, SourceFormat::nsma, SourceFormat::msi, SourceFormat::edx,
+    SourceFormat::comstudy, SourceFormat::fccCsv, SourceFormat::columns, SourceFormat::splatAz,
+};
+
+// The short name used on the command line (--kind) and in JSON: "fig",
+// "pat", "nsma", "msi", "edx", "comstudy", "fcc-csv", "columns", "splat-az".
+const char* sourceFormatName(SourceFormat format);
+
+// The name a person reads: ".fig pattern file", "NSMA WG16.99.050", ...
+const char* sourceFormatTitle(SourceFormat format);
+
+std::optional<SourceFormat> sourceFormatFromName(std::string_view name);
+
+// "relative field", "dB", "attenuation".
+const char* sourceUnitsName(SourceUnits units);
+
+// The rows the Pattern Information window lists: file, format,
+// polarizations found, units, step, whether values were interpolated, then
+// the format's own header fields.
+std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFacts& facts,
+                                                                 const std::string& fileName);
+
+} // namespace lobex
