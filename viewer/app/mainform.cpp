@@ -227,8 +227,9 @@ void mainform::createSheet()
     // A host name longer than the label's place widens it up to the sheet's
     // edge, so that the link is not cut off in the middle.
     const int textWidth = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 1;
-    const int roomToEdge = twipsToScreenX(screenSheet::widthTwips) - Label2->x();
-    Label2->resize(std::max(Label2->width(), std::min(textWidth, roomToEdge)), Label2->height());
+    const double width =
+        screenSheet::webLabelWidth(Label2->width(), textWidth, Label2->x(), twipsToScreenX(screenSheet::widthTwips));
+    Label2->resize(static_cast<int>(width), Label2->height());
     Label2->installEventFilter(this);
 }
 
