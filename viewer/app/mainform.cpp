@@ -8,7 +8,7 @@
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/export/SaveCommands.h"
+#include "viewer/app/SaveCommands.h"
 #include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/qt/SheetView.h"
