@@ -2,7 +2,7 @@
 
 #include "StatsJson.h"
 
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"

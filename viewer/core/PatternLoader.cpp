@@ -1,7 +1,7 @@
 #include "PatternLoader.h"
 
-#include "MessageText.h"
 #include "NumberText.h"
+#include "text/MessageText.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "viewer/sheet/SheetText.h"
 #include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/MountingNote.h"
 
 #include <QBuffer>
