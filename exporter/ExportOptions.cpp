@@ -19,7 +19,7 @@ struct FormatName {
 constexpr FormatName formatNames[] = {
     {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
-    {"pdf", OutputFormat::pdf},
+    {"pdf", OutputFormat::pdf}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
 };
 
 std::optional<int> wholeDegrees(const std::string& text)
@@ -104,7 +104,8 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
             value = argument.substr(equals + 1);
         }
         const bool takesValue = name == "--format" || name == "--polarization" || name == "--rotate" ||
-                                name == "--scale" || name == "--output" || name == "--dpi" || name == "--paper";
+                                name == "--scale" || name == "--output" || name == "--dpi" || name == "--paper" ||
+                                name == "--compare";
         if (!takesValue)
             return usageError("unknown option " + argument);
         if (!value) {
@@ -164,6 +165,12 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
                 options.sheet.paper = PaperSize::a4;
             else
                 return usageError("--paper must be letter or a4, not \"" + *value + "\"");
+        } else if (name == "--compare") {
+            if (options.compare)
+                return usageError("--compare given twice");
+            if (value->empty())
+                return usageError("--compare needs a pattern file name");
+            options.compare = *value;
         }
     }
 
@@ -177,13 +184,18 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         }
     }
     if (!known)
-        return usageError("unknown format \"" + *formatName + "\" (text, csv, comstudy, stats, png, svg or pdf)");
+        return usageError("unknown format \"" + *formatName +
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + *formatName + " is not built into this lobex-export (built without the Qt sheet library)");
     if (dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
     if (paperGiven && options.format != OutputFormat::pdf)
         return usageError("--paper applies to the pdf format only");
+    // A reference changes the figures and the check, never the exports of
+    // one polarization or the tabulation of the pattern itself.
+    if (options.compare && options.format != OutputFormat::stats && options.format != OutputFormat::check)
+        return usageError("--compare applies to the stats and check formats only");
     if (options.files.empty())
         return usageError("no pattern file given");
     // Standard output holds one output; several would run together.
@@ -204,6 +216,10 @@ std::string usageText()
            "  stats                 JSON: header texts, rotation state, mounting note and the\n"
            "                        figures of both polarizations\n"
            "  png, svg, pdf         the pattern sheet (pdf: the printed page)\n"
+           "  fcc-table             CSV: the composite pattern every 10 degrees, 1.0 at\n"
+           "                        the maximum, with every maximum and minimum added\n"
+           "  check                 JSON: the FCC directional-antenna rules (47 CFR 73.316),\n"
+           "                        each with its limit, measured value, azimuth and verdict\n"
            "\n"
            "Options:\n"
            "  --format FORMAT       what to write (required)\n"
@@ -215,6 +231,9 @@ std::string usageText()
            "                        the outputs\n"
            "  --dpi N               resolution of png and svg (default 96)\n"
            "  --paper letter|a4     paper of pdf (default letter)\n"
+           "  --compare REF         hold each pattern against the reference pattern REF\n"
+           "                        (stats: a comparison object; check: the rules that\n"
+           "                        need the authorized pattern)\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -225,7 +244,8 @@ std::string usageText()
            "named after its input: site-a.fig gives site-ah.csv.\n"
            "Files are written whole or not at all.\n"
            "\n"
-           "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n";
+           "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n"
+           "A completed check exits with 0 whatever its verdict: read it from the JSON.\n";
 }
 
 std::string shortUsageText()

@@ -11,7 +11,7 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf };
+enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check };
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {
@@ -28,6 +28,8 @@ struct ExportOptions {
     std::optional<std::string> output; // "-" for standard output
     SheetRenderOptions sheet;
     std::vector<std::string> files;
+    // --compare: the reference pattern (the authorized one), as loaded.
+    std::optional<std::string> compare;
 };
 
 struct ParsedCommandLine {

@@ -1,12 +1,16 @@
 #include "ExportRunner.h"
 
+#include "CheckJson.h"
 #include "StatsJson.h"
 
 #include "text/MessageText.h"
+#include "viewer/core/FccChecks.h"
 #include "viewer/core/MountingNote.h"
+#include "viewer/core/PatternComparison.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/export/AtomicFile.h"
+#include "viewer/export/FccTableExport.h"
 #include "viewer/export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
 #include "viewer/sheet/qt/SheetRender.h"
@@ -53,6 +57,10 @@ std::string suffixFor(const ExportOptions& options)
         return ".svg";
     case OutputFormat::pdf:
         return ".pdf";
+    case OutputFormat::fccTable:
+        return "fcc.csv";
+    case OutputFormat::check:
+        return "check.json";
     }
     return {};
 }
@@ -101,6 +109,8 @@ int ExportRunner::run()
         }
         intoFolder_ = isFolder;
     }
+    if (options_.compare && !loadReference())
+        return 1;
     for (const std::string& file : options_.files) {
         struct stat status {};
         if (::stat(file.c_str(), &status) == 0)
@@ -119,6 +129,22 @@ bool ExportRunner::fail(const std::string& file, const std::string& message)
 {
     err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(message) << "\n";
     return false;
+}
+
+// The reference is read once, the same way as the patterns; without it no
+// output would say what was asked, so none is written.
+bool ExportRunner::loadReference()
+{
+    const std::string& file = *options_.compare;
+    if (patternFileKind(file) == PatternFileKind::other)
+        return fail(file, "the reference is not a pattern file (the name must end in fig or pat)");
+    LoadResult loaded = loadPatternFile(file, PatternDocument());
+    if (const auto* error = std::get_if<LoadError>(&loaded)) {
+        err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
+        return false;
+    }
+    reference_ = referenceField(std::get<LoadSuccess>(loaded).document);
+    return true;
 }
 
 bool ExportRunner::writeStandardOutput(const std::string& file, const std::string& content)
@@ -179,8 +205,23 @@ bool ExportRunner::exportFile(const std::string& file)
         break;
     }
     case OutputFormat::stats:
-        content = statsJson(document, buildMountingNote(document));
+        if (reference_) {
+            const PatternComparison comparison =
+                comparePatterns(document.horizontalField, document.verticalField, *reference_);
+            content = statsJson(document, buildMountingNote(document), &comparison);
+        } else {
+            content = statsJson(document, buildMountingNote(document));
+        }
         break;
+    case OutputFormat::fccTable:
+        content = fccTableContent(checkPattern(document.horizontalField, document.verticalField), decimalPoint_);
+        break;
+    case OutputFormat::check: {
+        const FieldArray* reference = reference_ ? &*reference_ : nullptr;
+        content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference),
+                            reference != nullptr);
+        break;
+    }
     case OutputFormat::png:
     case OutputFormat::svg:
     case OutputFormat::pdf:

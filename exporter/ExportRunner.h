@@ -4,6 +4,9 @@
 
 #include "ExportOptions.h"
 
+#include "viewer/core/PatternDocument.h"
+
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -28,6 +31,7 @@ private:
     std::string destinationFor(const std::string& file, const PatternDocument& document) const;
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);
+    bool loadReference();
 
     const ExportOptions& options_;
     std::ostream& out_;
@@ -36,6 +40,7 @@ private:
     bool intoFolder_ = false;
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
+    std::optional<FieldArray> reference_; // --compare, as loaded (its composite)
 };
 
 } // namespace lobex

@@ -8,8 +8,6 @@
 
 namespace lobex {
 
-namespace {
-
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
@@ -45,8 +43,7 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
-// Shortest text that reads back as the same double, "." as point whatever
-// the locale; JSON has no infinity, so a non-finite figure is null.
+// JSON has no infinity, so a non-finite figure is null.
 std::string jsonNumber(double value)
 {
     if (!std::isfinite(value))
@@ -57,6 +54,8 @@ std::string jsonNumber(double value)
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
+
+namespace {
 
 std::string polarizationJson(const FieldArray& field)
 {
@@ -73,9 +72,39 @@ std::string polarizationJson(const FieldArray& field)
     return out;
 }
 
+std::string optionalJson(const std::optional<double>& value)
+{
+    return value ? jsonNumber(*value) : std::string("null");
+}
+
+std::string comparisonJson(const PatternComparison& comparison)
+{
+    std::string out = "{\n";
+    out += "    \"referenceRms\": " + jsonNumber(comparison.referenceRms) + ",\n";
+    out += "    \"horizontalRmsRatio\": " + optionalJson(comparison.horizontalRmsRatio) + ",\n";
+    out += "    \"verticalRmsRatio\": " + optionalJson(comparison.verticalRmsRatio) + ",\n";
+    out += "    \"largestExcessDb\": " + jsonNumber(comparison.largestExcessDb) + ",\n";
+    out += "    \"largestExcessAzimuth\": " + std::to_string(comparison.largestExcessAzimuth) + ",\n";
+    out += std::string("    \"largestExcessPolarization\": ") +
+           (comparison.largestExcessPolarization == Polarization::horizontal ? "\"horizontal\"" : "\"vertical\"") +
+           ",\n";
+    out += std::string("    \"exceedsReference\": ") + (comparison.exceedsReference ? "true" : "false") + ",\n";
+    out += "    \"rows\": [";
+    for (const ComparisonRow& row : comparison.rows) {
+        out += row.azimuth == 0 ? "\n      " : ",\n      ";
+        out += "{\"azimuth\": " + std::to_string(row.azimuth) + ", \"horizontal\": " + jsonNumber(row.horizontal) +
+               ", \"vertical\": " + jsonNumber(row.vertical) + ", \"reference\": " + jsonNumber(row.reference) +
+               ", \"horizontalDifferenceDb\": " + jsonNumber(row.horizontalDifferenceDb) +
+               ", \"verticalDifferenceDb\": " + jsonNumber(row.verticalDifferenceDb) + "}";
+    }
+    out += "\n    ]\n  }";
+    return out;
+}
+
 } // namespace
 
-std::string statsJson(const PatternDocument& document, const std::string& mountingNote)
+std::string statsJson(const PatternDocument& document, const std::string& mountingNote,
+                      const PatternComparison* comparison)
 {
     std::string out = "{\n  \"header\": [";
     for (std::size_t i = 0; i < document.header.texts.size(); ++i) {
@@ -87,8 +116,10 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
     out += "  \"antitext\": " + jsonString(document.antitext) + ",\n";
     out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
     out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
-    out += "  \"vertical\": " + polarizationJson(document.verticalField) + "\n";
-    out += "}\n";
+    out += "  \"vertical\": " + polarizationJson(document.verticalField);
+    if (comparison != nullptr)
+        out += ",\n  \"comparison\": " + comparisonJson(*comparison);
+    out += "\n}\n";
     return out;
 }
 

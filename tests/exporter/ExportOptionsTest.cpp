@@ -54,12 +54,21 @@ TEST(ExportOptions, EveryFormatName)
 {
     const std::pair<const char*, OutputFormat> names[] = {
         {"text", OutputFormat::text}, {"csv", OutputFormat::csv}, {"comstudy", OutputFormat::comstudy},
-        {"stats", OutputFormat::stats}};
+        {"stats", OutputFormat::stats}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
         EXPECT_EQ(parsed.options.format, format) << name;
     }
+}
+
+TEST(ExportOptions, CompareNamesTheReference)
+{
+    const ParsedCommandLine parsed = parse({"--format", "check", "--compare", "authorized.pat", "a.fig"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.compare, "authorized.pat");
+    EXPECT_EQ(parsed.options.files, Arguments{"a.fig"});
+    EXPECT_FALSE(parse({"--format", "stats", "a.fig"}).options.compare.has_value());
 }
 
 TEST(ExportOptions, SheetFormatsFollowTheBuild)
@@ -111,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{{}, "--format is required"}, UsageCase{{"a.fig"}, "--format is required"},
         UsageCase{{"--format", "csv"}, "no pattern file given"},
-        UsageCase{{"--format", "xls", "a.fig"}, "unknown format \"xls\" (text, csv, comstudy, stats, png, svg or pdf)"},
+        UsageCase{{"--format", "xls", "a.fig"}, "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)"},
         UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
         UsageCase{{"--format"}, "--format needs a value"},
         UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
@@ -132,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "--output - takes a single FILE, not 3"},
         UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
         UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},
-        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"}),
+        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"},
+        UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
+        UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},
+        UsageCase{{"--format", "csv", "--compare", "r.pat", "a.fig"},
+                  "--compare applies to the stats and check formats only"},
+        UsageCase{{"--format", "fcc-table", "--compare=r.pat", "a.fig"},
+                  "--compare applies to the stats and check formats only"}),
     [](const testing::TestParamInfo<UsageCase>& testCase) {
         std::string name;
         for (const std::string& argument : testCase.param.arguments)

@@ -303,3 +303,80 @@ TEST_F(ExportRunnerTest, DecimalSeparatorOfTheLocaleInTheExportsOnly)
 
 } // namespace
 } // namespace lobex
+
+namespace lobex {
+namespace {
+
+// --compare and the FCC outputs: the reference is read once; a pattern over
+// it at one azimuth shows in the stats and fails the check, which still
+// exits with 0; a reference that cannot be read writes nothing.
+class CompareAndCheckTest : public ExportRunnerTest {};
+
+TEST_F(CompareAndCheckTest, StatsCarryTheComparisonWithTheLargestExcess)
+{
+    ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/exporter/over-reference.pat"});
+    stats.compare = dataFolder + "/exporter/authorized.pat";
+    stats.output = "-";
+    ASSERT_EQ(run(stats), 0) << err_.str();
+    const std::string json = out_.str();
+    EXPECT_NE(json.find("\"comparison\": {"), std::string::npos);
+    EXPECT_NE(json.find("\"largestExcessAzimuth\": 123,"), std::string::npos);
+    EXPECT_NE(json.find("\"largestExcessDb\": 1.0230"), std::string::npos);
+    EXPECT_NE(json.find("\"exceedsReference\": true,"), std::string::npos);
+    EXPECT_NE(json.find("{\"azimuth\": 359, \"horizontal\": 0.5, "), std::string::npos);
+
+    stats.compare.reset();
+    ASSERT_EQ(run(stats), 0) << err_.str();
+    EXPECT_EQ(out_.str().find("comparison"), std::string::npos);
+}
+
+TEST_F(CompareAndCheckTest, AFailedCheckStillExitsWithZero)
+{
+    ExportOptions check = options(OutputFormat::check, {dataFolder + "/exporter/over-reference.pat"});
+    check.compare = dataFolder + "/exporter/authorized.pat";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    const std::string json = read(folder_ / "over-referencecheck.json");
+    EXPECT_EQ(json.rfind("{\n  \"verdict\": \"fail\",\n  \"reference\": true,\n", 0), 0u);
+    EXPECT_NE(json.find("\"paragraph\": \"73.316(c)(2)\""), std::string::npos);
+    EXPECT_NE(json.find("\"verdict\": \"fail\",\n      \"note\": \"Measured: the largest excess"), std::string::npos);
+}
+
+TEST_F(CompareAndCheckTest, WithoutAReferenceTheAuthorizedPatternRulesAreNotChecked)
+{
+    ExportOptions check = options(OutputFormat::check, {dataFolder + "/exporter/over-reference.pat"});
+    check.output = "-";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    const std::string json = out_.str();
+    EXPECT_EQ(json.rfind("{\n  \"verdict\": \"pass\",\n  \"reference\": false,\n", 0), 0u);
+    EXPECT_NE(json.find("\"note\": \"Needs the authorized pattern as a reference.\""), std::string::npos);
+    EXPECT_NE(json.find("\"tabulation\": [\n    {\"azimuth\": 0, \"relativeField\": 0.5555555555555556, \"kind\": \"step\"}"),
+              std::string::npos);
+    EXPECT_NE(json.find("{\"azimuth\": 123, \"relativeField\": 1, \"kind\": \"maximum\"}"), std::string::npos);
+}
+
+TEST_F(CompareAndCheckTest, FccTableIsNamedAfterThePattern)
+{
+    ASSERT_EQ(run(options(OutputFormat::fccTable, {dataFolder + "/exporter/over-reference.pat"})), 0) << err_.str();
+    const std::string csv = read(folder_ / "over-referencefcc.csv");
+    EXPECT_EQ(line(csv, 0), "Azimuth, Relative Field, Extremum");
+    EXPECT_EQ(line(csv, 1), "0, 0.556, ");
+    EXPECT_EQ(line(csv, 14), "123, 1.000, maximum");
+    EXPECT_EQ(line(csv, 15), "124, 0.556, minimum");
+}
+
+TEST_F(CompareAndCheckTest, AnUnreadableReferenceWritesNothing)
+{
+    ExportOptions check = options(OutputFormat::check, {dataFolder + "/exporter/over-reference.pat"});
+    check.compare = (folder_ / "missing.pat").string();
+    EXPECT_EQ(run(check), 1);
+    EXPECT_NE(err_.str().find("missing.pat"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_ / "over-referencecheck.json"));
+
+    check.compare = dataFolder + "/exporter/authorized.txt";
+    EXPECT_EQ(run(check), 1);
+    EXPECT_NE(err_.str().find("the reference is not a pattern file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_ / "over-referencecheck.json"));
+}
+
+} // namespace
+} // namespace lobex

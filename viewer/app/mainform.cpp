@@ -3,7 +3,11 @@
 #include "LobexSettings.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
+#include "viewer/check/ComparisonWindow.h"
+#include "viewer/check/PatternCheckWindow.h"
+#include "viewer/core/FccChecks.h"
 #include "viewer/core/MountingNote.h"
+#include "viewer/core/PatternComparison.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
@@ -185,6 +189,8 @@ void mainform::createMenus()
 
     connect(addItem(*bar, "UPG", QStringLiteral("&UpGrade")), &QAction::triggered, this,
             &mainform::showDownloadWindow);
+
+    createToolsMenu();
 
     // The window's own state before start-up: only the exports that need a
     // pattern are off; start-up disables the rest.
@@ -448,6 +454,7 @@ void mainform::fillValuesWindow()
                                                    + document_.header.figureNumber());
     setWindowTitle(caption);
     values.setWindowTitle(caption);
+    refreshCheckWindows();
 }
 
 void mainform::chooseScale(bool rmsMode)
@@ -514,6 +521,114 @@ void mainform::showDownloadWindow()
     downloadWindow_->activateWindow();
 }
 
+ComparisonWindow* mainform::comparisonWindow() const
+{
+    return comparison_;
+}
+
+PatternCheckWindow* mainform::patternCheckWindow() const
+{
+    return check_;
+}
+
+void mainform::createToolsMenu()
+{
+    // Other commands may have made the Tools menu already; it is shared.
+    QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("Tools"));
+    if (tools == nullptr) {
+        tools = menuBar()->addMenu(QStringLiteral("Tools"));
+        tools->setObjectName(QStringLiteral("Tools"));
+        tools->menuAction()->setObjectName(QStringLiteral("Tools"));
+    }
+    connect(addItem(*tools, "cmpWith", QStringLiteral("Compare With...")), &QAction::triggered, this,
+            &mainform::compareWith);
+    QAction* clear = addItem(*tools, "cmpClear", QStringLiteral("Clear Comparison"));
+    clear->setEnabled(false);
+    connect(clear, &QAction::triggered, this, &mainform::clearComparison);
+    QAction* comparison = addItem(*tools, "cmpShow", QStringLiteral("Comparison"));
+    comparison->setEnabled(false);
+    connect(comparison, &QAction::triggered, this, &mainform::showComparison);
+    connect(addItem(*tools, "fccCheck", QStringLiteral("Pattern Check")), &QAction::triggered, this,
+            &mainform::showPatternCheck);
+}
+
+void mainform::compareWith()
+{
+    const QString filters =
+        dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
+        + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
+        + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+    const QString name =
+        dialogs_.openFileName(this, QStringLiteral("Compare With a Reference Pattern"), filters).trimmed();
+    if (name.isEmpty())
+        return;
+    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), PatternDocument());
+    if (const auto* error = std::get_if<LoadError>(&result)) {
+        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Compare With"),
+                         QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const auto& loaded = std::get<LoadSuccess>(result);
+    if (loaded.kind == PatternFileKind::other) {
+        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Compare With"),
+                         QStringLiteral("Not a pattern file: ") + QFileInfo(name).fileName(), QMessageBox::Ok,
+                         QMessageBox::Ok);
+        return;
+    }
+    reference_ = referenceField(loaded.document);
+    referenceName_ = QFileInfo(name).fileName();
+    Picture1->setReferenceField(&*reference_);
+    item("cmpClear")->setEnabled(true);
+    item("cmpShow")->setEnabled(true);
+    showComparison();
+}
+
+void mainform::clearComparison()
+{
+    Picture1->setReferenceField(nullptr);
+    reference_.reset();
+    referenceName_.clear();
+    item("cmpClear")->setEnabled(false);
+    item("cmpShow")->setEnabled(false);
+    if (comparison_)
+        comparison_->hide();
+    refreshCheckWindows();
+}
+
+void mainform::showComparison()
+{
+    if (!reference_)
+        return;
+    if (!comparison_)
+        comparison_ = new ComparisonWindow(this);
+    refreshCheckWindows();
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void mainform::showPatternCheck()
+{
+    if (!check_)
+        check_ = new PatternCheckWindow(this);
+    refreshCheckWindows();
+    check_->show();
+    check_->raise();
+    check_->activateWindow();
+}
+
+void mainform::refreshCheckWindows()
+{
+    const char decimalPoint = userDecimalSeparator();
+    const FieldArray* reference = reference_ ? &*reference_ : nullptr;
+    if (comparison_ && reference)
+        comparison_->setComparison(comparePatterns(document_.horizontalField, document_.verticalField, *reference),
+                                   referenceName_, decimalPoint);
+    if (check_)
+        check_->setCheck(checkPattern(document_.horizontalField, document_.verticalField, reference),
+                         reference != nullptr, decimalPoint);
+}
+
 void mainform::closeEvent(QCloseEvent* event)
 {
     if (downloadWindow_)
@@ -522,6 +637,10 @@ void mainform::closeEvent(QCloseEvent* event)
         firstRun_->close();
     if (values_)
         values_->close();
+    if (comparison_)
+        comparison_->close();
+    if (check_)
+        check_->close();
     event->accept();
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -22,8 +23,10 @@ class QLabel;
 
 namespace lobex {
 
+class ComparisonWindow;
 class Dialog;
 class Fhyper;
+class PatternCheckWindow;
 class PrintDevices;
 class SheetView;
 class Shell;
@@ -65,6 +68,12 @@ public:
     scroller* valuesWindow() const;
     Fhyper* downloadWindow() const;
     Dialog* firstRunDialog() const;
+    // The comparison with a reference and the pattern check (Tools menu):
+    // the reference as loaded (its composite), and the two windows once
+    // created.
+    const std::optional<FieldArray>& referencePattern() const { return reference_; }
+    ComparisonWindow* comparisonWindow() const;
+    PatternCheckWindow* patternCheckWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +105,14 @@ private:
     void printSheet();
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
+    // Tools menu: the reference to compare with, and the check windows.
+    void createToolsMenu();
+    void compareWith();
+    void clearComparison();
+    void showComparison();
+    void showPatternCheck();
+    // Brings open comparison and check windows up to the document.
+    void refreshCheckWindows();
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
@@ -119,6 +136,13 @@ private:
     QPointer<scroller> values_;
     QPointer<Fhyper> downloadWindow_;
     QPointer<Dialog> firstRun_;
+
+    // The reference stays as loaded: rotation and scaling change the
+    // document only.
+    std::optional<FieldArray> reference_;
+    QString referenceName_;
+    QPointer<ComparisonWindow> comparison_;
+    QPointer<PatternCheckWindow> check_;
 };
 
 } // namespace lobex

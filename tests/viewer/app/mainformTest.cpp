@@ -5,6 +5,10 @@
 // test doubles.
 
 #include "tests/viewer/services/FakeViewerServices.h"
+#include "viewer/check/ComparisonWindow.h"
+#include "viewer/check/CopyableTable.h"
+#include "viewer/check/PatternCheckWindow.h"
+#include "viewer/sheet/qt/SheetView.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternStatistics.h"
 #include "viewer/app/mainform.h"
@@ -152,6 +156,11 @@ const MenuItemCase menuItems[] = {
     {"rms", "&RMS", "", true, true},
     {"maxi", "&Maximum", "", true, true},
     {"UPG", "&UpGrade", "", true, true},
+    {"Tools", "Tools", "", true, true},
+    {"cmpWith", "Compare With...", "", true, true},
+    {"cmpClear", "Clear Comparison", "", false, false},
+    {"cmpShow", "Comparison", "", false, false},
+    {"fccCheck", "Pattern Check", "", true, true},
 };
 
 class MenuTable : public MainformTest, public ::testing::WithParamInterface<MenuItemCase> {};
@@ -203,7 +212,7 @@ TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeInOrder)
     QStringList captions;
     for (QAction* action : window->menuBar()->actions())
         captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "Tools"}));
 }
 
 TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
@@ -676,6 +685,93 @@ TEST_F(MainformTest, PrintShowsThePrintDialog)
     item("Prtstp")->trigger();
     EXPECT_EQ(printer.dialogs, 1);
     EXPECT_TRUE(isSheetShown());
+}
+
+// Tools: a reference loaded through the open dialog, held as loaded while
+// the pattern turns; the Comparison and Pattern Check windows follow the
+// document; Clear Comparison drops the reference.
+TEST_F(MainformTest, CompareWithLoadsTheReferenceAndShowsTheComparison)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    dialogs.openAnswers.push_back(dataFile("twolobes.pat"));
+    item("cmpWith")->trigger();
+
+    ASSERT_EQ(dialogs.openCalls.size(), 2u);
+    EXPECT_EQ(dialogs.openCalls[1].title, QStringLiteral("Compare With a Reference Pattern"));
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    ASSERT_TRUE(window->referencePattern().has_value());
+    ASSERT_NE(window->comparisonWindow(), nullptr);
+    EXPECT_TRUE(window->comparisonWindow()->isVisible());
+    EXPECT_TRUE(window->comparisonWindow()->summaryText().contains(QStringLiteral("Reference: twolobes.pat")));
+    EXPECT_TRUE(item("cmpClear")->isEnabled());
+    EXPECT_TRUE(item("cmpShow")->isEnabled());
+    // The document is untouched by the reference; the sheet view knows it.
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[0], 1.0);
+    auto* sheet = window->findChild<SheetView*>(QStringLiteral("Picture1"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->referenceField(), &*window->referencePattern());
+}
+
+TEST_F(MainformTest, RotationAndScalingChangeThePatternButNotTheReference)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    dialogs.openAnswers.push_back(dataFile("cardioid.fig"));
+    item("cmpWith")->trigger();
+    ASSERT_TRUE(window->referencePattern().has_value());
+    const FieldArray reference = *window->referencePattern();
+    const QString before = window->comparisonWindow()->tableText();
+    EXPECT_TRUE(before.contains(QStringLiteral("The pattern stays within the reference.")));
+
+    dialogs.inputAnswers = {QStringLiteral("90")};
+    item("Rotate")->trigger();
+    item("maxi")->trigger();
+
+    EXPECT_EQ(*window->referencePattern(), reference);
+    const QString after = window->comparisonWindow()->tableText();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains(QStringLiteral("The pattern exceeds the reference.")));
+}
+
+TEST_F(MainformTest, PatternCheckFollowsTheDocumentAndTheReference)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("fccCheck")->trigger();
+    PatternCheckWindow* check = window->patternCheckWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_TRUE(check->summaryText().contains(QStringLiteral("need a reference")));
+    EXPECT_GT(check->tabulationTable()->rowCount(), 35);
+
+    dialogs.openAnswers.push_back(dataFile("cardioid.fig"));
+    item("cmpWith")->trigger();
+    EXPECT_FALSE(check->summaryText().contains(QStringLiteral("need a reference")));
+
+    item("cmpClear")->trigger();
+    EXPECT_FALSE(window->referencePattern().has_value());
+    EXPECT_EQ(window->findChild<SheetView*>(QStringLiteral("Picture1"))->referenceField(), nullptr);
+    EXPECT_FALSE(item("cmpClear")->isEnabled());
+    EXPECT_FALSE(item("cmpShow")->isEnabled());
+    EXPECT_FALSE(window->comparisonWindow()->isVisible());
+    EXPECT_TRUE(check->summaryText().contains(QStringLiteral("need a reference")));
+}
+
+TEST_F(MainformTest, AReferenceThatCannotBeReadIsRefusedWithAMessage)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    dialogs.openAnswers.push_back(dataFile("truncated.fig"));
+    item("cmpWith")->trigger();
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].title, QStringLiteral("Compare With"));
+    EXPECT_FALSE(window->referencePattern().has_value());
+    EXPECT_FALSE(item("cmpClear")->isEnabled());
+
+    dialogs.openAnswers.push_back(QString());
+    item("cmpWith")->trigger(); // cancelled: nothing happens
+    EXPECT_EQ(dialogs.messageCalls.size(), 1u);
 }
 
 } // namespace

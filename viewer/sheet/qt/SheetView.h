@@ -4,6 +4,7 @@
 // ratio. Drawing goes through surface(), in sheet units (14867.3 across,
 // 16965.2 down); a repaint only shows the image again.
 
+#include "viewer/core/PatternDocument.h"
 #include "viewer/sheet/SheetSurface.h"
 
 #include <QImage>
@@ -34,6 +35,11 @@ public:
     // The retained drawing, at the device pixel ratio.
     const QImage& image() const { return image_; }
 
+    // The reference pattern the main window compares with (as loaded, its
+    // composite), or none; owned by the caller, who clears it before it goes.
+    void setReferenceField(const FieldArray* reference) { reference_ = reference; }
+    const FieldArray* referenceField() const { return reference_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -41,6 +47,7 @@ private:
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<PainterSheetSurface> surface_;
+    const FieldArray* reference_ = nullptr;
 };
 
 } // namespace lobex

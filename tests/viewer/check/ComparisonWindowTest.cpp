@@ -1,0 +1,83 @@
+// The Comparison window: one row a degree with the reference and the dB
+// differences, the RMS ratios, the largest excess with its azimuth and
+// whether the pattern exceeds the reference; copyable as text.
+#include "viewer/check/ComparisonWindow.h"
+#include "viewer/check/CopyableTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lobex {
+namespace {
+
+FieldArray constant(double value)
+{
+    FieldArray field{};
+    field.fill(value);
+    return field;
+}
+
+PatternComparison overAt123()
+{
+    FieldArray horizontal = constant(0.5);
+    horizontal[123] = 0.8 * std::pow(10.0, 1.5 / 20);
+    return comparePatterns(horizontal, constant(0.4), constant(0.8));
+}
+
+TEST(ComparisonWindow, OneRowADegreeWithTheDifferencesInDb)
+{
+    ComparisonWindow window;
+    window.setComparison(overAt123(), QStringLiteral("authorized.pat"), '.');
+    CopyableTable* table = window.table();
+    ASSERT_EQ(table->rowCount(), 360);
+    ASSERT_EQ(table->columnCount(), 6);
+    EXPECT_EQ(table->item(123, 0)->text(), QStringLiteral("123\u00B0"));
+    EXPECT_EQ(table->item(123, 1)->text(), QStringLiteral("0.951"));
+    EXPECT_EQ(table->item(123, 3)->text(), QStringLiteral("0.800"));
+    EXPECT_EQ(table->item(123, 4)->text(), QStringLiteral("1.500"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("-6.021"));
+    EXPECT_EQ(table->item(359, 0)->text(), QStringLiteral("359\u00B0"));
+}
+
+TEST(ComparisonWindow, SummaryNamesTheRatiosTheLargestExcessAndTheVerdict)
+{
+    ComparisonWindow window;
+    window.setComparison(overAt123(), QStringLiteral("authorized.pat"), ',');
+    const QString summary = window.summaryText();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Reference: authorized.pat"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("RMS ratio to the reference: horizontal 0,6"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("vertical 0,500"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Largest excess over the reference: 1,500 dB at 123\u00B0 (horizontal)")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("The pattern exceeds the reference.")));
+
+    window.setComparison(comparePatterns(constant(0.5), constant(0.4), constant(0.8)), QStringLiteral("r.fig"), '.');
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("The pattern stays within the reference.")));
+}
+
+TEST(ComparisonWindow, CopyPutsSummaryAndTableOnTheClipboard)
+{
+    ComparisonWindow window;
+    window.setComparison(overAt123(), QStringLiteral("authorized.pat"), '.');
+    QApplication::clipboard()->clear();
+    window.findChild<QPushButton*>(QStringLiteral("copy"))->click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Reference: authorized.pat\n")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Azimuth\tH Pat\tV Pat\tReference\tH dB to Ref\tV dB to Ref\n")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("\n123\u00B0\t0.951\t0.400\t0.800\t1.500\t-6.021\n")));
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), 4 + 1 + 1 + 360);
+
+    QApplication::clipboard()->clear();
+    QKeyEvent copyKey(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(window.table(), &copyKey);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Azimuth\tH Pat")));
+}
+
+} // namespace
+} // namespace lobex
