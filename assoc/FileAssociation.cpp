@@ -1,7 +1,7 @@
 #include "FileAssociation.h"
 
 #include "assoc/FreedesktopFiles.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "LobexSettings.h"
 
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/NumberText.h"
 
 #include <algorithm>

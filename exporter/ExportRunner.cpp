@@ -3,8 +3,8 @@
 #include "CheckJson.h"
 #include "StatsJson.h"
 
+#include "text/MessageText.h"
 #include "viewer/core/FccChecks.h"
-#include "viewer/core/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/PatternComparison.h"
 #include "viewer/core/PatternLoader.h"

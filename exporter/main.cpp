@@ -1,7 +1,7 @@
 // lobex-export: the viewer's exports from the command line.
 #include "ExportOptions.h"
 #include "ExportRunner.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/NumberText.h"
 
 #include <clocale>

@@ -8,7 +8,7 @@
 // Input: byte 0 picks how the bytes are read: 0..8 force one format, 9..15
 // let the detection choose under one of seven names (.adf, .msi, .pat, .csv,
 // .txt, .az, no suffix); the rest is the file.
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/PatternLoader.h"
 #include "viewer/export/ExportContent.h"
 

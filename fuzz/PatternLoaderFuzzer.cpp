@@ -9,7 +9,7 @@
 // file. With bit 1 of byte 0 set, the file is padded with line ends to a size
 // around the read limit (from 8 bytes below to 7 above, by the low bits of
 // byte 1): one size over the limit must be refused, whatever the content.
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"

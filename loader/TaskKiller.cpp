@@ -2,7 +2,7 @@
 
 #include "geometry/Twips.h"
 #include "loader/X11Windows.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

@@ -4,7 +4,7 @@
 #include "exporter/ExportOptions.h"
 #include "exporter/ExportRunner.h"
 #include "exporter/StatsJson.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/MountingNote.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/core/PatternLoader.h"

@@ -12,7 +12,7 @@
 #include "viewer/core/PatternLoader.h"
 #include "viewer/core/Rotation.h"
 #include "viewer/core/Scaling.h"
-#include "viewer/export/SaveCommands.h"
+#include "viewer/app/SaveCommands.h"
 #include "viewer/services/ViewerServices.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/qt/SheetView.h"
@@ -315,8 +315,9 @@ void mainform::placeSheetLabels()
     // A host name longer than the label's place widens it up to the sheet's
     // edge, so that the link is not cut off in the middle.
     const int textWidth = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 1;
-    const int roomToEdge = twipsToPixels(screenSheet::widthTwips, dpiX) - Label2->x();
-    Label2->resize(std::max(Label2->width(), std::min(textWidth, roomToEdge)), Label2->height());
+    const double width = screenSheet::webLabelWidth(Label2->width(), textWidth, Label2->x(),
+                                                    twipsToPixels(screenSheet::widthTwips, dpiX));
+    Label2->resize(static_cast<int>(width), Label2->height());
 }
 
 QMenu* mainform::toolsMenu()

@@ -1,9 +1,9 @@
 #include "PatternLoader.h"
 
-#include "MessageText.h"
 #include "NumberText.h"
 #include "formats/FormatReaders.h"
 #include "formats/FormatText.h"
+#include "text/MessageText.h"
 
 #include <algorithm>
 #include <array>

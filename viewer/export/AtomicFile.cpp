@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 
 #include <cerrno>
 #include <cstdio>

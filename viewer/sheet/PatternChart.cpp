@@ -110,8 +110,7 @@ void drawChartLabels(SheetSurface& surface, const ChartStyle& style, const Chart
     const double height = surface.textHeight("1.00");
     for (int azimuth = 10; azimuth <= 350; azimuth += 10) {
         const SheetPoint at = chart.point(azimuth, style.degreeLabelRadius);
-        surface.setCurrentPoint({at.x - width / 2 - style.degreeLabelShift, at.y - height / 2});
-        surface.printText(sheetAzimuth(azimuth));
+        printAt(surface, {at.x - width / 2 - style.degreeLabelShift, at.y - height / 2}, sheetAzimuth(azimuth));
     }
 
     surface.setBold(true);

@@ -11,6 +11,8 @@
 #include "viewer/core/AngleTables.h"
 #include "viewer/core/PatternDocument.h"
 
+#include <algorithm>
+
 namespace lobex {
 
 namespace screenSheet {
@@ -28,6 +30,14 @@ inline constexpr double mountingNoteFontPoints = 7.5;
 // Label2: the web address, Arial 8.25, blue.
 inline constexpr TwipsRect webAddressLabel{4143, 6421, 1470, 162};
 inline constexpr double webAddressFontPoints = 8.25;
+
+// The web-address label's width, in any one unit: its place's width, widened
+// to show the whole text (a long host name is not cut off in the middle),
+// but not past the sheet's right edge.
+constexpr double webLabelWidth(double placeWidth, double textWidth, double left, double sheetWidth)
+{
+    return std::max(placeWidth, std::min(textWidth, sheetWidth - left));
+}
 } // namespace screenSheet
 
 // The chart centre of the screen sheet in sheet units.

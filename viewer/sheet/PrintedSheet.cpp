@@ -17,12 +17,6 @@ using printedSheet::fullScale;
 constexpr std::size_t noteOneLineLimit = 100;
 constexpr std::size_t noteSplitSearchStart = 99;
 
-void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
-{
-    surface.setCurrentPoint(at);
-    surface.printText(text);
-}
-
 // Byte offsets at which the first `limit` code points of a UTF-8 text start.
 std::vector<std::size_t> codePointStarts(const std::string& text, std::size_t limit)
 {
@@ -44,13 +38,6 @@ void printTitle(SheetSurface& surface, SheetPoint north)
 
     // The title rule: a solid bar 60 twips high under the title.
     surface.drawBox({910, 1200}, {10750, 1140}, sheetColors::darkRed, 1, true);
-}
-
-void printStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, double x)
-{
-    printAt(surface, {x, 12200}, rmsLine(statistics, decimalPoint));
-    printAt(surface, {x, 12500}, maximumLine(statistics, decimalPoint));
-    printAt(surface, {x, 12800}, minimumLine(statistics, decimalPoint));
 }
 
 } // namespace
@@ -157,9 +144,9 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
 
     surface.setFontSize(10);
     surface.setForeColor(sheetColors::black);
-    printStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, 5500);
+    drawStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, {5500, 12200}, 300);
     surface.setForeColor(sheetColors::darkRed);
-    printStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, 8300);
+    drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, {8300, 12200}, 300);
 }
 
 void printPatternPage(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,

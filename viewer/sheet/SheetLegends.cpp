@@ -4,25 +4,7 @@
 #include "SheetText.h"
 #include "viewer/core/PatternStatistics.h"
 
-#include <array>
-
 namespace lobex {
-namespace {
-
-void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
-{
-    surface.setCurrentPoint(at);
-    surface.printText(text);
-}
-
-void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, double x)
-{
-    printAt(surface, {x, 12500}, rmsLine(statistics, decimalPoint));
-    printAt(surface, {x, 12900}, maximumLine(statistics, decimalPoint));
-    printAt(surface, {x, 13300}, minimumLine(statistics, decimalPoint));
-}
-
-} // namespace
 
 std::string rmsLine(const PatternStatistics& statistics, char decimalPoint)
 {
@@ -38,6 +20,14 @@ std::string minimumLine(const PatternStatistics& statistics, char decimalPoint)
 {
     return "Minimum:" + sheetNumber(statistics.minimumValue, decimalPoint) + " @" +
            sheetAzimuth(statistics.minimumAzimuth);
+}
+
+void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, SheetPoint top,
+                         double lineStep)
+{
+    printAt(surface, top, rmsLine(statistics, decimalPoint));
+    printAt(surface, {top.x, top.y + lineStep}, maximumLine(statistics, decimalPoint));
+    printAt(surface, {top.x, top.y + 2 * lineStep}, minimumLine(statistics, decimalPoint));
 }
 
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)
@@ -80,7 +70,7 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     surface.setForeColor(sheetColors::black);
     surface.setFontSize(8);
     printAt(surface, {6500, 12100}, "VERTICAL");
-    drawStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, 5700);
+    drawStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, {5700, 12500}, 400);
     surface.setDrawWidth(1);
     for (int j = 0; j <= 1800; j += 300)
         surface.line({6350.0 + j, 12500}, {6550.0 + j, 12500});
@@ -88,7 +78,7 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     surface.setForeColor(sheetColors::red);
     printAt(surface, {10400, 12100}, "HORIZONTAL");
     surface.line({10250, 12500}, {12700, 12500});
-    drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, 9900);
+    drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, {9900, 12500}, 400);
 }
 
 } // namespace lobex

@@ -18,6 +18,11 @@ std::string rmsLine(const PatternStatistics& statistics, char decimalPoint = '.'
 std::string maximumLine(const PatternStatistics& statistics, char decimalPoint = '.');
 std::string minimumLine(const PatternStatistics& statistics, char decimalPoint = '.');
 
+// The three statistics lines from `top` down, `lineStep` apart, in the
+// surface's font and fore colour.
+void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, SheetPoint top,
+                         double lineStep);
+
 // Expects the font name Arial; leaves the fore colour red.
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics);
 

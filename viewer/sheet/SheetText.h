@@ -14,6 +14,13 @@ inline constexpr const char* degreeSign = "\xC2\xB0";
 inline constexpr const char* sheetTitle = "Horizontal Plane Relative Field Pattern";
 inline constexpr const char* sheetCreator = "Lobex";
 
+// Prints text with the top-left corner of its cell at a point.
+inline void printAt(SheetSurface& surface, SheetPoint at, const std::string& text)
+{
+    surface.setCurrentPoint(at);
+    surface.printText(text);
+}
+
 // Prints text centred on a point: the cell's top-left corner at
 // (x - W / 2, y - T / 2), W and T measured on `measured` in the current font.
 inline void printCentredOn(SheetSurface& surface, const std::string& text, const std::string& measured,

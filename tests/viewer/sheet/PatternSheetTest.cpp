@@ -262,5 +262,28 @@ TEST_F(ScreenSheetTest, DrawingTwiceGivesTheSameSheet)
     }
 }
 
+// The web-address label on the window and on the sheet files widens the same
+// way, in pixels or in sheet units.
+TEST(WebLabelWidth, WidensToItsTextUpToTheSheetEdge)
+{
+    struct Case {
+        const char* name;
+        double placeWidth;
+        double textWidth;
+        double left;
+        double expected;
+    };
+    const Case cases[] = {
+        {"short text keeps the place", 147, 90, 414, 147},
+        {"longer text widens the label", 147, 200, 414, 200},
+        {"stops at the sheet edge", 147, 400, 414, 214},
+        {"never narrower than its place", 147, 400, 500, 147},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(screenSheet::webLabelWidth(c.placeWidth, c.textWidth, c.left, 628), c.expected);
+    }
+}
+
 } // namespace
 } // namespace lobex

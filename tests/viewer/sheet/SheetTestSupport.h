@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace lobex::test {
@@ -21,6 +22,16 @@ inline PatternDocument flatDocument(double h, double v)
         document.verticalField[static_cast<std::size_t>(i)] = v;
     }
     return document;
+}
+
+// A piece of text `times` times over.
+inline std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
 }
 
 inline void expectNear(SheetPoint actual, SheetPoint expected, double tolerance)

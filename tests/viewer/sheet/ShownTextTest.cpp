@@ -1,8 +1,9 @@
 // A one-line text on a sheet is cut to a number of characters wider than any
 // page before it is laid out.
 
-#include "viewer/sheet/RecordingSheetSurface.h"
 #include "viewer/sheet/ShownText.h"
+
+#include "SheetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@
 namespace lobex {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 const std::string zeroWidthSpace = "\xE2\x80\x8B";
 

@@ -8,7 +8,7 @@
 #include "viewer/sheet/SheetText.h"
 #include "geometry/Twips.h"
 #include "viewer/core/AngleTables.h"
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/MountingNote.h"
 
 #include <QBuffer>
@@ -20,7 +20,6 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,7 +53,7 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
     surface.setItalic(linkFont.italic);
     surface.setUnderline(linkFont.underline);
     const double textWidth = surface.textWidth(settings::hostLabel);
-    const double linkWidth = std::max(link[2], std::min(textWidth, screenSheet::widthUnits - link[0]));
+    const double linkWidth = screenSheet::webLabelWidth(link[2], textWidth, link[0], screenSheet::widthUnits);
     surface.drawTextBox({link[0], link[1]}, linkWidth, link[3], settings::hostLabel, linkFont, SheetColor{0, 0, 255},
                         sheetColors::white, PainterSheetSurface::Wrap::none);
 }

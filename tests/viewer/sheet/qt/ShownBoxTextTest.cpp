@@ -6,6 +6,8 @@
 #include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/qt/ShownBoxText.h"
 
+#include "tests/viewer/sheet/SheetTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,14 +20,7 @@
 namespace lobex {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using test::repeated;
 
 struct BoxCase {
     const char* name;

@@ -1,7 +1,7 @@
 // Outside text in messages: control characters and bytes that are not UTF-8
 // are shown as \xNN, printable text stays as it is, and file names are
 // quoted so that blanks at their ends can be seen.
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 
 #include <gtest/gtest.h>
 

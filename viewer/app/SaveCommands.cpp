@@ -1,6 +1,6 @@
 #include "SaveCommands.h"
 
-#include "viewer/core/MessageText.h"
+#include "text/MessageText.h"
 #include "viewer/core/NumberText.h"
 #include "viewer/export/AtomicFile.h"
 #include "viewer/export/ExportContent.h"

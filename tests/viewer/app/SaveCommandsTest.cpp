@@ -4,7 +4,7 @@
 // unnormalizable pattern or a failed write leave no file behind.
 
 #include "tests/viewer/services/FakeViewerServices.h"
-#include "viewer/export/SaveCommands.h"
+#include "viewer/app/SaveCommands.h"
 #include "viewer/export/ExportContent.h"
 
 #include "tests/support/CommaLocale.h"
