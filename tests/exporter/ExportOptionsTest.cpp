@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},
         UsageCase{{"--format", "csv", "--compare", "r.pat", "a.fig"},
-                  "--compare applies to the stats and check formats only"},
+                  "--compare applies to the stats, check, png, svg and pdf formats only"},
         UsageCase{{"--format", "fcc-table", "--compare=r.pat", "a.fig"},
-                  "--compare applies to the stats and check formats only"}),
+                  "--compare applies to the stats, check, png, svg and pdf formats only"}),
     [](const testing::TestParamInfo<UsageCase>& testCase) {
         std::string name;
         for (const std::string& argument : testCase.param.arguments)
