@@ -71,6 +71,17 @@ TEST(ExportOptions, CompareNamesTheReference)
     EXPECT_FALSE(parse({"--format", "stats", "a.fig"}).options.compare.has_value());
 }
 
+TEST(ExportOptions, CompareDrawsOnTheSheetFormats)
+{
+    if (!sheetFormatsAvailable())
+        GTEST_SKIP() << "built without the sheet formats";
+    for (const char* format : {"png", "svg", "pdf"}) {
+        const ParsedCommandLine parsed = parse({"--format", format, "--compare", "authorized.pat", "a.fig"});
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << format << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.compare, "authorized.pat") << format;
+    }
+}
+
 TEST(ExportOptions, SheetFormatsFollowTheBuild)
 {
     const ParsedCommandLine parsed = parse({"--format", "png", "--dpi", "150", "a.fig"});
