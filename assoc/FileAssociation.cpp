@@ -123,6 +123,11 @@ QString FileAssociation::entryNameFor(const QString& programFileName)
     return safeName(programFileName);
 }
 
+QString FileAssociation::desktopIdFor(const QString& programFileName)
+{
+    return safeName(programFileName) + QStringLiteral("-association.desktop");
+}
+
 AssociationResult FileAssociation::associate(const QString& programPath, const QString& extension) const
 {
     const QString programName = FileNameOfPath(programPath);
@@ -138,7 +143,7 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
     const QString ext = normalizedExtension(extension);
     const QString mimeType = mimeTypeFor(programName);
     const QString entryName = entryNameFor(programName);
-    const QString desktopId = entryName + QStringLiteral(".desktop");
+    const QString desktopId = desktopIdFor(programName);
     const QStringList otherTypes = otherTypesOf(ext, mimeType);
 
     const QString mimeFolder = folders.dataHome + QStringLiteral("/mime");

@@ -53,6 +53,11 @@ public:
     // the icon ("lobex").
     static QString mimeTypeFor(const QString& programFileName);
     static QString entryNameFor(const QString& programFileName);
+    // The desktop-file ID of the hidden entry that opens the files
+    // ("lobex-association.desktop"): an ID of its own, so that it never
+    // hides or replaces the application-menu entry an installation brings
+    // under the program's name ("lobex.desktop").
+    static QString desktopIdFor(const QString& programFileName);
 
 private:
     XdgFolders folders;

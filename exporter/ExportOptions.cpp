@@ -5,7 +5,9 @@
 #include "viewer/core/MessageText.h"
 #include "viewer/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace lobex {
 
@@ -21,6 +23,59 @@ constexpr FormatName formatNames[] = {
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
     {"pdf", OutputFormat::pdf}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
 };
+
+// The options: long name, short letter (0 for none), whether a value follows.
+enum class OptionId { format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version };
+
+struct OptionName {
+    const char* longName;
+    char shortName;
+    bool takesValue;
+    OptionId id;
+};
+
+constexpr OptionName optionNames[] = {
+    {"--format", 'f', true, OptionId::format},   {"--polarization", 'p', true, OptionId::polarization},
+    {"--rotate", 'r', true, OptionId::rotate},   {"--scale", 's', true, OptionId::scale},
+    {"--output", 'o', true, OptionId::output},   {"--dpi", 0, true, OptionId::dpi},
+    {"--paper", 0, true, OptionId::paper},       {"--compare", 0, true, OptionId::compare},
+    {"--kind", 0, true, OptionId::kind},
+    {"--quiet", 'q', false, OptionId::quiet},    {"--verbose", 'v', false, OptionId::verbose},
+    {"--help", 'h', false, OptionId::help},      {"--version", 'V', false, OptionId::version},
+};
+
+// What --kind may name, and the loader's kind for each.
+struct InputKindName {
+    const char* name;
+    PatternFileKind kind;
+};
+
+constexpr InputKindName inputKindNames[] = {
+    {"fig", PatternFileKind::fig},
+    {"pat", PatternFileKind::pat},
+};
+
+// "fig or pat", from the table.
+std::string inputKindList()
+{
+    std::string list;
+    const std::size_t count = std::size(inputKindNames);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            list += i + 1 == count ? " or " : ", ";
+        list += inputKindNames[i].name;
+    }
+    return list;
+}
+
+// Option values are taken without regard to case (ASCII letters only).
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::optional<int> wholeDegrees(const std::string& text)
 {
@@ -63,22 +118,6 @@ bool isSheetFormat(OutputFormat format)
 
 ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments)
 {
-    // --help and --version win over anything else on the line.
-    for (const std::string& argument : arguments) {
-        if (argument == "--")
-            break;
-        if (argument == "--help" || argument == "-h") {
-            ParsedCommandLine parsed;
-            parsed.action = ParsedCommandLine::Action::help;
-            return parsed;
-        }
-        if (argument == "--version") {
-            ParsedCommandLine parsed;
-            parsed.action = ParsedCommandLine::Action::version;
-            return parsed;
-        }
-    }
-
     ParsedCommandLine parsed;
     ExportOptions& options = parsed.options;
     std::optional<std::string> formatName;
@@ -86,6 +125,10 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
     bool dpiGiven = false;
     bool paperGiven = false;
     bool optionsEnded = false;
+    bool helpAsked = false;
+    bool versionAsked = false;
+    bool quietGiven = false;
+    bool verboseGiven = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -97,56 +140,103 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
             optionsEnded = true;
             continue;
         }
-        std::string name = argument;
+        // --name, --name=VALUE, -x, -xVALUE.
+        const OptionName* option = nullptr;
+        std::string typed = argument;
         std::optional<std::string> value;
-        if (const auto equals = argument.find('='); equals != std::string::npos && argument.rfind("--", 0) == 0) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
+        if (argument.rfind("--", 0) == 0) {
+            if (const auto equals = argument.find('='); equals != std::string::npos) {
+                typed = argument.substr(0, equals);
+                value = argument.substr(equals + 1);
+            }
+            for (const OptionName& entry : optionNames)
+                if (typed == entry.longName)
+                    option = &entry;
+        } else {
+            typed = argument.substr(0, 2);
+            for (const OptionName& entry : optionNames)
+                if (entry.shortName != 0 && argument[1] == entry.shortName)
+                    option = &entry;
+            if (option && argument.size() > 2) {
+                if (!option->takesValue)
+                    option = nullptr; // flags are not bundled: -qv is no option
+                else
+                    value = argument.substr(2);
+            }
         }
-        const bool takesValue = name == "--format" || name == "--polarization" || name == "--rotate" ||
-                                name == "--scale" || name == "--output" || name == "--dpi" || name == "--paper" ||
-                                name == "--compare";
-        if (!takesValue)
+        if (!option)
             return usageError("unknown option " + argument);
-        if (!value) {
+        if (!option->takesValue && value)
+            return usageError(std::string(option->longName) + " takes no value");
+        if (option->takesValue && !value) {
             if (i + 1 >= arguments.size())
-                return usageError(name + " needs a value");
+                return usageError(typed + " needs a value");
+            // The next argument is a value unless it is an option; a
+            // negative angle is a value of --rotate.
+            const std::string& next = arguments[i + 1];
+            const bool looksLikeOption = next.size() > 1 && next.front() == '-' &&
+                                         !(option->id == OptionId::rotate && next[1] >= '0' && next[1] <= '9');
+            if (looksLikeOption)
+                return usageError(typed + " needs a value, not the option " + quotedName(next) + " (" +
+                                  option->longName + "=VALUE gives a value that begins with -)");
             value = arguments[++i];
         }
+        const std::string lowered = value ? lowerCase(*value) : std::string();
 
-        if (name == "--format") {
+        switch (option->id) {
+        case OptionId::help:
+            helpAsked = true;
+            break;
+        case OptionId::version:
+            versionAsked = true;
+            break;
+        case OptionId::quiet:
+            quietGiven = true;
+            options.verbosity = ExportOptions::Verbosity::quiet;
+            break;
+        case OptionId::verbose:
+            verboseGiven = true;
+            options.verbosity = ExportOptions::Verbosity::verbose;
+            break;
+        case OptionId::format:
             if (formatName)
                 return usageError("--format given twice");
             formatName = *value;
-        } else if (name == "--polarization") {
+            break;
+        case OptionId::polarization:
             if (polarizationGiven)
                 return usageError("--polarization given twice");
             polarizationGiven = true;
-            if (*value == "h")
+            if (lowered == "h")
                 options.polarization = Polarization::horizontal;
-            else if (*value == "v")
+            else if (lowered == "v")
                 options.polarization = Polarization::vertical;
             else
                 return usageError("--polarization must be h or v, not \"" + *value + "\"");
-        } else if (name == "--rotate") {
+            break;
+        case OptionId::rotate: {
             const std::optional<int> degrees = wholeDegrees(*value);
             if (!degrees)
                 return usageError("--rotate takes whole degrees from -359 to 359, not \"" + *value + "\"");
             options.operations.push_back({DocumentOperation::Kind::rotate, *degrees, ScaleMode::rms});
-        } else if (name == "--scale") {
-            if (*value == "rms")
+            break;
+        }
+        case OptionId::scale:
+            if (lowered == "rms")
                 options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::rms});
-            else if (*value == "max")
+            else if (lowered == "max")
                 options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::maximum});
             else
                 return usageError("--scale must be rms or max, not \"" + *value + "\"");
-        } else if (name == "--output") {
+            break;
+        case OptionId::output:
             if (options.output)
                 return usageError("--output given twice");
             if (value->empty())
                 return usageError("--output needs a file or folder name");
             options.output = *value;
-        } else if (name == "--dpi") {
+            break;
+        case OptionId::dpi: {
             if (dpiGiven)
                 return usageError("--dpi given twice");
             dpiGiven = true;
@@ -155,30 +245,55 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
                 return usageError("--dpi must be a number from " + plainNumberText(minimumSheetDpi) + " to " +
                                   plainNumberText(maximumSheetDpi) + ", not \"" + *value + "\"");
             options.sheet.dpi = *dpi;
-        } else if (name == "--paper") {
+            break;
+        }
+        case OptionId::paper:
             if (paperGiven)
                 return usageError("--paper given twice");
             paperGiven = true;
-            if (*value == "letter")
+            if (lowered == "letter")
                 options.sheet.paper = PaperSize::letter;
-            else if (*value == "a4")
+            else if (lowered == "a4")
                 options.sheet.paper = PaperSize::a4;
             else
                 return usageError("--paper must be letter or a4, not \"" + *value + "\"");
-        } else if (name == "--compare") {
+            break;
+        case OptionId::kind:
+            if (options.kind)
+                return usageError("--kind given twice");
+            options.kind = inputKindNamed(*value);
+            if (!options.kind)
+                return usageError("--kind must be " + inputKindList() + ", not \"" + *value + "\"");
+            break;
+        case OptionId::compare:
             if (options.compare)
                 return usageError("--compare given twice");
             if (value->empty())
                 return usageError("--compare needs a pattern file name");
             options.compare = *value;
+            break;
         }
     }
+
+    // --help and --version win over the rest of a line that parses.
+    if (helpAsked) {
+        ParsedCommandLine help;
+        help.action = ParsedCommandLine::Action::help;
+        return help;
+    }
+    if (versionAsked) {
+        ParsedCommandLine version;
+        version.action = ParsedCommandLine::Action::version;
+        return version;
+    }
+    if (quietGiven && verboseGiven)
+        return usageError("--quiet and --verbose exclude each other");
 
     if (!formatName)
         return usageError("--format is required");
     bool known = false;
     for (const FormatName& entry : formatNames) {
-        if (*formatName == entry.name) {
+        if (lowerCase(*formatName) == entry.name) {
             options.format = entry.format;
             known = true;
         }
@@ -187,7 +302,8 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("unknown format \"" + *formatName +
                           "\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
-        return usageError("format " + *formatName + " is not built into this lobex-export (built without the Qt sheet library)");
+        return usageError("format " + lowerCase(*formatName) +
+                          " is not built into this lobex-export (built without the Qt sheet library)");
     if (dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
     if (paperGiven && options.format != OutputFormat::pdf)
@@ -202,9 +318,24 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
     // Standard output holds one output; several would run together.
     if (options.output && *options.output == "-" && options.files.size() > 1)
         return usageError("--output - takes a single FILE, not " + std::to_string(options.files.size()));
+    // Standard input is read once, and its name says nothing of its kind.
+    const auto standardInputs = std::count(options.files.begin(), options.files.end(), std::string("-"));
+    if (standardInputs > 1)
+        return usageError("- (standard input) given more than once");
+    if (standardInputs == 1 && !options.kind)
+        return usageError("- (standard input) needs --kind " + inputKindList());
 
     parsed.action = ParsedCommandLine::Action::run;
     return parsed;
+}
+
+std::optional<PatternFileKind> inputKindNamed(const std::string& name)
+{
+    const std::string lowered = lowerCase(name);
+    for (const InputKindName& entry : inputKindNames)
+        if (lowered == entry.name)
+            return entry.kind;
+    return std::nullopt;
 }
 
 std::string usageText()
@@ -223,28 +354,34 @@ std::string usageText()
            "                        each with its limit, measured value, azimuth and verdict\n"
            "\n"
            "Options:\n"
-           "  --format FORMAT       what to write (required)\n"
-           "  --polarization h|v    polarization of text, csv and comstudy (default h)\n"
-           "  --rotate DEG          rotate by whole degrees, -359 to 359\n"
-           "  --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
-           "  --output PATH         the file to write, - for standard output (one FILE\n"
-           "                        only); with several FILEs, the folder that takes\n"
-           "                        the outputs\n"
-           "  --dpi N               resolution of png and svg (default 96)\n"
-           "  --paper letter|a4     paper of pdf (default letter)\n"
-           "  --compare REF         hold each pattern against the reference pattern REF\n"
-           "                        (stats: a comparison object; check: the rules that\n"
-           "                        need the authorized pattern; png, svg, pdf: the\n"
-           "                        reference drawn on the sheet)\n"
-           "  --help                show this text\n"
-           "  --version             show the version\n"
+           "  -f, --format FORMAT       what to write (required)\n"
+           "  -p, --polarization h|v    polarization of text, csv and comstudy (default h)\n"
+           "  -r, --rotate DEG          rotate by whole degrees, -359 to 359\n"
+           "  -s, --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
+           "  -o, --output PATH         the file to write, - for standard output (one FILE\n"
+           "                            only); with several FILEs, the folder that takes\n"
+           "                            the outputs\n"
+           "      --dpi N               resolution of png and svg (default 96)\n"
+           "      --paper letter|a4     paper of pdf (default letter)\n"
+           "      --kind fig|pat        what the input files are, when their names do not\n"
+           "                            say it (required for - , standard input)\n"
+           "      --compare REF         hold each pattern against the reference pattern REF\n"
+           "                            (stats: a comparison object; check: the rules that\n"
+           "                            need the authorized pattern; png, svg, pdf: the\n"
+           "                            reference drawn on the sheet)\n"
+           "  -q, --quiet               report failures only\n"
+           "  -v, --verbose             also report each file read\n"
+           "  -h, --help                show this text\n"
+           "  -V, --version             show the version\n"
            "\n"
-           "--rotate and --scale may be repeated; they apply in the order given.\n"
+           "Option values are taken without regard to case. --rotate and --scale may be\n"
+           "repeated; they apply in the order given. A FILE of - is standard input.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
            "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
            "header names neither) in the current folder. In a folder, each output is\n"
            "named after its input: site-a.fig gives site-ah.csv.\n"
-           "Files are written whole or not at all.\n"
+           "Files are written whole or not at all; each written file is named on\n"
+           "standard error (wrote WXYZ1234h.csv) unless --quiet is given.\n"
            "\n"
            "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n"
            "A completed check exits with 0 whatever its verdict: read it from the JSON.\n";

@@ -2,6 +2,7 @@
 // The command line of lobex-export, parsed into what to write and how.
 
 #include "viewer/core/PatternDocument.h"
+#include "viewer/core/PatternLoader.h"
 #include "viewer/core/Scaling.h"
 #include "viewer/sheet/SheetFileOptions.h"
 
@@ -27,7 +28,14 @@ struct ExportOptions {
     std::vector<DocumentOperation> operations;
     std::optional<std::string> output; // "-" for standard output
     SheetRenderOptions sheet;
-    std::vector<std::string> files;
+    std::vector<std::string> files; // "-" for standard input
+    // What the inputs are when --kind says it; otherwise each file's name
+    // tells.
+    std::optional<PatternFileKind> kind;
+    // quiet: only failures; normal: also a line per written file; verbose:
+    // also a line per file read.
+    enum class Verbosity { quiet, normal, verbose };
+    Verbosity verbosity = Verbosity::normal;
     // --compare: the reference pattern (the authorized one), as loaded.
     std::optional<std::string> compare;
 };
@@ -46,6 +54,9 @@ bool isSheetFormat(OutputFormat format);
 
 // arguments without the program name.
 ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments);
+
+// The input kind that a --kind value names, without regard to case.
+std::optional<PatternFileKind> inputKindNamed(const std::string& name);
 
 std::string usageText();      // the whole --help text
 std::string shortUsageText(); // the lines shown after a usage error

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,13 @@ bool ExportRunner::fail(const std::string& file, const std::string& message)
     return false;
 }
 
+bool ExportRunner::reportWritten(const std::string& destination)
+{
+    if (options_.verbosity != ExportOptions::Verbosity::quiet)
+        err_ << "wrote " << plainOrQuotedName(destination) << "\n";
+    return true;
+}
+
 // The reference is read once, the same way as the patterns; without it no
 // output would say what was asked, so none is written.
 bool ExportRunner::loadReference()
@@ -165,10 +173,15 @@ bool ExportRunner::writeStandardOutput(const std::string& file, const std::strin
 
 bool ExportRunner::exportFile(const std::string& file)
 {
-    // A name that no reader takes is refused before anything is read.
-    if (patternFileKind(file) == PatternFileKind::other)
+    // A name that no reader takes is refused before anything is read, unless
+    // --kind says what the input is.
+    const PatternFileKind kind = options_.kind ? *options_.kind : patternFileKind(file);
+    if (kind == PatternFileKind::other)
         return fail(file, "not a pattern file (the name must end in fig or pat)");
-    LoadResult loaded = loadPatternFile(file, PatternDocument());
+    if (options_.verbosity == ExportOptions::Verbosity::verbose)
+        err_ << "reading " << (file == "-" ? std::string("standard input") : plainOrQuotedName(file)) << "\n";
+    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, kind, PatternDocument())
+                                    : loadPatternFile(file, kind, PatternDocument());
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;
@@ -230,8 +243,10 @@ bool ExportRunner::exportFile(const std::string& file)
     return deliver(file, document, content);
 }
 
-std::string ExportRunner::destinationFor(const std::string& file, const PatternDocument& document) const
+std::string ExportRunner::destinationFor(const std::string& input, const PatternDocument& document) const
 {
+    // Standard input names its outputs as a file called stdin would.
+    const std::string file = input == "-" ? std::string("stdin") : input;
     const std::string suffix = suffixFor(options_);
     if (intoFolder_)
         return (fs::path(*options_.output) / (fs::path(file).stem().string() + suffix)).string();
@@ -275,7 +290,7 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
         if (toStandardOutput)
             return writeStandardOutput(file, sheet.bytes);
         const WriteResult result = writeFileAtomically(destination, sheet.bytes);
-        return result.ok || fail(file, result.error);
+        return result.ok ? reportWritten(destination) : fail(file, result.error);
 #else
         (void)document;
         return fail(file, "the sheet formats are not built into this lobex-export");
@@ -285,7 +300,7 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
     if (toStandardOutput)
         return writeStandardOutput(file, content);
     const WriteResult result = writeFileAtomically(destination, content);
-    return result.ok || fail(file, result.error);
+    return result.ok ? reportWritten(destination) : fail(file, result.error);
 }
 
 } // namespace lobex

@@ -31,6 +31,7 @@ private:
     std::string destinationFor(const std::string& file, const PatternDocument& document) const;
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);
+    bool reportWritten(const std::string& destination);
     bool loadReference();
 
     const ExportOptions& options_;

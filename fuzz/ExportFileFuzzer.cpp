@@ -63,7 +63,9 @@ Workspace& workspace()
 std::vector<std::string> argumentsFor(const std::uint8_t* options, const std::string& file, const fs::path& output)
 {
     static constexpr const char* formats[] = {"text", "csv", "comstudy", "stats"};
+    // --quiet: a successful run says nothing, a failed one says why.
     std::vector<std::string> arguments = {
+        "--quiet",
         "--format=" + std::string(formats[(options[0] >> 1) & 3]),
         "--polarization",
         (options[0] & 8) == 0 ? "h" : "v",

@@ -13,10 +13,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
+
+namespace {
+
+constexpr const char* helpText =
+    "Usage: updrake\n"
+    "Bring the calculator program Korvan.exe up to date and start it: download\n"
+    "the newest one, check its signature, replace the old one safely, stamp\n"
+    "its date and start it.\n"
+    "\n"
+    "Run from a folder that holds Korvan.exe, it works in that folder;\n"
+    "installed, in the user's data folder ($XDG_DATA_HOME/Marlo/Korvan).\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help or --version as the only argument is answered on the terminal
+    // before any window or display connection exists.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return std::fputs(helpText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::printf("updrake %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+
     using namespace lobex::loader;
     const CurlGlobal curl;
     QApplication application(argc, argv);

@@ -3,7 +3,9 @@
 # Does nothing when everything is there already. Installs without the
 # packages' recommendations, so every tool a test calls is named here:
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
-# desktop; openbox is the window manager of the X11 window tests.
+# desktop; openbox is the window manager of the X11 window tests;
+# desktop-file-validate and appstreamcli check the menu entries and the
+# metainfo.
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
+  xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev

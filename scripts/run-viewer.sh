@@ -20,5 +20,5 @@ fi
 out=$root/out/leg-mount-sheet.png
 mkdir -p "$(dirname "$out")"
 echo "No display found: rendering the sample's pattern sheet instead."
-"$build/exporter/lobex-export" --format png --output "$out" "$sample"
+"$build/exporter/lobex-export" --quiet --format png --output "$out" "$sample"
 echo "Wrote $out"

@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace lobex {
 namespace {
@@ -110,6 +113,86 @@ INSTANTIATE_TEST_SUITE_P(Places, MarkerLookup,
                                            PlaceCase{"Both", true, true, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// An installed program never writes into its folder, even one it may write
+// (root's run in /usr/local/bin): its marker lives in the user's config
+// folder, and a marker left in the program's folder does not count.
+TEST_F(AssocMarkerTest, InstalledProgramKeepsItsMarkerInTheConfigFolderOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    const AssocMarker installed(programFolder(), configFolder(), true);
+    ASSERT_TRUE(makeFile(installed.inProgramFolder(), "left by an older version\r\n"));
+    EXPECT_FALSE(installed.exists());
+    EXPECT_EQ(installed.locations(), QStringList{installed.inConfigFolder()});
+
+    EXPECT_EQ(installed.write(AssocMarker::associatedLine), configFolder() + QStringLiteral("/assoc.txt"));
+    EXPECT_EQ(readAll(configFolder() + QStringLiteral("/assoc.txt")), AssocMarker::associatedLine);
+    EXPECT_EQ(readAll(installed.inProgramFolder()), QByteArray("left by an older version\r\n"));
+    EXPECT_TRUE(installed.exists());
+}
+
+TEST_F(AssocMarkerTest, InstalledProgramReportsWhenTheConfigFolderCannotBeWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    const QString blocked = blockedFolder();
+    const AssocMarker installed(programFolder(), blocked, true);
+    EXPECT_FALSE(installed.write(AssocMarker::associatedLine).has_value());
+    EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/assoc.txt")));
+}
+
+// Which program folders count as installed.
+struct InstalledCase {
+    const char* name;
+    const char* programFolder;   // below the sandbox unless absolute
+    const char* installedFolder; // below the sandbox unless absolute or empty
+    bool installed;
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstalledFolder : public AssocMarkerTest, public ::testing::WithParamInterface<InstalledCase> {
+protected:
+    QString place(const char* path)
+    {
+        const QString text = QString::fromUtf8(path);
+        return text.isEmpty() || text.startsWith(u'/') ? text : sandbox.path(text);
+    }
+};
+
+TEST_P(InstalledFolder, FollowsTheRule)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("prefix/bin"))));
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("unpacked"))));
+    ASSERT_TRUE(QFile::link(sandbox.path(QStringLiteral("prefix/bin")), sandbox.path(QStringLiteral("bin-link"))));
+    EXPECT_EQ(AssocMarker::isInstalledFolder(place(GetParam().programFolder), place(GetParam().installedFolder)),
+              GetParam().installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, InstalledFolder,
+    ::testing::Values(InstalledCase{"UnpackedFolder", "unpacked", "prefix/bin", false},
+                      InstalledCase{"NoInstallationFolder", "unpacked", "", false},
+                      InstalledCase{"InstallationFolder", "prefix/bin", "prefix/bin", true},
+                      InstalledCase{"InstallationFolderWithSlash", "prefix/bin/", "prefix/bin", true},
+                      InstalledCase{"ThroughALink", "bin-link", "prefix/bin", true},
+                      InstalledCase{"SystemFolder", "/usr/bin", "prefix/bin", true},
+                      InstalledCase{"MissingFolder", "gone", "prefix/bin", false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(AssocMarkerTest, AFolderTheUserMayNotWriteIsInstalled)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any folder";
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("locked"))));
+    ASSERT_TRUE(QFile::setPermissions(sandbox.path(QStringLiteral("locked")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(AssocMarker::isInstalledFolder(sandbox.path(QStringLiteral("locked")), QString()));
+    QFile::setPermissions(sandbox.path(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST(AssocMarkerPaths, RootFolderGetsNoDoubledSlash)
 {
     const AssocMarker marker(QStringLiteral("/"), QStringLiteral("/home/user/.config/Lobex"));
@@ -129,6 +212,9 @@ TEST(AssocMarkerPaths, RunningProgramUsesItsFolderAndTheUsersConfigFolder)
     const AssocMarker marker = AssocMarker::forRunningProgram();
     EXPECT_EQ(marker.inProgramFolder(), QCoreApplication::applicationDirPath() + QStringLiteral("/assoc.txt"));
     EXPECT_EQ(marker.inConfigFolder(), sandbox.configHome() + QStringLiteral("/Lobex/assoc.txt"));
+    // Run from the build folder, it is not an installed program: the
+    // program's folder keeps its marker.
+    EXPECT_EQ(marker.locations().size(), 2);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ protected:
         return path;
     }
 
-    QString entryPath() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop"); }
+    QString entryPath() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex-association.desktop"); }
 
     XdgSandbox sandbox;
 };
@@ -207,7 +207,7 @@ TEST_F(DesktopIntegration, XdgMimeDefaultOfOurTypeIsOurEntry)
         QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-lobex")},
         desktopEnvironment(QStringLiteral("X-Generic")));
     EXPECT_EQ(entry.exitCode, 0);
-    EXPECT_EQ(entry.output, u"lobex.desktop");
+    EXPECT_EQ(entry.output, u"lobex-association.desktop");
 }
 
 struct TypeCase {
@@ -238,7 +238,7 @@ TEST_P(WhicheverType, DefaultOfTheTypeFoundIsOurEntry)
     ASSERT_FALSE(type.output.isEmpty());
     const ToolOutput entry =
         runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.output}, environment);
-    EXPECT_EQ(entry.output, u"lobex.desktop") << "type " << type.output.toStdString();
+    EXPECT_EQ(entry.output, u"lobex-association.desktop") << "type " << type.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, WhicheverType,

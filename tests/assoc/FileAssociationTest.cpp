@@ -117,7 +117,7 @@ protected:
     }
 
     QString package() const { return sandbox.dataHome() + QStringLiteral("/mime/packages/lobex.xml"); }
-    QString entry() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop"); }
+    QString entry() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex-association.desktop"); }
     QString defaults() const { return sandbox.configHome() + QStringLiteral("/mimeapps.list"); }
 
     XdgSandbox sandbox;
@@ -138,10 +138,13 @@ TEST_F(FileAssociationTest, WritesPackageEntryAndDefaultsThenRefreshesTheCaches)
     EXPECT_TRUE(entryText.contains("\nIcon=lobex\n")) << entryText.toStdString();
     // The system gives *.fig to XFig drawings: the entry takes that type too.
     EXPECT_TRUE(entryText.contains("\nMimeType=application/x-lobex;image/x-xfig;\n")) << entryText.toStdString();
+    // The hidden entry has an ID of its own: the menu entry an installation
+    // brings as lobex.desktop stays visible, as nothing of that ID is written.
+    EXPECT_FALSE(QFileInfo::exists(sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop")));
 
     const QByteArray defaultsText = readAll(defaults());
-    EXPECT_TRUE(defaultsText.contains("application/x-lobex=lobex.desktop;\n")) << defaultsText.toStdString();
-    EXPECT_TRUE(defaultsText.contains("image/x-xfig=lobex.desktop;\n")) << defaultsText.toStdString();
+    EXPECT_TRUE(defaultsText.contains("application/x-lobex=lobex-association.desktop;\n")) << defaultsText.toStdString();
+    EXPECT_TRUE(defaultsText.contains("image/x-xfig=lobex-association.desktop;\n")) << defaultsText.toStdString();
 
     ASSERT_EQ(tools.calls.size(), 2U);
     EXPECT_EQ(tools.calls[0].program, u"update-mime-database");
@@ -253,7 +256,7 @@ TEST_F(FileAssociationTest, TypeAndEntryAreNamedAfterTheProgramsFileName)
     ASSERT_TRUE(associate(QStringLiteral("/opt/tools/My Viewer"), QStringLiteral("FIG")).ok);
     const QByteArray packageText = readAll(sandbox.dataHome() + QStringLiteral("/mime/packages/my-viewer.xml"));
     EXPECT_TRUE(packageText.contains("type=\"application/x-my-viewer\"")) << packageText.toStdString();
-    const QByteArray entryText = readAll(sandbox.dataHome() + QStringLiteral("/applications/my-viewer.desktop"));
+    const QByteArray entryText = readAll(sandbox.dataHome() + QStringLiteral("/applications/my-viewer-association.desktop"));
     EXPECT_TRUE(entryText.contains("\nName=My Viewer\n")) << entryText.toStdString();
 }
 
@@ -374,7 +377,7 @@ TEST_F(FileAssociationTest, AssociateFileTypeFallsBackToTheHomeFolder)
     sandbox.unsetVariable("XDG_CONFIG_HOME");
     ASSERT_TRUE(AssociateFileType(QStringLiteral("/usr/bin/lobex"), QStringLiteral("FIG")).ok);
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/mime/packages/lobex.xml"))));
-    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/applications/lobex.desktop"))));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.local/share/applications/lobex-association.desktop"))));
     EXPECT_TRUE(QFileInfo::exists(sandbox.path(QStringLiteral("home/.config/mimeapps.list"))));
 }
 

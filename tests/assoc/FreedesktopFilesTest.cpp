@@ -137,8 +137,8 @@ TEST(DesktopEntryText, HoldsTheKeysOfAnApplicationForTheTypes)
                                "Terminal=false\n"));
 }
 
-const QList<DefaultApplication> lobexDefaults{{QStringLiteral("application/x-lobex"), QStringLiteral("lobex.desktop")},
-                                             {QStringLiteral("image/x-xfig"), QStringLiteral("lobex.desktop")}};
+const QList<DefaultApplication> lobexDefaults{{QStringLiteral("application/x-lobex"), QStringLiteral("lobex-association.desktop")},
+                                             {QStringLiteral("image/x-xfig"), QStringLiteral("lobex-association.desktop")}};
 
 struct MergeCase {
     const char* name;
@@ -163,22 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MergeDefaultApplications,
     ::testing::Values(
         MergeCase{"NoFile", "",
-                  "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+                  "[Default Applications]\napplication/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n"},
         MergeCase{"OnlyOtherSections", "[Added Associations]\ntext/plain=gedit.desktop;",
                   "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
-                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+                  "application/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n"},
         MergeCase{"SectionAtTheEnd", "[Default Applications]\ntext/plain=gedit.desktop;\n",
                   "[Default Applications]\ntext/plain=gedit.desktop;\n"
-                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
-        MergeCase{"AlreadyOurs", "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n",
-                  "[Default Applications]\napplication/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"},
+                  "application/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n"},
+        MergeCase{"AlreadyOurs", "[Default Applications]\napplication/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n",
+                  "[Default Applications]\napplication/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n"},
         MergeCase{"CrLfAndBlanksAroundTheKey",
                   "[Default Applications]\r\nimage/x-xfig = xfig.desktop;\r\n# image/x-xfig=commented.desktop;\r\n",
-                  "[Default Applications]\r\nimage/x-xfig=lobex.desktop;\r\n# image/x-xfig=commented.desktop;\r\n"
-                  "application/x-lobex=lobex.desktop;\n"},
+                  "[Default Applications]\r\nimage/x-xfig=lobex-association.desktop;\r\n# image/x-xfig=commented.desktop;\r\n"
+                  "application/x-lobex=lobex-association.desktop;\n"},
         MergeCase{"KeyOnlyInAnotherSection", "[Added Associations]\nimage/x-xfig=xfig.desktop;\n[Default Applications]\n",
                   "[Added Associations]\nimage/x-xfig=xfig.desktop;\n[Default Applications]\n"
-                  "application/x-lobex=lobex.desktop;\nimage/x-xfig=lobex.desktop;\n"}),
+                  "application/x-lobex=lobex-association.desktop;\nimage/x-xfig=lobex-association.desktop;\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 QByteArray fixture(const char* name)

@@ -362,7 +362,7 @@ TEST_F(WithMachineStore, RemoveKeyKeepsTheAssociationButDropsMarkerAndRecord)
         button(first, "Command2")->click();
     }
     ASSERT_TRUE(messages.calls.empty());
-    const QString entry = sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop");
+    const QString entry = sandbox.dataHome() + QStringLiteral("/applications/lobex-association.desktop");
     const QString package = sandbox.dataHome() + QStringLiteral("/mime/packages/lobex.xml");
     const QString defaults = sandbox.configHome() + QStringLiteral("/mimeapps.list");
     const QByteArray entryText = readAll(entry);
@@ -378,7 +378,7 @@ TEST_F(WithMachineStore, RemoveKeyKeepsTheAssociationButDropsMarkerAndRecord)
     EXPECT_FALSE(IniAnswerStore(storePath()).readString(QStringLiteral("StringValue")).has_value());
     EXPECT_EQ(readAll(entry), entryText);
     EXPECT_TRUE(QFileInfo::exists(package));
-    EXPECT_TRUE(readAll(defaults).contains("application/x-lobex=lobex.desktop;"));
+    EXPECT_TRUE(readAll(defaults).contains("application/x-lobex=lobex-association.desktop;"));
     EXPECT_FALSE(next.isVisible());
 }
 
@@ -435,7 +435,7 @@ TEST_P(ViewerBesideTheTool, IsRegisteredOnlyWhenItCanRun)
     button(dialog, "Command2")->click();
     const std::string errorOutput = ::testing::internal::GetCapturedStderr();
 
-    const QString entry = sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop");
+    const QString entry = sandbox.dataHome() + QStringLiteral("/applications/lobex-association.desktop");
     if (c.reason == nullptr) {
         EXPECT_TRUE(messages.calls.empty());
         EXPECT_TRUE(readAll(entry).contains("Exec=" + viewer.toUtf8() + " %f"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ TEST(ExportOptions, FullLine)
 
 TEST(ExportOptions, DefaultsAndSeveralFiles)
 {
-    const ParsedCommandLine parsed = parse({"a.fig", "--format=text", "b.pat", "--", "--odd-name.fig", "-"});
+    const ParsedCommandLine parsed =
+        parse({"a.fig", "--format=text", "b.pat", "--kind", "fig", "--", "--odd-name.fig", "-"});
     ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
     EXPECT_EQ(parsed.options.format, OutputFormat::text);
     EXPECT_EQ(parsed.options.polarization, Polarization::horizontal);
@@ -107,6 +109,85 @@ TEST(ExportOptions, HelpAndVersionWin)
     EXPECT_NE(usageText().find("--rotate DEG"), std::string::npos);
 }
 
+// Short options, values in any case, --kind and the report level: each line
+// and what it amounts to.
+struct AcceptedCase {
+    const char* label;
+    Arguments arguments;
+    OutputFormat format;
+    Polarization polarization;
+    std::optional<std::string> output;
+    std::optional<PatternFileKind> kind;
+    ExportOptions::Verbosity verbosity;
+    Arguments files;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class AcceptedLineTest : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedLineTest, MeansWhatItSays)
+{
+    const AcceptedCase& c = GetParam();
+    const ParsedCommandLine parsed = parse(c.arguments);
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.format, c.format);
+    EXPECT_EQ(parsed.options.polarization, c.polarization);
+    EXPECT_EQ(parsed.options.output, c.output);
+    EXPECT_EQ(parsed.options.kind, c.kind);
+    EXPECT_EQ(parsed.options.verbosity, c.verbosity);
+    EXPECT_EQ(parsed.options.files, c.files);
+}
+
+using V = ExportOptions::Verbosity;
+constexpr Polarization H = Polarization::horizontal;
+constexpr Polarization Vp = Polarization::vertical;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AcceptedLineTest,
+    testing::Values(
+        AcceptedCase{"ShortOptions", {"-f", "csv", "-p", "v", "-o", "x.csv", "-q", "a.fig"}, OutputFormat::csv, Vp,
+                     "x.csv", std::nullopt, V::quiet, {"a.fig"}},
+        AcceptedCase{"AttachedShortValues", {"-fstats", "-o-", "-v", "a.fig"}, OutputFormat::stats, H, "-",
+                     std::nullopt, V::verbose, {"a.fig"}},
+        AcceptedCase{"CapitalValues", {"--format", "CSV", "--polarization", "H", "--kind", "Pat", "x"},
+                     OutputFormat::csv, H, std::nullopt, PatternFileKind::pat, V::normal, {"x"}},
+        AcceptedCase{"MixedCaseEquals", {"--format=Text", "--polarization=V", "--kind=FIG", "/dev/stdin"},
+                     OutputFormat::text, Vp, std::nullopt, PatternFileKind::fig, V::normal, {"/dev/stdin"}},
+        AcceptedCase{"StandardInputWithKind", {"-f", "csv", "--kind", "fig", "-"}, OutputFormat::csv, H,
+                     std::nullopt, PatternFileKind::fig, V::normal, {"-"}},
+        AcceptedCase{"OutputToStandardOutput", {"-f", "csv", "-o", "-", "a.fig"}, OutputFormat::csv, H, "-",
+                     std::nullopt, V::normal, {"a.fig"}},
+        AcceptedCase{"NegativeRotationIsAValue", {"-r", "-90", "-f", "csv", "a.fig"}, OutputFormat::csv, H,
+                     std::nullopt, std::nullopt, V::normal, {"a.fig"}},
+        AcceptedCase{"ValueThatBeginsWithADash", {"-f", "csv", "--output=-odd.csv", "a.fig"}, OutputFormat::csv, H,
+                     "-odd.csv", std::nullopt, V::normal, {"a.fig"}}),
+    [](const testing::TestParamInfo<AcceptedCase>& testCase) { return std::string(testCase.param.label); });
+
+TEST(ExportOptions, ShortRotateAndScaleInOrder)
+{
+    const ParsedCommandLine parsed = parse({"-r", "-90", "-s", "MAX", "-r45", "-sRms", "-f", "csv", "a.fig"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    const std::vector<DocumentOperation>& operations = parsed.options.operations;
+    ASSERT_EQ(operations.size(), 4u);
+    EXPECT_EQ(operations[0].degrees, -90);
+    EXPECT_EQ(operations[1].mode, ScaleMode::maximum);
+    EXPECT_EQ(operations[2].degrees, 45);
+    EXPECT_EQ(operations[3].mode, ScaleMode::rms);
+}
+
+TEST(ExportOptions, ShortHelpAndVersion)
+{
+    EXPECT_EQ(parse({"-h"}).action, ParsedCommandLine::Action::help);
+    EXPECT_EQ(parse({"-V"}).action, ParsedCommandLine::Action::version);
+    EXPECT_EQ(parse({"-f", "csv", "-V", "a.fig"}).action, ParsedCommandLine::Action::version);
+    EXPECT_EQ(inputKindNamed("FIG"), PatternFileKind::fig);
+    EXPECT_EQ(inputKindNamed("gif"), std::nullopt);
+}
+
 struct UsageCase {
     Arguments arguments;
     const char* error;
@@ -152,7 +233,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "--output - takes a single FILE, not 3"},
         UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
         UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},
-        UsageCase{{"--format", "csv", "--verbose", "a.fig"}, "unknown option --verbose"},
+        UsageCase{{"--format", "csv", "--colour", "a.fig"}, "unknown option --colour"},
+        UsageCase{{"--format", "csv", "--output", "--help", "a.fig"},
+                  "--output needs a value, not the option \"--help\" (--output=VALUE gives a value that begins with -)"},
+        UsageCase{{"-f", "csv", "-o", "-q", "a.fig"},
+                  "-o needs a value, not the option \"-q\" (--output=VALUE gives a value that begins with -)"},
+        UsageCase{{"--format", "--version", "a.fig"},
+                  "--format needs a value, not the option \"--version\" (--format=VALUE gives a value that begins with -)"},
+        UsageCase{{"-f", "csv", "-r", "-x", "a.fig"},
+                  "-r needs a value, not the option \"-x\" (--rotate=VALUE gives a value that begins with -)"},
+        UsageCase{{"-f"}, "-f needs a value"},
+        UsageCase{{"-f", "csv", "-qv", "a.fig"}, "unknown option -qv"},
+        UsageCase{{"-f", "csv", "-x", "a.fig"}, "unknown option -x"},
+        UsageCase{{"-f", "csv", "--quiet=yes", "a.fig"}, "--quiet takes no value"},
+        UsageCase{{"-f", "csv", "-q", "-v", "a.fig"}, "--quiet and --verbose exclude each other"},
+        UsageCase{{"-f", "csv", "-"}, "- (standard input) needs --kind fig or pat"},
+        UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
+        UsageCase{{"-f", "csv", "--kind", "gif", "a.fig"}, "--kind must be fig or pat, not \"gif\""},
+        UsageCase{{"-f", "csv", "--kind", "fig", "--kind", "pat", "a.fig"}, "--kind given twice"},
+        UsageCase{{"-f", "XLS", "a.fig"},
+                  "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, fcc-table or check)"},
+        UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},
         UsageCase{{"--format", "csv", "--compare", "r.pat", "a.fig"},

@@ -88,7 +88,7 @@ TEST_F(ExportRunnerTest, ProposedNameInTheCurrentFolder)
     EXPECT_EQ(line(csv, 1 + 180), "180, 0.857, -1.340384");
     EXPECT_EQ(line(csv, 1 + 270), "270, 0.032, -30.006258");
     EXPECT_EQ(line(csv, 1), "0, 1.000, 0.000000");
-    EXPECT_TRUE(err_.str().empty());
+    EXPECT_EQ(err_.str(), "wrote TEST7h.csv\n");
 }
 
 TEST_F(ExportRunnerTest, CardioidComStudyByteForByte)

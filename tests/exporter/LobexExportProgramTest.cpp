@@ -53,7 +53,8 @@ protected:
 
     // Runs the program in the work folder, standard output and error caught
     // in files beside it.
-    ProgramRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
+    ProgramRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+                   const std::string& standardInput = {})
     {
         std::vector<std::string> all = {LOBEX_EXPORT_PROGRAM};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -68,6 +69,8 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!standardInput.empty())
+            posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addchdir_np(&actions, workPath.c_str());
         pid_t pid = 0;
         ProgramRun result;
@@ -104,6 +107,60 @@ TEST_F(LobexExportProgram, HelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lobex-export ", 0), 0u) << version.out;
 }
+
+// How an input is named and what the program reports about the files it
+// writes: standard input, a name that does not tell the kind, --quiet and
+// --verbose, a name that needs quotation marks.
+struct ReportCase {
+    const char* label;
+    std::vector<std::string> arguments; // @ stands for the example file
+    bool inputOnStandardInput;
+    const char* written; // in the work folder
+    const char* err;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class LobexExportReports : public LobexExportProgram, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(LobexExportReports, WritesAndSaysSo)
+{
+    const ReportCase& c = GetParam();
+    const std::string example = dataFolder + "/exporter/example-rows.fig";
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+        arguments.push_back(argument == "@" ? example : argument);
+    const std::string expected = run({"--format", "csv", "--output", "-", example}).out;
+    ASSERT_NE(expected.find("\r\n45, 0.500, -6.020600\r\n"), std::string::npos);
+    const ProgramRun result = run(arguments, {}, c.inputOnStandardInput ? example : std::string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string err = c.err;
+    if (const auto at = err.find('@'); at != std::string::npos)
+        err.replace(at, 1, example);
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(read(work(c.written)), expected) << c.written;
+}
+
+const ReportCase reportCases[] = {
+    {"Plain", {"--format", "csv", "@"}, false, "TEST7h.csv", "wrote TEST7h.csv\n"},
+    {"ShortOptionsAndCapitals", {"-f", "CSV", "-p", "H", "-o", "out.csv", "@"}, false, "out.csv", "wrote out.csv\n"},
+    {"AttachedShortValues", {"-fcsv", "-oout.csv", "@"}, false, "out.csv", "wrote out.csv\n"},
+    {"Quiet", {"-q", "--format", "csv", "@"}, false, "TEST7h.csv", ""},
+    {"Verbose", {"--verbose", "--format", "csv", "--output", "out.csv", "@"}, false, "out.csv",
+     "reading @\nwrote out.csv\n"},
+    {"NameWithABlank", {"--format", "csv", "--output", "my rows.csv", "@"}, false, "my rows.csv",
+     "wrote \"my rows.csv\"\n"},
+    {"StandardInput", {"--format", "csv", "--kind", "fig", "-"}, true, "TEST7h.csv", "wrote TEST7h.csv\n"},
+    {"DevStdin", {"--format", "csv", "--kind", "FIG", "/dev/stdin"}, true, "TEST7h.csv", "wrote TEST7h.csv\n"},
+    {"StandardInputVerbose", {"-v", "-f", "csv", "--kind=fig", "-o", "rows.csv", "-"}, true, "rows.csv",
+     "reading standard input\nwrote rows.csv\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, LobexExportReports, testing::ValuesIn(reportCases),
+                         [](const testing::TestParamInfo<ReportCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(LobexExportProgram, UsageErrorExitsWith2)
 {

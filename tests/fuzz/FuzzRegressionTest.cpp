@@ -114,7 +114,7 @@ TEST_P(FuzzReplay, DocumentSurvivesRotationScalingAndTheExports)
 }
 
 // lobex-export with every non-sheet format, a rotation and a rescaling:
-// each run writes its file or says why it did not.
+// each run writes its file or says why it did not (--quiet: only why not).
 TEST_P(FuzzReplay, ExportsAreWrittenOrRefusedWithAMessage)
 {
     const std::string name = GetParam();
@@ -125,7 +125,7 @@ TEST_P(FuzzReplay, ExportsAreWrittenOrRefusedWithAMessage)
         for (const char* polarization : {"h", "v"}) {
             SCOPED_TRACE(std::string(format) + " " + polarization);
             const ParsedCommandLine parsed =
-                parseExportArguments({"--format", format, "--polarization", polarization, "--rotate", "31",
+                parseExportArguments({"--quiet", "--format", format, "--polarization", polarization, "--rotate", "31",
                                       "--scale", "max", "--output", folder.string(), (fuzzData / name).string()});
             ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
             std::ostringstream out;

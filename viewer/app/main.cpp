@@ -8,8 +8,35 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* helpText =
+    "Usage: lobex [FILE]\n"
+    "Show the pattern sheet of a .fig or .pat antenna pattern file.\n"
+    "\n"
+    "The whole command line is taken as one file name, blanks included.\n"
+    "On its first start the viewer asks whether .fig files shall open with it.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "--help and --version count only as the one argument; a file of that\n"
+    "name opens as ./--help.\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // --help or --version as the only argument is answered on the terminal
+    // before any window or display connection exists.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return std::fputs(helpText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::printf("lobex %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lobex"));
     QApplication::setApplicationVersion(QStringLiteral(LOBEX_VERSION));

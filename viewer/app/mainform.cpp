@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
 #include <variant>
 
 namespace lobex {
@@ -107,6 +108,7 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
     setAutoFillBackground(true);
     createMenus();
     createSheet();
+    createZoomItems();
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
     setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
 }
@@ -207,10 +209,8 @@ void mainform::createSheet()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->move(0, 0);
 
-    const auto place = [this](QLabel& label, const screenSheet::TwipsRect& rect) {
-        const PixelRect r = twipsRectBySize(rect.x, rect.y, rect.width, rect.height, logicalDpiX(), logicalDpiY());
-        label.setGeometry(r.x, r.y, r.width, r.height);
-    };
+    // A click on the chart brings its azimuth into the values window.
+    Picture1->setAzimuthClickHandler([this](int azimuth) { showAzimuthInValues(azimuth); });
 
     Label1 = new QLabel(Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -219,7 +219,6 @@ void mainform::createSheet()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setFont(sheetLabelFont(screenSheet::mountingNoteFontPoints, true));
     setLabelColors(*Label1, QColor(0, 0, 128));
-    place(*Label1, screenSheet::mountingNoteLabel);
     Label1->hide();
 
     Label2 = new QLabel(Picture1);
@@ -229,13 +228,111 @@ void mainform::createSheet()
     Label2->setText(QString::fromUtf8(settings::hostLabel));
     Label2->setFont(sheetLabelFont(screenSheet::webAddressFontPoints, false));
     setLabelColors(*Label2, QColor(0, 0, 255));
-    place(*Label2, screenSheet::webAddressLabel);
+    placeSheetLabels();
+    Label2->installEventFilter(this);
+}
+
+// The two labels of the sheet at their places and sizes for the sheet's
+// zoom; their fonts keep everything but the size.
+void mainform::placeSheetLabels()
+{
+    const double zoom = Picture1->zoom();
+    const double dpiX = logicalDpiX() * zoom;
+    const double dpiY = logicalDpiY() * zoom;
+    const auto place = [&](QLabel& label, const screenSheet::TwipsRect& rect, double points) {
+        const PixelRect r = twipsRectBySize(rect.x, rect.y, rect.width, rect.height, dpiX, dpiY);
+        label.setGeometry(r.x, r.y, r.width, r.height);
+        QFont font = label.font();
+        font.setPointSizeF(points * zoom);
+        label.setFont(font);
+    };
+    place(*Label1, screenSheet::mountingNoteLabel, screenSheet::mountingNoteFontPoints);
+    place(*Label2, screenSheet::webAddressLabel, screenSheet::webAddressFontPoints);
     // A host name longer than the label's place widens it up to the sheet's
     // edge, so that the link is not cut off in the middle.
     const int textWidth = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 1;
-    const int roomToEdge = twipsToScreenX(screenSheet::widthTwips) - Label2->x();
+    const int roomToEdge = twipsToPixels(screenSheet::widthTwips, dpiX) - Label2->x();
     Label2->resize(std::max(Label2->width(), std::min(textWidth, roomToEdge)), Label2->height());
-    Label2->installEventFilter(this);
+}
+
+QMenu* mainform::toolsMenu()
+{
+    if (auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("Tools"), Qt::FindDirectChildrenOnly))
+        return tools;
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("Tools"));
+    tools->menuAction()->setObjectName(QStringLiteral("Tools"));
+    return tools;
+}
+
+void mainform::createZoomItems()
+{
+    QMenu* tools = toolsMenu();
+    QAction* zoomIn = addItem(*tools, "zoomIn", QStringLiteral("Zoom In"));
+    // Ctrl+= is Ctrl++ without the Shift most keyboards need for "+".
+    zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    connect(zoomIn, &QAction::triggered, this, [this] { stepZoom(1); });
+    connect(addItem(*tools, "zoomOut", QStringLiteral("Zoom Out"), QKeySequence(QStringLiteral("Ctrl+-"))),
+            &QAction::triggered, this, [this] { stepZoom(-1); });
+    connect(addItem(*tools, "actualSize", QStringLiteral("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0"))),
+            &QAction::triggered, this, [this] { applyZoom(100, true); });
+}
+
+const std::vector<int>& mainform::zoomSteps()
+{
+    static const std::vector<int> steps{50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+    return steps;
+}
+
+void mainform::setPreferences(ViewerPreferences& preferences)
+{
+    preferences_ = &preferences;
+}
+
+// One step up or down the zoom steps from the zoom shown.
+void mainform::stepZoom(int direction)
+{
+    const std::vector<int>& steps = zoomSteps();
+    if (direction > 0) {
+        const auto next = std::upper_bound(steps.begin(), steps.end(), zoomPercent_);
+        if (next != steps.end())
+            applyZoom(*next, true);
+    } else {
+        const auto next = std::lower_bound(steps.begin(), steps.end(), zoomPercent_);
+        if (next != steps.begin())
+            applyZoom(*std::prev(next), true);
+    }
+}
+
+// Shows the sheet at a zoom: the sheet and its labels take the new size,
+// a shown sheet is drawn again at it (its mounting note and the values
+// window stay as they are), and the window follows. A kept zoom is written
+// to the user's preferences.
+void mainform::applyZoom(int percent, bool keep)
+{
+    if (percent != zoomPercent_) {
+        zoomPercent_ = percent;
+        Picture1->setZoom(percent / 100.0);
+        placeSheetLabels();
+        if (sheetShown_) {
+            showSheetSize();
+            Picture1->clearSheet();
+            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator());
+            Picture1->update();
+        }
+    }
+    const std::vector<int>& steps = zoomSteps();
+    item("zoomIn")->setEnabled(zoomPercent_ < steps.back());
+    item("zoomOut")->setEnabled(zoomPercent_ > steps.front());
+    if (keep && preferences_ != nullptr)
+        preferences_->setSheetZoomPercent(zoomPercent_);
+}
+
+void mainform::showAzimuthInValues(int azimuth)
+{
+    // Only an open values window follows the chart; the List command opens it.
+    if (values_ && values_->isVisible())
+        values_->showAzimuth(azimuth);
 }
 
 QAction* mainform::item(const char* name) const
@@ -282,6 +379,16 @@ void mainform::startUp(const QStringList& commandLine)
         item(name)->setEnabled(false);
 
     angleTables_ = AngleTables::build();
+
+    // The zoom the user kept last time; one that is not a zoom step is
+    // ignored.
+    if (!preferences_) {
+        ownPreferences_ = std::make_unique<IniViewerPreferences>();
+        preferences_ = ownPreferences_.get();
+    }
+    const std::optional<int> keptZoom = preferences_->sheetZoomPercent();
+    if (keptZoom && std::ranges::find(zoomSteps(), *keptZoom) != zoomSteps().end())
+        applyZoom(*keptZoom, false);
 
     // The caption shows the name upper-cased as given; the load uses it as
     // it is, since file names here are case-sensitive.
@@ -340,7 +447,8 @@ void mainform::placeFrameAtTop()
 
 void mainform::showSheetSize()
 {
-    setFixedSize(twipsToScreenX(sheetWindowWidthTwips), twipsToScreenY(baseHeight + sheetExtraHeightTwips));
+    const double zoom = Picture1->zoom();
+    setFixedSize(twipsToScreenX(sheetWindowWidthTwips * zoom), twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
 }
 
 void mainform::loadPattern()
@@ -429,6 +537,7 @@ void mainform::drawPatternSheet()
     drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
                             Picture1->referenceField());
     Picture1->update();
+    Picture1->setReadoutDocument(&document_);
 
     fillValuesWindow();
 }
@@ -545,13 +654,7 @@ PatternCheckWindow* mainform::patternCheckWindow() const
 
 void mainform::createToolsMenu()
 {
-    // Other commands may have made the Tools menu already; it is shared.
-    QMenu* tools = menuBar()->findChild<QMenu*>(QStringLiteral("Tools"));
-    if (tools == nullptr) {
-        tools = menuBar()->addMenu(QStringLiteral("Tools"));
-        tools->setObjectName(QStringLiteral("Tools"));
-        tools->menuAction()->setObjectName(QStringLiteral("Tools"));
-    }
+    QMenu* tools = toolsMenu();
     connect(addItem(*tools, "cmpWith", QStringLiteral("Compare With...")), &QAction::triggered, this,
             &mainform::compareWith);
     QAction* clear = addItem(*tools, "cmpClear", QStringLiteral("Clear Comparison"));

@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace lobex {
 
@@ -31,6 +33,7 @@ class PrintDevices;
 class SheetView;
 class Shell;
 class ViewerDialogs;
+class ViewerPreferences;
 class scroller;
 struct FirstRunSetup;
 
@@ -55,6 +58,15 @@ public:
     // Where start-up looks for the marker file and what the first-run dialog
     // does; the running program's by default. Set before startUp.
     void setFirstRunSetup(FirstRunSetup setup);
+
+    // Where the sheet's zoom is kept for the user; the user's own INI file
+    // by default. Set before startUp.
+    void setPreferences(ViewerPreferences& preferences);
+
+    // The zoom steps of the sheet in percent, smallest first; 100 is the
+    // actual size.
+    static const std::vector<int>& zoomSteps();
+    int zoomPercent() const { return zoomPercent_; }
 
     // The file name given by the command line: the arguments joined with
     // blanks, without blanks or one pair of quotation marks around them.
@@ -115,12 +127,21 @@ private:
     void showPatternCheck();
     // Brings open comparison and check windows up to the document.
     void refreshCheckWindows();
+    QMenu* toolsMenu();
+    void createZoomItems();
+    void placeSheetLabels();
+    void stepZoom(int direction);
+    void applyZoom(int percent, bool keep);
+    void showAzimuthInValues(int azimuth);
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
     PrintDevices& printDevices_;
     std::function<void()> quit_;
     std::unique_ptr<FirstRunSetup> firstRunSetup_;
+    std::unique_ptr<ViewerPreferences> ownPreferences_;
+    ViewerPreferences* preferences_ = nullptr;
+    int zoomPercent_ = 100;
 
     PatternDocument document_;
     AngleTables angleTables_;

@@ -85,4 +85,11 @@ std::string quotedName(std::string_view name)
     return "\"" + safeMessageText(name) + "\"";
 }
 
+std::string plainOrQuotedName(std::string_view name)
+{
+    const bool plain = !name.empty() && name.find_first_of(" \"'\\`$") == std::string_view::npos &&
+                       safeMessageText(name) == name;
+    return plain ? std::string(name) : quotedName(name);
+}
+
 } // namespace lobex

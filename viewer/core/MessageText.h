@@ -17,4 +17,9 @@ std::string safeMessageText(std::string_view text);
 // marks, so that blanks at either end and an empty name are visible.
 std::string quotedName(std::string_view name);
 
+// A file name for a report line ("wrote WXYZ1234h.csv"): as it is when it is
+// plain (not empty, no blank, quotation mark, backslash or control
+// character), otherwise quoted as above.
+std::string plainOrQuotedName(std::string_view name);
+
 } // namespace lobex

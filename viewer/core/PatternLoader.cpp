@@ -387,7 +387,12 @@ std::string tooLargeMessage(const std::string& shownName)
 
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous)
 {
-    const PatternFileKind kind = patternFileKind(fileName);
+    return loadPatternBytes(bytes, fileName, patternFileKind(fileName), previous);
+}
+
+LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, PatternFileKind kind,
+                            const PatternDocument& previous)
+{
     const std::string shownName = quotedName(fileName);
     if (kind != PatternFileKind::other && bytes.size() > patternFileLimit)
         return LoadError{tooLargeMessage(shownName)};
@@ -407,20 +412,31 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
 
 LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous)
 {
+    return loadPatternFile(fileName, patternFileKind(fileName), previous);
+}
+
+LoadResult loadPatternFile(const std::string& fileName, PatternFileKind kind, const PatternDocument& previous)
+{
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    const std::string shownName = quotedName(fileName);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
-        return LoadError{shownName + ": cannot open the file: " + std::generic_category().message(errno)};
+        return LoadError{quotedName(fileName) + ": cannot open the file: " + std::generic_category().message(errno)};
+    return loadPatternStream(file.get(), fileName, kind, previous);
+}
+
+LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, PatternFileKind kind,
+                             const PatternDocument& previous)
+{
+    const std::string shownName = quotedName(fileName);
     struct stat status {};
-    const bool known = ::fstat(::fileno(file.get()), &status) == 0;
+    const bool known = ::fstat(::fileno(file), &status) == 0;
     if (known && S_ISDIR(status.st_mode))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(EISDIR)};
-    // No reader takes another kind of name: nothing is read from it.
-    if (patternFileKind(fileName) == PatternFileKind::other)
-        return loadPatternBytes({}, fileName, previous);
+    // No reader takes another kind: nothing is read from it.
+    if (kind == PatternFileKind::other)
+        return loadPatternBytes({}, fileName, kind, previous);
     // A plain file's size is known before reading; anything else (a pipe, a
     // device) is read up to one byte beyond the limit.
     std::string bytes;
@@ -432,14 +448,14 @@ LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& p
     char chunk[16384];
     while (bytes.size() <= patternFileLimit) {
         const std::size_t wanted = std::min(sizeof chunk, patternFileLimit + 1 - bytes.size());
-        const std::size_t count = std::fread(chunk, 1, wanted, file.get());
+        const std::size_t count = std::fread(chunk, 1, wanted, file);
         bytes.append(chunk, count);
         if (count < wanted)
             break;
     }
-    if (std::ferror(file.get()))
+    if (std::ferror(file))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(errno)};
-    return loadPatternBytes(bytes, fileName, previous);
+    return loadPatternBytes(bytes, fileName, kind, previous);
 }
 
 } // namespace lobex

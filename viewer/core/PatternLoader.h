@@ -6,6 +6,7 @@
 #include "PatternDocument.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -44,5 +45,15 @@ LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& p
 // More than patternFileLimit bytes are refused as from a file.
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
                             const PatternDocument& previous);
+
+// The same three with the kind given instead of taken from the name: for
+// standard input and for names that do not tell (/dev/stdin, a pipe).
+// loadPatternStream reads an open stream, such as stdin, up to the limit;
+// fileName is what the messages call it.
+LoadResult loadPatternFile(const std::string& fileName, PatternFileKind kind, const PatternDocument& previous);
+LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, PatternFileKind kind,
+                            const PatternDocument& previous);
+LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, PatternFileKind kind,
+                             const PatternDocument& previous);
 
 } // namespace lobex

@@ -50,6 +50,30 @@ public:
     virtual bool openUrl(const QString& address) = 0;
 };
 
+// What the viewer keeps for its user from one run to the next.
+class ViewerPreferences {
+public:
+    virtual ~ViewerPreferences() = default;
+    // The sheet's zoom in percent; nothing when none was kept or what was
+    // kept is not a whole number.
+    virtual std::optional<int> sheetZoomPercent() const = 0;
+    // False when the store could not be written.
+    virtual bool setSheetZoomPercent(int percent) = 0;
+};
+
+// The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
+// file of the caller's choice.
+class IniViewerPreferences final : public ViewerPreferences {
+public:
+    IniViewerPreferences();
+    explicit IniViewerPreferences(const QString& path);
+    std::optional<int> sheetZoomPercent() const override;
+    bool setSheetZoomPercent(int percent) override;
+
+private:
+    QString path_; // empty: the user's own file
+};
+
 // The real dialogs: QFileDialog, QMessageBox, QInputDialog.
 class QtViewerDialogs final : public ViewerDialogs {
 public:

@@ -316,6 +316,13 @@ void scroller::setScrollPosition(int position)
     VScroll1->setValue(position);
 }
 
+void scroller::showAzimuth(int azimuth)
+{
+    VScroll1->setValue(std::clamp(azimuth, VScroll1->minimum(), VScroll1->maximum()));
+    // A fill may have left rows 0..9 at an unchanged position.
+    showRows();
+}
+
 // Rebuilds valuesTable from the rows; the visible rows stay as they are.
 void scroller::refreshValuesTable()
 {

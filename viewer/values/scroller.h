@@ -47,6 +47,10 @@ public:
     void fillFromDocument(const PatternDocument& document);
     // Sets the first azimuth shown; the rows follow.
     void setScrollPosition(int position);
+    // Scrolls so that the rows show an azimuth (0..359): as the first row
+    // where the scroll range allows, else on the last page. The rows are
+    // written from the table even when the position stays.
+    void showAzimuth(int azimuth);
 
     // The whole table as text: azimuth, horizontal value and dB, vertical
     // value and dB, tab-separated, one line per degree. What Ctrl+C copies.

@@ -15,6 +15,9 @@
 #include "viewer/sheet/qt/PrintCommand.h"
 #include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
+#include "viewer/sheet/SheetDevice.h"
+#include "viewer/sheet/qt/SheetView.h"
+#include "tests/support/WidgetEvents.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 
@@ -36,7 +39,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace lobex {
 namespace {
@@ -81,6 +86,7 @@ protected:
             ASSERT_TRUE(marker.write(AssocMarker::associatedLine).has_value());
         }
         window = std::make_unique<mainform>(dialogs, shell, printer);
+        window->setPreferences(preferences);
         window->setQuitFunction([this] { ++quitCalls; });
         window->setFirstRunSetup({QStringLiteral("lobex"), marker,
                                   [this](const QString&, const QString&) {
@@ -117,6 +123,7 @@ protected:
 
     FakeDialogs dialogs;
     FakeShell shell;
+    test::FakePreferences preferences;
     CancelledPrinter printer;
     int quitCalls = 0;
     int associations = 0;
@@ -162,6 +169,9 @@ const MenuItemCase menuItems[] = {
     {"cmpClear", "Clear Comparison", "", false, false},
     {"cmpShow", "Comparison", "", false, false},
     {"fccCheck", "Pattern Check", "", true, true},
+    {"zoomIn", "Zoom In", "Ctrl++", true, true},
+    {"zoomOut", "Zoom Out", "Ctrl+-", true, true},
+    {"actualSize", "Actual Size", "Ctrl+0", true, true},
 };
 
 class MenuTable : public MainformTest, public ::testing::WithParamInterface<MenuItemCase> {};
@@ -803,6 +813,163 @@ TEST_F(MainformTest, AReferenceThatCannotBeReadIsRefusedWithAMessage)
     dialogs.openAnswers.push_back(QString());
     item("cmpWith")->trigger(); // cancelled: nothing happens
     EXPECT_EQ(dialogs.messageCalls.size(), 1u);
+}
+
+// Zoom: Tools > Zoom In, Zoom Out and Actual Size step through the zoom
+// steps; the sheet and the window take the new size, and the zoom is kept.
+struct ZoomCase {
+    const char* name;
+    int keptZoom;       // the zoom the window starts with
+    const char* action; // the item triggered
+    int expectedZoom;
+};
+
+class ZoomTable : public MainformTest, public ::testing::WithParamInterface<ZoomCase> {
+protected:
+    QSize sheetShownSizeAt(int percent) const
+    {
+        const double zoom = percent / 100.0;
+        return {twipsToPixels(6300 * zoom, window->logicalDpiX()),
+                twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom, window->logicalDpiY())};
+    }
+};
+
+TEST_P(ZoomTable, StepsAndSizes)
+{
+    const ZoomCase& c = GetParam();
+    preferences.zoom = c.keptZoom;
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    ASSERT_EQ(window->zoomPercent(), c.keptZoom);
+    preferences.writes.clear();
+
+    item(c.action)->trigger();
+    EXPECT_EQ(window->zoomPercent(), c.expectedZoom);
+    EXPECT_EQ(window->size(), sheetShownSizeAt(c.expectedZoom));
+    const double dpi = window->logicalDpiX() * c.expectedZoom / 100.0;
+    EXPECT_EQ(picture()->size(), QSize(twipsToPixels(6285, dpi), twipsToPixels(6855, dpi)));
+    EXPECT_EQ(item("zoomIn")->isEnabled(), c.expectedZoom < 400);
+    EXPECT_EQ(item("zoomOut")->isEnabled(), c.expectedZoom > 50);
+    // The web address stays where it stands on the sheet.
+    EXPECT_EQ(label("Label2")->y(), twipsToPixels(6421, window->logicalDpiY() * c.expectedZoom / 100.0));
+    // A zoom that moved is kept for the user.
+    if (c.expectedZoom != c.keptZoom) {
+        EXPECT_EQ(preferences.writes, (std::vector<int>{c.expectedZoom}));
+    }
+    EXPECT_EQ(preferences.zoom, c.expectedZoom);
+}
+
+const ZoomCase zoomCases[] = {
+    {"InFromActualSize", 100, "zoomIn", 110},  {"OutFromActualSize", 100, "zoomOut", 90},
+    {"InToTheLargest", 300, "zoomIn", 400},    {"InAtTheLargest", 400, "zoomIn", 400},
+    {"OutToTheSmallest", 67, "zoomOut", 50},   {"OutAtTheSmallest", 50, "zoomOut", 50},
+    {"ActualSizeFromLarger", 200, "actualSize", 100}, {"ActualSizeFromSmaller", 75, "actualSize", 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mainform, ZoomTable, ::testing::ValuesIn(zoomCases),
+                         [](const ::testing::TestParamInfo<ZoomCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+TEST_F(MainformTest, ActualSizeIsTodaysSheetAfterZooming)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const QSize todaysWindow = window->size();
+    const QImage todays = picture()->grab().toImage();
+
+    item("zoomIn")->trigger();
+    item("zoomIn")->trigger();
+    EXPECT_GT(window->width(), todaysWindow.width());
+    item("actualSize")->trigger();
+    EXPECT_EQ(window->size(), todaysWindow);
+    EXPECT_TRUE(picture()->grab().toImage() == todays);
+
+    item("zoomOut")->trigger();
+    EXPECT_LT(window->width(), todaysWindow.width());
+    item("actualSize")->trigger();
+    EXPECT_TRUE(picture()->grab().toImage() == todays);
+}
+
+TEST_F(MainformTest, KeptZoomShowsTheFirstSheetAtIt)
+{
+    const struct {
+        std::optional<int> kept;
+        int shown;
+    } cases[] = {{150, 150}, {400, 400}, {137, 100}, {-5, 100}, {std::nullopt, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept.value_or(0));
+        preferences.zoom = c.kept;
+        preferences.writes.clear();
+        start({dataFile("cardioid.fig")});
+        EXPECT_EQ(window->zoomPercent(), c.shown);
+        const double zoom = c.shown / 100.0;
+        EXPECT_EQ(window->size(), QSize(twipsToPixels(6300 * zoom, window->logicalDpiX()),
+                                        twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom,
+                                                      window->logicalDpiY())));
+        // Reading the kept zoom writes nothing back.
+        EXPECT_TRUE(preferences.writes.empty());
+    }
+}
+
+// The widget point over the chart at a bearing and a distance in sheet
+// units from its centre.
+QPointF chartPoint(const SheetView& view, double bearing, double distance)
+{
+    const double radians = bearing * std::numbers::pi / 180.0;
+    const SheetDevice device = SheetDevice::screenSheet(view.logicalDpiX() * view.zoom());
+    const SheetPoint p = device.toDevice({7000 + distance * std::sin(radians), 6500 - distance * std::cos(radians)});
+    return {p.x, p.y};
+}
+
+TEST_F(MainformTest, ClickingTheChartScrollsAnOpenValuesWindow)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    auto* sheet = dynamic_cast<SheetView*>(picture());
+    ASSERT_NE(sheet, nullptr);
+    const auto firstRow = [&] {
+        return window->valuesWindow()->findChild<QLabel*>(QStringLiteral("az0"))->text();
+    };
+
+    // A closed values window stays closed and where it was.
+    test::clickAt(sheet, chartPoint(*sheet, 120, 3000));
+    ASSERT_NE(window->valuesWindow(), nullptr);
+    EXPECT_FALSE(window->valuesWindow()->isVisible());
+    EXPECT_EQ(firstRow(), QString::fromUtf8(" 0\u00B0"));
+
+    item("lst")->trigger();
+    const struct {
+        double bearing;
+        double distance;
+        const char* firstRow;
+    } clicks[] = {{120, 3000, " 120\u00B0"}, {359.8, 2000, " 0\u00B0"}, {356, 4500, " 350\u00B0"},
+                  {200, 6000, " 350\u00B0"} /* outside the chart: no change */};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.bearing);
+        test::clickAt(sheet, chartPoint(*sheet, c.bearing, c.distance));
+        EXPECT_EQ(firstRow(), QString::fromUtf8(c.firstRow));
+    }
+
+    // At another zoom the same chart point reads the same azimuth.
+    item("zoomIn")->trigger();
+    test::clickAt(sheet, chartPoint(*sheet, 45, 3000));
+    EXPECT_EQ(firstRow(), QString::fromUtf8(" 45\u00B0"));
+}
+
+TEST_F(MainformTest, PointerOverTheChartShowsTheLoadedPattern)
+{
+    start();
+    auto* sheet = dynamic_cast<SheetView*>(picture());
+    ASSERT_NE(sheet, nullptr);
+    loadThroughDialog(dataFile("cardioid.fig"));
+    test::moveMouse(sheet, chartPoint(*sheet, 90, 2500));
+    ASSERT_NE(sheet->readoutTip(), nullptr);
+    EXPECT_TRUE(sheet->readoutTip()->isVisible());
+    const PatternDocument& document = window->document();
+    const QString expected = QStringLiteral("Azimuth: 90\u00B0\nH: ")
+                             + QString::fromStdString(format0_000(document.horizontalField[90]));
+    EXPECT_TRUE(sheet->readoutTip()->text().startsWith(expected)) << sheet->readoutTip()->text().toStdString();
 }
 
 } // namespace

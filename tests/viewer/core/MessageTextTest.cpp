@@ -82,5 +82,28 @@ const QuotedNameCase quotedNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, QuotedName, testing::ValuesIn(quotedNameCases),
                          [](const testing::TestParamInfo<QuotedNameCase>& param) { return std::string(param.param.name); });
 
+// Report lines show a plain name as it is and quote any other as above.
+class PlainOrQuotedName : public testing::TestWithParam<QuotedNameCase> {};
+
+TEST_P(PlainOrQuotedName, QuotesOnlyWhatNeedsIt)
+{
+    EXPECT_EQ(plainOrQuotedName(GetParam().fileName), GetParam().shown);
+}
+
+const QuotedNameCase plainOrQuotedCases[] = {
+    {"Plain", "out/WXYZ1234h.csv", "out/WXYZ1234h.csv"},
+    {"Utf8", "caf\xC3\xA9.csv", "caf\xC3\xA9.csv"},
+    {"Blank", "my rows.csv", "\"my rows.csv\""},
+    {"TrailingBlank", "a.csv ", "\"a.csv \""},
+    {"Empty", "", "\"\""},
+    {"QuotationMark", "a\"b.csv", "\"a\"b.csv\""},
+    {"Backslash", "a\\b.csv", "\"a\\b.csv\""},
+    {"Escape", "x\x1B[2J.csv", "\"x\\x1b[2J.csv\""},
+    {"Latin1Name", "caf\xE9.csv", "\"caf\\xe9.csv\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainOrQuotedName, testing::ValuesIn(plainOrQuotedCases),
+                         [](const testing::TestParamInfo<QuotedNameCase>& param) { return std::string(param.param.name); });
+
 } // namespace
 } // namespace lobex

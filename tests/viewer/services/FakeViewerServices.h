@@ -104,4 +104,18 @@ public:
     }
 };
 
+// Preferences kept in memory; every write recorded.
+class FakePreferences final : public ViewerPreferences {
+public:
+    std::optional<int> zoom;
+    std::vector<int> writes;
+    std::optional<int> sheetZoomPercent() const override { return zoom; }
+    bool setSheetZoomPercent(int percent) override
+    {
+        zoom = percent;
+        writes.push_back(percent);
+        return true;
+    }
+};
+
 } // namespace lobex::test

@@ -223,6 +223,41 @@ TEST(Scroller, ScrollingToTheEndShowsAzimuths350To359)
     EXPECT_EQ(cell(window, "az", 9), QString::fromUtf8(" 359\u00B0"));
 }
 
+struct ShowAzimuthCase {
+    int azimuth;
+    int firstRow; // the azimuth the first row shows
+};
+
+class ScrollerShowAzimuthTest : public testing::TestWithParam<ShowAzimuthCase> {};
+
+TEST_P(ScrollerShowAzimuthTest, RowsShowTheAzimuthFirstWhereTheRangeAllows)
+{
+    scroller window;
+    const PatternDocument document = distinctPattern();
+    window.setScrollPosition(GetParam().firstRow);
+    // The fill writes azimuths 0..9 whatever the position.
+    window.fillFromDocument(document);
+    ASSERT_EQ(cell(window, "az", 0), azimuthText(0));
+
+    window.showAzimuth(GetParam().azimuth);
+    for (int r = 0; r < scroller::rowCount; ++r) {
+        SCOPED_TRACE(r);
+        const int k = GetParam().firstRow + r;
+        EXPECT_EQ(cell(window, "az", r), azimuthText(k));
+        EXPECT_EQ(cell(window, "h", r), fixed3(document.horizontalField[k]));
+    }
+    const int row = GetParam().azimuth - GetParam().firstRow;
+    ASSERT_TRUE(row >= 0 && row < scroller::rowCount);
+    EXPECT_EQ(cell(window, "az", row), azimuthText(GetParam().azimuth));
+}
+
+INSTANTIATE_TEST_SUITE_P(Azimuths, ScrollerShowAzimuthTest,
+                         testing::Values(ShowAzimuthCase{0, 0}, ShowAzimuthCase{120, 120}, ShowAzimuthCase{350, 350},
+                                         ShowAzimuthCase{355, 350}, ShowAzimuthCase{359, 350}),
+                         [](const testing::TestParamInfo<ShowAzimuthCase>& testCase) {
+                             return "Azimuth" + testName::number(testCase.param.azimuth);
+                         });
+
 TEST(Scroller, DraggingTheThumbFollowsTheRows)
 {
     scroller window;

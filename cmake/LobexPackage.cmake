@@ -1,0 +1,30 @@
+# The Debian package, made by CPack from the install rules:
+#   cpack -G DEB     (in the build folder)
+# The dependencies are computed from the programs' libraries. Configure
+# with CMAKE_INSTALL_PREFIX=/usr for a package (scripts/package.sh does).
+set(CPACK_PACKAGE_NAME lobex)
+set(CPACK_PACKAGE_VENDOR "Marlo Antennas")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer and exporter of broadcast antenna azimuth patterns")
+set(CPACK_PACKAGE_DESCRIPTION "Lobex opens .fig and .pat files of horizontal-plane radiation patterns of
+broadcast antennas and draws, prints and exports the pattern sheet.
+The package holds the viewer lobex, the command-line exporter
+lobex-export (text, CSV, ComStudy, statistics as JSON, PNG, SVG, PDF),
+the file association tool bindwell and the calculator loader updrake.")
+set(CPACK_PACKAGE_CONTACT "Marlo Antennas <support@marlo.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LOBEX_HOME_PAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sheet asks for Arial, which fontconfig maps to Liberation Sans; the
+# association refreshes the desktop's caches with these tools.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,80 @@
+// What the viewer keeps for its user between runs: the sheet's zoom in the
+// user's own INI file (Marlo/Lobex.ini in the XDG config folder), read back
+// as kept, nothing when none was kept or it is not a whole number, and a
+// write that cannot reach the disk reported as failed.
+
+#include "viewer/services/ViewerServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace lobex {
+namespace {
+
+class IniViewerPreferencesTest : public testing::Test {
+protected:
+    QString path() const { return folder.filePath(QStringLiteral("Marlo/Lobex.ini")); }
+    void writeRaw(const QByteArray& content) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Marlo"))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(IniViewerPreferencesTest, ZoomIsKeptAndReadBack)
+{
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), std::nullopt);
+    EXPECT_TRUE(IniViewerPreferences(path()).setSheetZoomPercent(150));
+    EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), 150);
+}
+
+TEST_F(IniViewerPreferencesTest, WhatIsNotAWholeNumberReadsAsNothing)
+{
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        QByteArray content;
+        std::optional<int> percent;
+    } cases[] = {
+        {"[Sheet]\nZoomPercent=200\n", 200},
+        {"[Sheet]\nZoomPercent=large\n", std::nullopt},
+        {"[Sheet]\nZoomPercent=\n", std::nullopt},
+        {"[Sheet]\nZoomPercent=1.5\n", std::nullopt},
+        {"[Other]\nZoomPercent=200\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.content);
+        EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), c.percent) << c.content.toStdString();
+    }
+}
+
+TEST_F(IniViewerPreferencesTest, UnwritableStoreReportsFailure)
+{
+    ASSERT_TRUE(folder.isValid());
+    // The file's folder is a regular file: no write can succeed, even as root.
+    QFile blocker(folder.filePath(QStringLiteral("Marlo")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(IniViewerPreferences(path()).setSheetZoomPercent(200));
+}
+
+TEST_F(IniViewerPreferencesTest, UsersOwnStoreIsTheUserScopeFileOfMarloLobex)
+{
+    ASSERT_TRUE(folder.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    IniViewerPreferences preferences;
+    EXPECT_TRUE(preferences.setSheetZoomPercent(75));
+    EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), 75);
+    EXPECT_EQ(preferences.sheetZoomPercent(), 75);
+}
+
+} // namespace
+} // namespace lobex
