@@ -317,7 +317,8 @@ void mainform::applyZoom(int percent, bool keep)
         if (sheetShown_) {
             showSheetSize();
             Picture1->clearSheet();
-            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator());
+            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
+                                    Picture1->referenceField());
             Picture1->update();
         }
     }

@@ -750,6 +750,12 @@ TEST_F(MainformTest, SheetShowsTheReferenceUntilTheComparisonIsCleared)
     EXPECT_GT(greenPixels(sheet->image()), 200);
     EXPECT_NE(sheet->image(), plain);
 
+    // A zoom draws the sheet again, the reference with it.
+    item("zoomIn")->trigger();
+    EXPECT_GT(greenPixels(sheet->image()), 200);
+    item("zoomOut")->trigger();
+    EXPECT_GT(greenPixels(sheet->image()), 200);
+
     item("cmpClear")->trigger();
     EXPECT_EQ(sheet->image(), plain);
 }
