@@ -300,10 +300,11 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("--dpi applies to the png and svg formats only");
     if (paperGiven && options.format != OutputFormat::pdf)
         return usageError("--paper applies to the pdf format only");
-    // A reference changes the figures and the check, never the exports of
-    // one polarization or the tabulation of the pattern itself.
-    if (options.compare && options.format != OutputFormat::stats && options.format != OutputFormat::check)
-        return usageError("--compare applies to the stats and check formats only");
+    // A reference changes the figures, the check and the sheets, never the
+    // exports of one polarization or the tabulation of the pattern itself.
+    if (options.compare && options.format != OutputFormat::stats && options.format != OutputFormat::check &&
+        !isSheetFormat(options.format))
+        return usageError("--compare applies to the stats, check, png, svg and pdf formats only");
     if (options.files.empty())
         return usageError("no pattern file given");
     // Standard output holds one output; several would run together.
@@ -360,7 +361,8 @@ std::string usageText()
            "                            columns, splat-az; required for -, standard input)\n"
            "      --compare REF         hold each pattern against the reference pattern REF\n"
            "                            (stats: a comparison object; check: the rules that\n"
-           "                            need the authorized pattern)\n"
+           "                            need the authorized pattern; png, svg, pdf: the\n"
+           "                            reference drawn on the sheet)\n"
            "  -q, --quiet               report failures only\n"
            "  -v, --verbose             also report each file read\n"
            "  -h, --help                show this text\n"

@@ -275,7 +275,8 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 #ifdef LOBEX_WITH_SHEET
         SheetRenderOptions sheetOptions = options_.sheet;
         sheetOptions.decimalPoint = decimalPoint_;
-        const RenderedSheet sheet = renderSheet(document, sheetFormat(options_.format), sheetOptions);
+        const RenderedSheet sheet = renderSheet(document, sheetFormat(options_.format), sheetOptions,
+                                                reference_ ? &*reference_ : nullptr);
         if (!sheet.ok)
             return fail(file, sheet.error);
         if (toStandardOutput)

@@ -87,6 +87,17 @@ TEST(ExportOptions, KindNamesEveryReader)
     }
 }
 
+TEST(ExportOptions, CompareDrawsOnTheSheetFormats)
+{
+    if (!sheetFormatsAvailable())
+        GTEST_SKIP() << "built without the sheet formats";
+    for (const char* format : {"png", "svg", "pdf"}) {
+        const ParsedCommandLine parsed = parse({"--format", format, "--compare", "authorized.pat", "a.fig"});
+        ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << format << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.compare, "authorized.pat") << format;
+    }
+}
+
 TEST(ExportOptions, SheetFormatsFollowTheBuild)
 {
     const ParsedCommandLine parsed = parse({"--format", "png", "--dpi", "150", "a.fig"});
@@ -264,9 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},
         UsageCase{{"--format", "csv", "--compare", "r.pat", "a.fig"},
-                  "--compare applies to the stats and check formats only"},
+                  "--compare applies to the stats, check, png, svg and pdf formats only"},
         UsageCase{{"--format", "fcc-table", "--compare=r.pat", "a.fig"},
-                  "--compare applies to the stats and check formats only"}),
+                  "--compare applies to the stats, check, png, svg and pdf formats only"}),
     [](const testing::TestParamInfo<UsageCase>& testCase) {
         std::string name;
         for (const std::string& argument : testCase.param.arguments)

@@ -255,6 +255,33 @@ TEST_F(LobexExportProgram, SheetFormatWhenBuiltIn)
 }
 
 #ifdef LOBEX_WITH_SHEET
+// --compare draws the reference on every sheet file: the file differs from
+// the one without it, and the SVG names it in its legend line.
+class LobexExportCompareSheet : public LobexExportProgram, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LobexExportCompareSheet, ReferenceIsDrawnOnTheSheet)
+{
+    const std::string format = GetParam();
+    const std::string pattern = LOBEX_TEST_DATA "/exporter/over-reference.pat";
+    const ProgramRun plain = run({"--format", format, "--output", "plain." + format, pattern});
+    const ProgramRun compared = run({"--format", format, "--compare", LOBEX_EXAMPLES "/ridge-site.pat", "--output",
+                                     "compared." + format, pattern});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    const std::string without = read(work("plain." + format));
+    const std::string with = read(work("compared." + format));
+    ASSERT_FALSE(without.empty());
+    ASSERT_FALSE(with.empty());
+    EXPECT_NE(with, without);
+    if (format == "svg") {
+        EXPECT_NE(with.find(">REFERENCE<"), std::string::npos);
+        EXPECT_EQ(without.find("REFERENCE"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LobexExportCompareSheet, testing::Values("png", "svg", "pdf"),
+                         [](const testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
+
 // Every format goes through the one checked write: on a full disk the old
 // file stays, the status is 1 and the message names the path and the reason.
 struct FullDiskCase {

@@ -382,7 +382,8 @@ void mainform::applyZoom(int percent, bool keep)
         if (sheetShown_) {
             showSheetSize();
             Picture1->clearSheet();
-            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator());
+            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
+                                    Picture1->referenceField());
             Picture1->update();
         }
     }
@@ -600,11 +601,24 @@ void mainform::drawPatternSheet()
     mountingNote_ = buildMountingNote(document_);
     Label1->setText(QString::fromStdString(mountingNote_));
 
-    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator());
+    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
+                            Picture1->referenceField());
     Picture1->update();
     Picture1->setReadoutDocument(&document_);
 
     fillValuesWindow();
+}
+
+void mainform::redrawWithReference()
+{
+    // The sheet shows the reference, or no longer does; the values window
+    // and the mounting note stay as they are.
+    if (!sheetShown_)
+        return;
+    Picture1->clearSheet();
+    drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
+                            Picture1->referenceField());
+    Picture1->update();
 }
 
 scroller& mainform::ensureValuesWindow()
@@ -678,7 +692,7 @@ void mainform::listValues()
 
 void mainform::printSheet()
 {
-    runPrintCommand(this, document_, printState_, mountingNote_, printDevices_);
+    runPrintCommand(this, document_, printState_, mountingNote_, printDevices_, reference_ ? &*reference_ : nullptr);
 }
 
 void mainform::saveFile(ExportFormat format, Polarization polarization)
@@ -749,6 +763,7 @@ void mainform::compareWith()
     Picture1->setReferenceField(&*reference_);
     item("cmpClear")->setEnabled(true);
     item("cmpShow")->setEnabled(true);
+    redrawWithReference();
     showComparison();
 }
 
@@ -759,6 +774,7 @@ void mainform::clearComparison()
     referenceName_.clear();
     item("cmpClear")->setEnabled(false);
     item("cmpShow")->setEnabled(false);
+    redrawWithReference();
     if (comparison_)
         comparison_->hide();
     refreshCheckWindows();

@@ -124,6 +124,8 @@ private:
     // Tools menu: the reference to compare with, and the check windows.
     void createToolsMenu();
     void compareWith();
+    // Draws the sheet again after the reference came or went.
+    void redrawWithReference();
     void clearComparison();
     void showComparison();
     void showPatternCheck();

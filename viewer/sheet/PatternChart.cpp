@@ -33,6 +33,7 @@ void drawChartTrace(SheetSurface& surface, const ChartStyle& style, const ChartG
     };
     surface.setForeColor(pen.color);
     surface.setDrawWidth(pen.width);
+    surface.setLineStyle(pen.lineStyle);
     const SheetPoint start = at(0);
     surface.line(start, start);
     if (pen.dashes) {
@@ -44,6 +45,7 @@ void drawChartTrace(SheetSurface& surface, const ChartStyle& style, const ChartG
         for (int i = 0; i <= 360; ++i)
             surface.lineTo(at(i));
     }
+    surface.setLineStyle(SheetLineStyle::solid);
 }
 
 void drawChartGrid(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart)
@@ -120,13 +122,25 @@ void drawChartLabels(SheetSurface& surface, const ChartStyle& style, const Chart
 }
 
 void drawPatternChart(SheetSurface& surface, const ChartStyle& style, const PatternDocument& document,
-                      const AngleTables& tables, double k)
+                      const AngleTables& tables, double k, const FieldArray* reference)
 {
     const ChartGeometry chart(style.centre, tables);
+    if (reference != nullptr) {
+        FieldArray closed = *reference;
+        closed[360] = closed[0];
+        drawChartTrace(surface, style, chart, closed, k, style.referencePen);
+    }
     drawChartTrace(surface, style, chart, document.verticalField, k, style.verticalPen);
     drawChartTrace(surface, style, chart, document.horizontalField, k, style.horizontalPen);
     drawChartGrid(surface, style, chart);
     drawChartLabels(surface, style, chart, k);
+}
+
+double chartScaleWithReference(double k, const FieldArray* reference)
+{
+    if (reference == nullptr)
+        return k;
+    return computeStatistics(*reference).maximumValue > 1.0 ? 0.5 : k;
 }
 
 } // namespace lobex

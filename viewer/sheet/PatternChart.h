@@ -23,12 +23,13 @@ struct DegreeDashes {
 };
 
 // How a trace is drawn: a dot at azimuth 0 in `color`, then one chord per
-// degree, `width` draw-width pixels wide; a solid trace draws its chords in
-// `color`, a dashed one in the colours of its dashes.
+// degree, `width` draw-width pixels wide, in `lineStyle`; a solid trace draws
+// its chords in `color`, a dashed one in the colours of its dashes.
 struct TracePen {
     SheetColor color = sheetColors::black;
     int width = 1;
     std::optional<DegreeDashes> dashes;
+    SheetLineStyle lineStyle = SheetLineStyle::solid;
 };
 
 // Draw widths of the grid: the outer ring, the rings at every tenth and
@@ -56,6 +57,8 @@ struct ChartStyle {
 
     TracePen verticalPen;
     TracePen horizontalPen;
+    // The reference pattern a pattern is compared with, when one is drawn.
+    TracePen referencePen{sheetColors::green, 1, std::nullopt, SheetLineStyle::dashDot};
 
     SheetColor gridColor = sheetColors::navy;
     GridWidths gridWidths;
@@ -82,6 +85,7 @@ struct ChartStyle {
 };
 
 // A trace of a field of relative values (0..360) scaled by k, in its pen.
+// Leaves the surface's line style solid.
 void drawChartTrace(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart, const FieldArray& field,
                     double k, const TracePen& pen);
 
@@ -93,8 +97,15 @@ void drawChartGrid(SheetSurface& surface, const ChartStyle& style, const ChartGe
 // Leaves the north mark's font on the surface.
 void drawChartLabels(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart, double k);
 
-// The vertical, then the horizontal trace, the grid and the labels.
+// The reference trace when there is one (closed on its azimuth 0, under
+// both traces), the vertical, then the horizontal trace, the grid and the
+// labels.
 void drawPatternChart(SheetSurface& surface, const ChartStyle& style, const PatternDocument& document,
-                      const AngleTables& tables, double k);
+                      const AngleTables& tables, double k, const FieldArray* reference = nullptr);
+
+// The chart scale factor with a reference on the chart: halved like the
+// pattern's when the reference goes above 1.0, so that it stays inside
+// the outer ring.
+double chartScaleWithReference(double k, const FieldArray* reference);
 
 } // namespace lobex

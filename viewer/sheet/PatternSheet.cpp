@@ -50,7 +50,7 @@ ChartStyle screenChartStyle()
 }
 
 void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,
-                             char decimalPoint)
+                             char decimalPoint, const FieldArray* reference)
 {
     closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
@@ -66,10 +66,13 @@ void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, c
     surface.setCurrentPoint({1500, 5400});
     document.justRotated = false;
 
-    drawPatternChart(surface, screenChartStyle(), document, tables, statistics.k);
+    drawPatternChart(surface, screenChartStyle(), document, tables,
+                     chartScaleWithReference(statistics.k, reference), reference);
     drawTitle(surface);
     drawSheetLegends(surface, document, statistics);
     drawTowerDiagram(surface, document);
+    if (reference != nullptr)
+        drawScreenReferenceLegend(surface, *reference, statistics.decimalPoint);
     surface.flush();
 }
 

@@ -51,8 +51,9 @@ ChartStyle screenChartStyle();
 // surface in sheet units. Writes element 360 of both fields and of
 // verticalDb, and clears the just-rotated flag (build the
 // mounting note before calling this). Numbers are written with the given
-// decimal separator.
+// decimal separator. A reference pattern, when given, is drawn under both
+// traces with its legend line.
 void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,
-                             char decimalPoint = '.');
+                             char decimalPoint = '.', const FieldArray* reference = nullptr);
 
 } // namespace lobex

@@ -92,9 +92,10 @@ void printLogo(SheetSurface& surface)
     surface.drawPicture(printedSheet::logoResource, {900, 685}, 1420, 426);
 }
 
-void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k)
+void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
+                       const FieldArray* reference)
 {
-    drawPatternChart(surface, printedChartStyle(tables), document, tables, k);
+    drawPatternChart(surface, printedChartStyle(tables), document, tables, k, reference);
     printTitle(surface, printedNorthReference(tables));
 }
 
@@ -149,15 +150,27 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
     drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, {8300, 12200}, 300);
 }
 
+void printReferenceLegend(SheetSurface& surface, const FieldArray& reference, char decimalPoint,
+                          const AngleTables& tables)
+{
+    // Under the statistics blocks' last row, clear of the mounting note's
+    // first line; the RMS in the horizontal block's column.
+    drawReferenceLegend(surface, printedChartStyle(tables).referencePen, reference, decimalPoint,
+                        {{5500, 13050}, 8300, 10, 600, 100});
+}
+
 void printPatternPage(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
-                      const AngleTables& tables, const std::string& fontFace, const std::string& mountingNote)
+                      const AngleTables& tables, const std::string& fontFace, const std::string& mountingNote,
+                      const FieldArray* reference)
 {
     printLogo(surface);
     surface.setFontName(fontFace);
     surface.setBold(true);
-    printPatternChart(surface, document, tables, statistics.k);
+    printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);
+    if (reference != nullptr)
+        printReferenceLegend(surface, *reference, statistics.decimalPoint, tables);
     surface.flush();
 }
 

@@ -43,19 +43,27 @@ NoteLines splitMountingNote(const std::string& note);
 // the picture is not available.
 void printLogo(SheetSurface& surface);
 
-// Traces, grid and chart labels, then the title and its rule. Expects the
-// font face chosen and bold on.
-void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k);
+// Traces (the reference's first, when given), grid and chart labels, then
+// the title and its rule. Expects the font face chosen and bold on.
+void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
+                       const FieldArray* reference = nullptr);
 
 // Address line, header block, antenna block, mounting note and statistics
 // blocks.
 void printSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
                        const std::string& mountingNote, const AngleTables& tables);
 
+// The printed sheet's reference legend, on the row under the statistics
+// blocks, above the mounting note.
+void printReferenceLegend(SheetSurface& surface, const FieldArray& reference, char decimalPoint,
+                          const AngleTables& tables);
+
 // One whole page after the orientation is set: logo, font face (bold from
-// here on), chart, title, legends and tower diagram. The document must have
-// its closing copies (closeTraces) and statistics made already.
+// here on), chart, title, legends and tower diagram, and a reference pattern
+// with its legend line when given. The document must have its closing
+// copies (closeTraces) and statistics made already.
 void printPatternPage(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
-                      const AngleTables& tables, const std::string& fontFace, const std::string& mountingNote);
+                      const AngleTables& tables, const std::string& fontFace, const std::string& mountingNote,
+                      const FieldArray* reference = nullptr);
 
 } // namespace lobex

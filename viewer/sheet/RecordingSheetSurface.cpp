@@ -44,9 +44,10 @@ void RecordingSheetSurface::clear()
     ++clears_;
 }
 
-void RecordingSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels)
+void RecordingSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels,
+                                        SheetLineStyle style)
 {
-    segments_.push_back({a, b, color, widthPixels, next_++});
+    segments_.push_back({a, b, color, widthPixels, style, next_++});
 }
 
 void RecordingSheetSurface::drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font,

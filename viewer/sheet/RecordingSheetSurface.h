@@ -1,7 +1,8 @@
 #pragma once
 // A sheet surface that draws nothing and records everything: every segment
-// with its ends, colour and width, every text with its place, font and
-// colour, boxes and pictures, each with its place in the drawing order.
+// with its ends, colour, width and line style, every text with its place,
+// font and colour, boxes and pictures, each with its place in the drawing
+// order.
 // Text is measured by a function of the test's choice; the default gives
 // every character the same width, so geometry never depends on fonts.
 
@@ -22,6 +23,7 @@ public:
         SheetPoint to;
         SheetColor color;
         int width = 0;
+        SheetLineStyle style = SheetLineStyle::solid;
         int order = 0;
     };
     struct Text {
@@ -67,7 +69,7 @@ public:
     void clear() override;
 
 protected:
-    void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) override;
+    void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels, SheetLineStyle style) override;
     void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) override;
     TextSize measureText(const std::string& utf8, const SheetFont& font) const override;
 

@@ -15,6 +15,7 @@ SheetDevice SheetDevice::screenSheet(double dpi)
     device.scaleX = screenSheet::pixelsPerUnitX(dpi);
     device.scaleY = screenSheet::pixelsPerUnitY(dpi);
     device.drawWidthPixel = dpi / screenPixelDpi;
+    device.dashUnit = dpi / screenPixelDpi;
     return device;
 }
 
@@ -24,6 +25,7 @@ SheetDevice SheetDevice::printerPage(double resolution)
     device.scaleX = resolution / twipsPerInch;
     device.scaleY = device.scaleX;
     device.drawWidthPixel = 1;
+    device.dashUnit = resolution / screenPixelDpi;
     return device;
 }
 

@@ -13,6 +13,7 @@ struct SheetDevice {
     double scaleX = 1;         // painter units per user unit
     double scaleY = 1;
     double drawWidthPixel = 1; // painter units per draw-width pixel
+    double dashUnit = 1;       // painter units per 1/96 inch: dash patterns' unit
     bool antialiased = true;
 
     SheetPoint toDevice(SheetPoint p) const { return {originX + p.x * scaleX, originY + p.y * scaleY}; }

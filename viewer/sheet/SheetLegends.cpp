@@ -1,8 +1,12 @@
 #include "SheetLegends.h"
 
 #include "LobexSettings.h"
+#include "PatternSheet.h"
 #include "SheetText.h"
 #include "viewer/core/PatternStatistics.h"
+
+#include <algorithm>
+#include <array>
 
 namespace lobex {
 
@@ -79,6 +83,49 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     printAt(surface, {10400, 12100}, "HORIZONTAL");
     surface.line({10250, 12500}, {12700, 12500});
     drawStatisticsBlock(surface, statistics.horizontal, statistics.decimalPoint, {9900, 12500}, 400);
+}
+
+void drawReferenceLegend(SheetSurface& surface, const TracePen& pen, const FieldArray& reference, char decimalPoint,
+                         const ReferenceLegendPlace& place)
+{
+    const SheetColor foreColor = surface.foreColor();
+    const int drawWidth = surface.drawWidth();
+    const SheetLineStyle lineStyle = surface.lineStyle();
+    const SheetFont font = surface.font();
+    const SheetPoint current = surface.currentPoint();
+
+    const std::string label = "REFERENCE";
+    surface.setForeColor(pen.color);
+    surface.setFontSize(place.fontPoints);
+    printAt(surface, place.at, label);
+
+    const double sampleStart = place.at.x + surface.textWidth(label) + place.gap;
+    const double sampleY = place.at.y + surface.textHeight(label) / 2;
+    surface.setDrawWidth(pen.width);
+    surface.setLineStyle(pen.lineStyle);
+    surface.line({sampleStart, sampleY}, {sampleStart + place.sampleLength, sampleY});
+    surface.setLineStyle(SheetLineStyle::solid);
+
+    const double rmsX = std::max(place.rmsX, sampleStart + place.sampleLength + place.gap);
+    printAt(surface, {rmsX, place.at.y}, rmsLine(computeStatistics(reference), decimalPoint));
+
+    surface.setForeColor(foreColor);
+    surface.setDrawWidth(drawWidth);
+    surface.setLineStyle(lineStyle);
+    surface.setFontName(font.name);
+    surface.setFontSize(font.sizePoints);
+    surface.setBold(font.bold);
+    surface.setItalic(font.italic);
+    surface.setUnderline(font.underline);
+    surface.setCurrentPoint(current);
+}
+
+void drawScreenReferenceLegend(SheetSurface& surface, const FieldArray& reference, char decimalPoint)
+{
+    // The row after the statistics blocks' last (the tower line's row), the
+    // RMS in the horizontal block's column.
+    drawReferenceLegend(surface, screenChartStyle().referencePen, reference, decimalPoint,
+                        {{5700, 13700}, 9900, 8, 1200, 150});
 }
 
 } // namespace lobex

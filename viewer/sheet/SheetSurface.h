@@ -24,10 +24,15 @@ namespace sheetColors {
 inline constexpr SheetColor black{0, 0, 0};
 inline constexpr SheetColor navy{0, 0, 128};
 inline constexpr SheetColor darkRed{128, 0, 0};
+inline constexpr SheetColor green{0, 128, 0};
 inline constexpr SheetColor lightGrey{192, 192, 192};
 inline constexpr SheetColor red{255, 0, 0};
 inline constexpr SheetColor white{255, 255, 255};
 } // namespace sheetColors
+
+// How a line is stroked: solid, or dash-dot with a pattern of the same
+// physical size on every output.
+enum class SheetLineStyle { solid, dashDot };
 
 struct SheetFont {
     std::string name = "Arial";
@@ -53,11 +58,14 @@ class SheetSurface {
 public:
     virtual ~SheetSurface() = default;
 
-    // Drawing state, kept between calls.
+    // Drawing state, kept between calls. Lines are drawn in the line style
+    // (solid unless set).
     void setForeColor(SheetColor color) { foreColor_ = color; }
     SheetColor foreColor() const { return foreColor_; }
     void setDrawWidth(int pixels) { drawWidth_ = pixels; }
     int drawWidth() const { return drawWidth_; }
+    void setLineStyle(SheetLineStyle style) { lineStyle_ = style; }
+    SheetLineStyle lineStyle() const { return lineStyle_; }
     void setFontName(const std::string& name) { font_.name = name; }
     void setFontSize(double points) { font_.sizePoints = points; }
     void setBold(bool on) { font_.bold = on; }
@@ -71,7 +79,7 @@ public:
     // zero-length line plots the point. Leaves the current point at b.
     void line(SheetPoint a, SheetPoint b, std::optional<SheetColor> color = std::nullopt)
     {
-        drawSegment(a, b, color.value_or(foreColor_), drawWidth_);
+        drawSegment(a, b, color.value_or(foreColor_), drawWidth_, lineStyle_);
         current_ = b;
     }
     // A line from the current point to b.
@@ -102,13 +110,14 @@ public:
     virtual void flush() {}
 
 protected:
-    virtual void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) = 0;
+    virtual void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels, SheetLineStyle style) = 0;
     virtual void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) = 0;
     virtual TextSize measureText(const std::string& utf8, const SheetFont& font) const = 0;
 
 private:
     SheetColor foreColor_ = sheetColors::black;
     int drawWidth_ = 1;
+    SheetLineStyle lineStyle_ = SheetLineStyle::solid;
     SheetFont font_;
     SheetPoint current_;
 };

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -799,6 +800,42 @@ TEST_F(MainformTest, CompareWithLoadsTheReferenceAndShowsTheComparison)
     auto* sheet = window->findChild<SheetView*>(QStringLiteral("Picture1"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->referenceField(), &*window->referencePattern());
+}
+
+// The loaded reference is drawn on the sheet, in green; Clear Comparison
+// draws the sheet exactly as it was before.
+TEST_F(MainformTest, SheetShowsTheReferenceUntilTheComparisonIsCleared)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    auto* sheet = window->findChild<SheetView*>(QStringLiteral("Picture1"));
+    ASSERT_NE(sheet, nullptr);
+    const QImage plain = sheet->image().copy();
+    const auto greenPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ(greenPixels(plain), 0);
+
+    dialogs.openAnswers.push_back(dataFile("twolobes.pat"));
+    item("cmpWith")->trigger();
+    ASSERT_TRUE(window->referencePattern().has_value());
+    EXPECT_GT(greenPixels(sheet->image()), 200);
+    EXPECT_NE(sheet->image(), plain);
+
+    // A zoom draws the sheet again, the reference with it.
+    item("zoomIn")->trigger();
+    EXPECT_GT(greenPixels(sheet->image()), 200);
+    item("zoomOut")->trigger();
+    EXPECT_GT(greenPixels(sheet->image()), 200);
+
+    item("cmpClear")->trigger();
+    EXPECT_EQ(sheet->image(), plain);
 }
 
 TEST_F(MainformTest, RotationAndScalingChangeThePatternButNotTheReference)

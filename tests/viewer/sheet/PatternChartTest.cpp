@@ -1,15 +1,19 @@
 // One routine draws the polar chart of both sheets: the printed chart is the
 // screen chart at 0.87 of its radii with its own widths, and every trace is
-// one dot and a chord per degree in the pen it is given.
+// one dot and a chord per degree in the pen it is given. A reference pattern
+// is drawn under both traces in a green dash-dot line of width 1, with a
+// legend line "REFERENCE" and its RMS; without one the sheet is unchanged.
 
 #include "viewer/sheet/PatternChart.h"
 
 #include "SheetTestSupport.h"
+#include "viewer/sheet/SheetLegends.h"
 #include "viewer/sheet/PatternSheet.h"
 #include "viewer/sheet/PrintedSheet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -133,6 +137,189 @@ INSTANTIATE_TEST_SUITE_P(
                     TraceCase{"dashedEveryThird",
                               {sheetColors::navy, 3, DegreeDashes{sheetColors::red, sheetColors::white, 3}}, 1}),
     [](const testing::TestParamInfo<TraceCase>& tested) { return std::string(tested.param.name); });
+
+// Both sheets drawn whole onto the recorder, with or without a reference.
+enum class SheetKind { screen, printed };
+
+struct ReferenceSheetCase {
+    SheetKind kind;
+    double legendPoints; // font size of the sheet's statistics
+};
+
+class ReferenceSheetTest : public testing::TestWithParam<ReferenceSheetCase> {
+protected:
+    RecordingSheetSurface draw(PatternDocument document, const FieldArray* reference) const
+    {
+        RecordingSheetSurface surface;
+        if (GetParam().kind == SheetKind::screen) {
+            drawPatternSheetContent(surface, document, tables, '.', reference);
+        } else {
+            closeTraces(document);
+            printPatternPage(surface, document, sheetStatistics(document), tables, "Arial", "Note.", reference);
+        }
+        return surface;
+    }
+    ChartStyle style() const
+    {
+        return GetParam().kind == SheetKind::screen ? screenChartStyle() : printedChartStyle(tables);
+    }
+
+    static FieldArray flatReference(double value)
+    {
+        FieldArray reference{};
+        for (int i = 0; i < 360; ++i)
+            reference[static_cast<std::size_t>(i)] = value;
+        return reference;
+    }
+
+    AngleTables tables = AngleTables::build();
+};
+
+bool isReferenceGreen(SheetColor color)
+{
+    return color == sheetColors::green;
+}
+
+TEST_P(ReferenceSheetTest, ReferenceTraceComesFirstInAGreenDashDotLineOfWidthOne)
+{
+    const ChartStyle chartStyle = style();
+    const ChartGeometry chart(chartStyle.centre, tables);
+    FieldArray reference = flatReference(0.6);
+    reference[90] = 0.9;
+    reference[360] = 0; // the drawing closes the trace on azimuth 0 itself
+    const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
+
+    const auto& s = surface.segments();
+    ASSERT_GT(s.size(), 362u);
+    // A dot, then the dot again and one chord per degree round to azimuth 0.
+    EXPECT_EQ(s[0].from, s[0].to);
+    for (std::size_t i = 0; i < 362; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s[i].color, sheetColors::green);
+        EXPECT_EQ(s[i].width, 1);
+        EXPECT_EQ(s[i].style, SheetLineStyle::dashDot);
+        if (i >= 2) {
+            const int azimuth = static_cast<int>(i) - 1;
+            const double value = azimuth == 90 ? 0.9 : 0.6;
+            test::expectNear(s[i].to, chart.point(azimuth, chartStyle.fullScale * value), 1e-9);
+        }
+    }
+    // The vertical trace follows in its own pen, solid.
+    EXPECT_EQ(s[362].width, chartStyle.verticalPen.width);
+    EXPECT_EQ(s[362].style, SheetLineStyle::solid);
+    test::expectNear(s[362].from, chart.point(0, chartStyle.fullScale * 0.3), 1e-9);
+
+    // Nothing else is drawn dash-dot but the legend's piece of line.
+    const auto dashDot = test::segmentsWhere(
+        surface, [](const test::Segment& segment) { return segment.style == SheetLineStyle::dashDot; });
+    EXPECT_EQ(dashDot.size(), 363u);
+}
+
+TEST_P(ReferenceSheetTest, LegendLineNamesTheReferenceWithItsRmsAndOverlapsNoText)
+{
+    const FieldArray reference = flatReference(0.6);
+    const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
+
+    const RecordingSheetSurface::Text* label = surface.findText("REFERENCE");
+    const RecordingSheetSurface::Text* rms = surface.findText("RMS: .6");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(rms, nullptr);
+    for (const auto* text : {label, rms}) {
+        EXPECT_EQ(text->color, sheetColors::green) << text->text;
+        EXPECT_EQ(text->font.sizePoints, GetParam().legendPoints) << text->text;
+        EXPECT_EQ(text->topLeft.y, label->topLeft.y) << text->text;
+    }
+    EXPECT_LT(label->topLeft.x, rms->topLeft.x);
+
+    // The piece of line stands between the two texts, halfway down the row.
+    const RecordingSheetSurface::Segment& sample = surface.segments().back();
+    EXPECT_EQ(sample.style, SheetLineStyle::dashDot);
+    EXPECT_EQ(sample.color, sheetColors::green);
+    const double points = GetParam().legendPoints;
+    EXPECT_GT(sample.from.x, label->topLeft.x + 9 * 10 * points);
+    EXPECT_LT(sample.to.x, rms->topLeft.x);
+    EXPECT_EQ(sample.from.y, label->topLeft.y + 20 * points / 2);
+
+    // No other text's cell meets a legend text's cell.
+    const auto cell = [](const RecordingSheetSurface::Text& t) {
+        const double width = 10 * t.font.sizePoints * static_cast<double>(t.text.size());
+        return std::array<double, 4>{t.topLeft.x, t.topLeft.y, t.topLeft.x + width,
+                                     t.topLeft.y + 20 * t.font.sizePoints};
+    };
+    for (const auto* legend : {label, rms}) {
+        const auto a = cell(*legend);
+        for (const auto& other : surface.texts()) {
+            if (&other == legend || other.text.empty())
+                continue;
+            const auto b = cell(other);
+            const bool apart = a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+            EXPECT_TRUE(apart) << legend->text << " meets " << other.text;
+        }
+    }
+}
+
+TEST_P(ReferenceSheetTest, WithAReferenceTheSheetIsTheSheetWithoutItPlusTheReference)
+{
+    const FieldArray reference = flatReference(0.6);
+    PatternDocument document = test::flatDocument(0.5, 0.3);
+    document.horizontalField[200] = 0.95;
+    const RecordingSheetSurface without = draw(document, nullptr);
+    const RecordingSheetSurface with = draw(document, &reference);
+
+    EXPECT_TRUE(test::segmentsWhere(without, [](const test::Segment& segment) {
+                    return segment.style != SheetLineStyle::solid;
+                }).empty());
+    EXPECT_EQ(without.findText("REFERENCE"), nullptr);
+
+    // Leaving out what the reference added, every line and text is drawn as
+    // before, in the same order, state and place.
+    std::vector<test::Segment> kept;
+    for (const auto& segment : with.segments())
+        if (!(isReferenceGreen(segment.color) && segment.style == SheetLineStyle::dashDot))
+            kept.push_back(segment);
+    ASSERT_EQ(kept.size(), without.segments().size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].from, without.segments()[i].from);
+        EXPECT_EQ(kept[i].to, without.segments()[i].to);
+        EXPECT_EQ(kept[i].color, without.segments()[i].color);
+        EXPECT_EQ(kept[i].width, without.segments()[i].width);
+    }
+    std::vector<RecordingSheetSurface::Text> keptTexts;
+    for (const auto& text : with.texts())
+        if (!isReferenceGreen(text.color))
+            keptTexts.push_back(text);
+    ASSERT_EQ(keptTexts.size(), without.texts().size());
+    for (std::size_t i = 0; i < keptTexts.size(); ++i) {
+        SCOPED_TRACE(keptTexts[i].text);
+        EXPECT_EQ(keptTexts[i].text, without.texts()[i].text);
+        EXPECT_EQ(keptTexts[i].topLeft, without.texts()[i].topLeft);
+        EXPECT_EQ(keptTexts[i].font, without.texts()[i].font);
+        EXPECT_EQ(keptTexts[i].color, without.texts()[i].color);
+    }
+}
+
+TEST_P(ReferenceSheetTest, AReferenceAboveOneHalvesTheChartLikeThePattern)
+{
+    const ChartStyle chartStyle = style();
+    const ChartGeometry chart(chartStyle.centre, tables);
+    FieldArray reference = flatReference(0.6);
+    reference[90] = 1.5;
+    const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
+
+    const auto& s = surface.segments();
+    ASSERT_GT(s.size(), 362u);
+    test::expectNear(s[91].to, chart.point(90, chartStyle.fullScale * 0.5 * 1.5), 1e-9);
+    test::expectNear(s[362].from, chart.point(0, chartStyle.fullScale * 0.5 * 0.3), 1e-9);
+    EXPECT_NE(surface.findText(chartStyle.ringLabels[0].fullScaleTwo), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ReferenceSheetTest,
+                         testing::Values(ReferenceSheetCase{SheetKind::screen, 8},
+                                         ReferenceSheetCase{SheetKind::printed, 10}),
+                         [](const testing::TestParamInfo<ReferenceSheetCase>& tested) {
+                             return std::string(tested.param.kind == SheetKind::screen ? "Screen" : "Printed");
+                         });
 
 } // namespace
 } // namespace lobex

@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -168,23 +169,38 @@ void PainterSheetSurface::preparePainter()
     penSet_ = false;
 }
 
-void PainterSheetSurface::usePen(SheetColor color, int widthPixels)
+void PainterSheetSurface::usePen(SheetColor color, int widthPixels, SheetLineStyle style)
 {
-    if (penSet_ && color == penColor_ && widthPixels == penWidth_)
+    if (penSet_ && color == penColor_ && widthPixels == penWidth_ && style == penStyle_)
         return;
-    QPen pen(toQColor(color), widthPixels * device_.drawWidthPixel, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    const double width = widthPixels * device_.drawWidthPixel;
+    QPen pen(toQColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    if (style == SheetLineStyle::dashDot && width > 0) {
+        // Dash, gap, dot, gap in 1/96 inch, the same length on every output
+        // whatever the pen's width (Qt counts a pattern in pen widths). Flat
+        // caps keep the gaps open.
+        constexpr std::array<double, 4> dashDot{6, 3, 1, 3};
+        QList<qreal> pattern;
+        for (double length : dashDot)
+            pattern.append(length * device_.dashUnit / width);
+        pen.setDashPattern(pattern);
+        pen.setCapStyle(Qt::FlatCap);
+    }
     painter_->setPen(pen);
     painter_->setBrush(Qt::NoBrush);
     penSet_ = true;
     penColor_ = color;
     penWidth_ = widthPixels;
+    penStyle_ = style;
 }
 
-void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels)
+void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels,
+                                      SheetLineStyle style)
 {
     const QPointF from = toQPoint(device_.toDevice(a));
     const QPointF to = toQPoint(device_.toDevice(b));
-    if (!pending_.isEmpty() && color == pendingColor_ && widthPixels == pendingWidth_ && pending_.back() == from) {
+    if (!pending_.isEmpty() && color == pendingColor_ && widthPixels == pendingWidth_ && style == pendingStyle_ &&
+        pending_.back() == from) {
         if (a != b)
             pending_.append(to);
         return;
@@ -195,6 +211,7 @@ void PainterSheetSurface::drawSegment(SheetPoint a, SheetPoint b, SheetColor col
         pending_.append(to);
     pendingColor_ = color;
     pendingWidth_ = widthPixels;
+    pendingStyle_ = style;
 }
 
 QRectF PainterSheetSurface::clipRect() const
@@ -216,7 +233,7 @@ void PainterSheetSurface::flush()
 {
     if (pending_.isEmpty())
         return;
-    usePen(pendingColor_, pendingWidth_);
+    usePen(pendingColor_, pendingWidth_, pendingStyle_);
     // What lies far outside the device is cut off first: drawn in one piece
     // it costs the painter time without end and shows nothing.
     const QRectF limits = clipRect();

@@ -45,27 +45,30 @@ public:
                      SheetColor color, SheetColor background, Wrap wrap);
 
 protected:
-    void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels) override;
+    void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels, SheetLineStyle style) override;
     void drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font, SheetColor color) override;
     TextSize measureText(const std::string& utf8, const SheetFont& font) const override;
 
 private:
     void preparePainter();
-    void usePen(SheetColor color, int widthPixels);
+    void usePen(SheetColor color, int widthPixels, SheetLineStyle style = SheetLineStyle::solid);
     QRectF clipRect() const;
     std::size_t boxLineLimit(double width, const QFont& font) const;
     std::size_t boxLines(double height, const QFont& font) const;
 
     QPainter* painter_;
     SheetDevice device_;
-    // Segments that continue each other in one colour and width, drawn as
-    // one polyline: rings and traces are a few strokes instead of thousands.
+    // Segments that continue each other in one colour, width and line style,
+    // drawn as one polyline: rings and traces are a few strokes instead of
+    // thousands, and a dash pattern runs on along the whole line.
     QPolygonF pending_;
     SheetColor pendingColor_;
     int pendingWidth_ = 0;
+    SheetLineStyle pendingStyle_ = SheetLineStyle::solid;
     bool penSet_ = false;
     SheetColor penColor_;
     int penWidth_ = 0;
+    SheetLineStyle penStyle_ = SheetLineStyle::solid;
 };
 
 QColor toQColor(SheetColor color);

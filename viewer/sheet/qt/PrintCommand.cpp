@@ -43,7 +43,7 @@ std::int16_t toCopies(int chosen)
 } // namespace
 
 bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                       PrintDevices& devices, char decimalPoint)
+                       PrintDevices& devices, char decimalPoint, const FieldArray* reference)
 {
     closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
@@ -55,7 +55,7 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
         if (page == nullptr)
             return false;
         const PrinterFontChoice font = choosePrinterFont(devices.fontFaces(), state.printerFontIndex);
-        printPatternPage(*page, document, statistics, tables, font.face, mountingNote);
+        printPatternPage(*page, document, statistics, tables, font.face, mountingNote, reference);
         if (!devices.endJob())
             return false;
     }
@@ -64,7 +64,7 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
 }
 
 void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                     PrintDevices& devices)
+                     PrintDevices& devices, const FieldArray* reference)
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName));
     const std::optional<int> copies = devices.choosePrinter(parent);
@@ -76,7 +76,7 @@ void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& sta
     bool printed = false;
     {
         const BusyPointer busy;
-        printed = printPatternSheet(document, state, mountingNote, devices, userDecimalSeparator());
+        printed = printPatternSheet(document, state, mountingNote, devices, userDecimalSeparator(), reference);
     }
     if (printed)
         return;

@@ -66,13 +66,14 @@ public:
 // failure without a known reason, which leaves the printer in portrait. A
 // page that could not be written to its file is told in a warning box. The
 // mouse pointer is busy while pages are drawn and back to normal afterwards.
-// Numbers are printed with the user's decimal separator.
+// Numbers are printed with the user's decimal separator. A reference
+// pattern, when given, is printed under the traces with its legend line.
 void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state,
-                     const std::string& mountingNote, PrintDevices& devices);
+                     const std::string& mountingNote, PrintDevices& devices, const FieldArray* reference = nullptr);
 
 // The printing after the dialog: state.printCopies pages, each its own job,
 // then state.printOrientation set back. False when the printer failed.
 bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                       PrintDevices& devices, char decimalPoint = '.');
+                       PrintDevices& devices, char decimalPoint = '.', const FieldArray* reference = nullptr);
 
 } // namespace lobex

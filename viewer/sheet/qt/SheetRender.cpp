@@ -58,17 +58,18 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
                         sheetColors::white, PainterSheetSurface::Wrap::none);
 }
 
-void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, PatternDocument& document)
+void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, PatternDocument& document,
+                     const FieldArray* reference)
 {
     const std::string mountingNote = buildMountingNote(document);
     const AngleTables tables = AngleTables::build();
     PainterSheetSurface surface(painter, SheetDevice::screenSheet(dpi));
     surface.clear();
-    drawPatternSheetContent(surface, document, tables, decimalPoint);
+    drawPatternSheetContent(surface, document, tables, decimalPoint, reference);
     drawSheetLabels(surface, mountingNote);
 }
 
-QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint)
+QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint, const FieldArray* reference)
 {
     QImage image(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi),
                  QImage::Format_RGB32);
@@ -76,13 +77,14 @@ QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
-    drawScreenSheet(painter, dpi, decimalPoint, document);
+    drawScreenSheet(painter, dpi, decimalPoint, document, reference);
     return image;
 }
 
-bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
+bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+              const FieldArray* reference)
 {
-    const QImage image = screenSheetImage(document, options.dpi, options.decimalPoint);
+    const QImage image = screenSheetImage(document, options.dpi, options.decimalPoint, reference);
     // Qt turns a PNG's quality into the zlib level. At 70 the sheet
     // compresses in about half the time of the default, and the file comes
     // out smaller (its large flat areas gain nothing from the slower levels).
@@ -90,7 +92,8 @@ bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     return image.save(&file, "PNG", pngQuality);
 }
 
-bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
+bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+              const FieldArray* reference)
 {
     const double dpi = options.dpi;
     QSvgGenerator generator;
@@ -103,11 +106,12 @@ bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     QPainter painter;
     if (!painter.begin(&generator))
         return false;
-    drawScreenSheet(painter, dpi, options.decimalPoint, document);
+    drawScreenSheet(painter, dpi, options.decimalPoint, document, reference);
     return painter.end();
 }
 
-bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options)
+bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+              const FieldArray* reference)
 {
     // The printed sheet's mounting note is the one the screen shows for the
     // document as it stands.
@@ -130,13 +134,14 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     int fontIndex = 0;
     const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
     PainterSheetSurface surface(painter, SheetDevice::pdfPage(writer.resolution()));
-    printPatternPage(surface, document, statistics, tables, font.face, mountingNote);
+    printPatternPage(surface, document, statistics, tables, font.face, mountingNote, reference);
     return painter.end();
 }
 
 } // namespace
 
-RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options)
+RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
+                          const FieldArray* reference)
 {
     if (format != SheetFileFormat::pdf && !(options.dpi >= minimumSheetDpi && options.dpi <= maximumSheetDpi))
         return {false, {}, "The resolution must be from " + std::to_string(static_cast<int>(minimumSheetDpi)) +
@@ -152,13 +157,13 @@ RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, con
     bool drawn = false;
     switch (format) {
     case SheetFileFormat::png:
-        drawn = writePng(document, buffer, options);
+        drawn = writePng(document, buffer, options, reference);
         break;
     case SheetFileFormat::svg:
-        drawn = writeSvg(document, buffer, options);
+        drawn = writeSvg(document, buffer, options, reference);
         break;
     case SheetFileFormat::pdf:
-        drawn = writePdf(document, buffer, options);
+        drawn = writePdf(document, buffer, options, reference);
         break;
     }
     buffer.close();
@@ -168,11 +173,11 @@ RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, con
 }
 
 WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
-                              const SheetRenderOptions& options)
+                              const SheetRenderOptions& options, const FieldArray* reference)
 {
     if (path.empty())
         return {false, "No output file name given."};
-    const RenderedSheet sheet = renderSheet(document, format, options);
+    const RenderedSheet sheet = renderSheet(document, format, options, reference);
     if (!sheet.ok)
         return {false, sheet.error};
     return writeFileAtomically(path, sheet.bytes);

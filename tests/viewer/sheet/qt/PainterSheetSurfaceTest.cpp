@@ -1,7 +1,8 @@
 // The painter surface: lines go through the user scale with widths in
 // draw-width pixels, texts are anchored at the mapped point and drawn in
 // points, untransformed, and measured on the device they are drawn on;
-// boxes, pictures and clearing.
+// boxes, pictures and clearing. A dash-dot line keeps the same physical
+// pattern at every resolution and runs on across connected segments.
 
 #include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/qt/PolylineClip.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,106 @@ TEST_F(PainterSurfaceTest, TextBoxWithoutWrapKeepsOneLine)
     EXPECT_LE(ink.height(), QFontMetricsF(toQFont(font), &image).height() + 1);
     EXPECT_LE(ink.right(), std::ceil(4000 * device.scaleX));
 }
+
+// Runs of ink along a horizontal line two inches long on an output, drawn
+// in three connected segments in a line style: the lengths of the inked and
+// of the blank runs, in 1/96 inch.
+struct InkRuns {
+    std::vector<double> inked;
+    std::vector<double> blank;
+};
+
+// An output the sheets are drawn on, as an image at its resolution.
+struct LineOutput {
+    const char* name;
+    SheetDevice device;
+    double dpi;          // pixels per inch of the image
+    double unitsPerInch; // user units per inch
+};
+
+void PrintTo(const LineOutput& output, std::ostream* os)
+{
+    *os << output.name;
+}
+
+InkRuns inkRunsOfLine(const LineOutput& output, SheetLineStyle style)
+{
+    const SheetDevice& device = output.device;
+    const double left = 1000;
+    const double right = left + 2 * output.unitsPerInch;
+    const double y = 1000;
+    QImage image(static_cast<int>(std::ceil((right + left) * device.scaleX)),
+                 static_cast<int>(std::ceil(2 * y * device.scaleY)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterSheetSurface surface(painter, device);
+        surface.setLineStyle(style);
+        surface.line({left, y}, {left + (right - left) / 3, y}, SheetColor{0, 128, 0});
+        surface.lineTo({left + 2 * (right - left) / 3, y}, SheetColor{0, 128, 0});
+        surface.lineTo({right, y}, SheetColor{0, 128, 0});
+        surface.flush();
+    }
+    const int row = static_cast<int>(std::floor(device.toDevice({0, y}).y));
+    const int first = static_cast<int>(std::ceil(device.toDevice({left, y}).x));
+    const int last = static_cast<int>(std::floor(device.toDevice({right, y}).x)) - 1;
+    const auto inked = [&](int x) {
+        // Ink above half strength in the line's rows.
+        for (int r = row - 1; r <= row + 1; ++r)
+            if (QColor(image.pixel(x, r)).red() < 128)
+                return true;
+        return false;
+    };
+    InkRuns runs;
+    const double pixelsPer96th = output.dpi / 96;
+    int start = first;
+    for (int x = first + 1; x <= last + 1; ++x) {
+        if (x <= last && inked(x) == inked(start))
+            continue;
+        (inked(start) ? runs.inked : runs.blank).push_back((x - start) / pixelsPer96th);
+        start = x;
+    }
+    return runs;
+}
+
+// The screen sheet is 14867.3 units across 6285 twips; pages are in twips.
+constexpr double screenUnitsPerInch = 14867.3 / (6285.0 / 1440.0);
+
+class DashDotLine : public testing::TestWithParam<LineOutput> {};
+
+TEST_P(DashDotLine, DashesAndDotsOfTheSameLengthOnEveryOutput)
+{
+    const InkRuns runs = inkRunsOfLine(GetParam(), SheetLineStyle::dashDot);
+    // Dash 6, gap 3, dot 1, gap 3: a period of 13/96 inch, about 14.8
+    // periods in two inches, every one a dash and a dot.
+    ASSERT_GE(runs.inked.size(), 28u);
+    ASSERT_LE(runs.inked.size(), 30u);
+    ASSERT_GE(runs.blank.size(), runs.inked.size() - 1);
+    // The runs inside the line, away from its ends: alternately a dash and a
+    // dot, gaps between them.
+    for (std::size_t i = 1; i + 1 < runs.inked.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double expected = i % 2 == 0 ? 6 : 1;
+        EXPECT_NEAR(runs.inked[i], expected, 1.01);
+    }
+    for (std::size_t i = 1; i + 1 < runs.blank.size(); ++i)
+        EXPECT_NEAR(runs.blank[i], 3, 1.01) << i;
+}
+
+TEST_P(DashDotLine, SolidLineIsOneRun)
+{
+    const InkRuns runs = inkRunsOfLine(GetParam(), SheetLineStyle::solid);
+    EXPECT_EQ(runs.inked.size(), 1u);
+    EXPECT_TRUE(runs.blank.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DashDotLine,
+    testing::Values(LineOutput{"Screen96", SheetDevice::screenSheet(96), 96, screenUnitsPerInch},
+                    LineOutput{"Screen192", SheetDevice::screenSheet(192), 192, screenUnitsPerInch},
+                    LineOutput{"Printer300", SheetDevice::printerPage(300), 300, 1440},
+                    LineOutput{"Pdf600", SheetDevice::pdfPage(600), 600, 1440}),
+    [](const testing::TestParamInfo<LineOutput>& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace lobex

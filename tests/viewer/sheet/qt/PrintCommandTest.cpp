@@ -3,7 +3,8 @@
 // nothing, a printer failure stops the print quietly in portrait, and a page
 // that could not be written to its file is told in a warning box while the
 // old file stays. A printed PDF carries the sheet's title, the program as
-// its creator and the logo without JPEG artefacts.
+// its creator and the logo without JPEG artefacts. A reference pattern is
+// printed on every copy alike.
 
 #include "viewer/sheet/qt/PrintCommand.h"
 
@@ -38,6 +39,8 @@ public:
         bool hasTitle = false;
         std::string firstFont;
         bool ended = false;
+        bool hasReference = false;      // the legend line "REFERENCE"
+        std::size_t dashDotSegments = 0; // the reference's line
     };
 
     std::optional<int> answer;       // copies, or nothing for Cancel
@@ -75,7 +78,7 @@ public:
     {
         if (failBeginAt == static_cast<int>(jobs.size()) + 1)
             return nullptr;
-        jobs.push_back(Job{current, 0, false, {}, false});
+        jobs.push_back(Job{current, 0, false, {}, false, false, 0});
         page.clear();
         return &page;
     }
@@ -85,6 +88,9 @@ public:
         job.texts = page.texts().size();
         job.hasTitle = page.findText("Horizontal Plane Relative Field Pattern") != nullptr;
         job.firstFont = page.texts().empty() ? std::string() : page.texts().front().font.name;
+        job.hasReference = page.findText("REFERENCE") != nullptr;
+        for (const auto& segment : page.segments())
+            job.dashDotSegments += segment.style == SheetLineStyle::dashDot ? 1 : 0;
         job.ended = failEndAt != static_cast<int>(jobs.size());
         return job.ended;
     }
@@ -112,6 +118,26 @@ protected:
     PrintState state;
     FakePrintDevices devices;
 };
+
+TEST_F(PrintCommandTest, EveryCopyShowsTheReferenceWhenOneIsGiven)
+{
+    FieldArray reference{};
+    reference.fill(0.7);
+    devices.answer = 2;
+    runPrintCommand(nullptr, document, state, "Note.", devices, &reference);
+    runPrintCommand(nullptr, document, state, "Note.", devices);
+    ASSERT_EQ(devices.jobs.size(), 4u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(devices.jobs[i].hasReference);
+        // The trace's dot and 361 chords, and the legend's piece of line.
+        EXPECT_EQ(devices.jobs[i].dashDotSegments, 363u);
+        EXPECT_EQ(devices.jobs[i].texts, devices.jobs[0].texts);
+        EXPECT_FALSE(devices.jobs[i + 2].hasReference);
+        EXPECT_EQ(devices.jobs[i + 2].dashDotSegments, 0u);
+        EXPECT_EQ(devices.jobs[i + 2].texts + 2, devices.jobs[i].texts);
+    }
+}
 
 TEST_F(PrintCommandTest, CancelPrintsNothingAndChangesNothing)
 {

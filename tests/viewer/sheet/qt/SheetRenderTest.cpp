@@ -1,7 +1,8 @@
 // The sheets as files: the screen sheet as PNG and SVG at a chosen DPI (the
 // SVG's labels cut to their boxes as the PNG's are), the printed page as a
 // one-page PDF whose texts pdftotext reads back, each file written whole or
-// not at all.
+// not at all; a reference pattern drawn on every one of them, its legend
+// line clear of every other text in the fonts the files are drawn with.
 
 #include "viewer/sheet/qt/SheetRender.h"
 
@@ -9,6 +10,7 @@
 #include "viewer/core/PatternLoader.h"
 #include "viewer/sheet/qt/PainterSheetSurface.h"
 #include "viewer/sheet/PatternSheet.h"
+#include "viewer/sheet/PrintedSheet.h"
 #include "viewer/sheet/SheetDevice.h"
 #include "LobexSettings.h"
 #include "tests/support/PdfBytes.h"
@@ -19,8 +21,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
@@ -29,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <variant>
@@ -459,6 +464,201 @@ TEST_F(SheetRenderTest, FailureLeavesTheOldFileAndNoLeftovers)
     ASSERT_TRUE(renderSheetToFile(document, SheetFileFormat::png, file, {}).ok);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
 }
+
+// A reference of 0.8 everywhere but 0.3 at azimuth 100.
+FieldArray testReference()
+{
+    FieldArray reference{};
+    reference.fill(0.8);
+    reference[100] = 0.3;
+    return reference;
+}
+
+class ReferenceFileTest : public SheetRenderTest, public testing::WithParamInterface<SheetFileFormat> {};
+
+TEST_P(ReferenceFileTest, FileShowsTheReferenceAndIsUnchangedWithoutOne)
+{
+    const FieldArray reference = testReference();
+    PatternDocument plain = document;
+    const RenderedSheet without = renderSheet(plain, GetParam(), {});
+    PatternDocument again = document;
+    const RenderedSheet withoutAgain = renderSheet(again, GetParam(), {}, nullptr);
+    PatternDocument compared = document;
+    const RenderedSheet with = renderSheet(compared, GetParam(), {}, &reference);
+    ASSERT_TRUE(without.ok && withoutAgain.ok && with.ok);
+    EXPECT_NE(with.bytes, without.bytes);
+
+    switch (GetParam()) {
+    case SheetFileFormat::svg:
+        EXPECT_EQ(withoutAgain.bytes, without.bytes);
+        EXPECT_EQ(without.bytes.find("REFERENCE"), std::string::npos);
+        EXPECT_NE(with.bytes.find(">REFERENCE<"), std::string::npos);
+        EXPECT_NE(with.bytes.find(">RMS: .799<"), std::string::npos);
+        EXPECT_NE(with.bytes.find("stroke-dasharray"), std::string::npos);
+        EXPECT_EQ(without.bytes.find("stroke-dasharray"), std::string::npos);
+        break;
+    case SheetFileFormat::png: {
+        EXPECT_EQ(withoutAgain.bytes, without.bytes);
+        // The reference's green shows on the chart at azimuth 100, inside
+        // the 0.4 ring, and nowhere on the sheet without it.
+        const auto greenPixels = [](const std::string& bytes) {
+            QImage image;
+            image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+                }
+            return count;
+        };
+        EXPECT_EQ(greenPixels(without.bytes), 0);
+        EXPECT_GT(greenPixels(with.bytes), 200);
+        break;
+    }
+    case SheetFileFormat::pdf:
+        if (std::string(LOBEX_PDFTOTEXT).empty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        const std::string withFile = path("with.pdf");
+        const std::string withoutFile = path("without.pdf");
+        ASSERT_TRUE(writeFileAtomically(withFile, with.bytes).ok);
+        ASSERT_TRUE(writeFileAtomically(withoutFile, without.bytes).ok);
+        const QString withText = pdfText(QString::fromStdString(withFile), {QStringLiteral("-layout")});
+        const QString withoutText = pdfText(QString::fromStdString(withoutFile), {QStringLiteral("-layout")});
+        EXPECT_TRUE(withText.contains(QStringLiteral("REFERENCE")));
+        EXPECT_TRUE(withText.contains(QStringLiteral("RMS: .799")));
+        EXPECT_FALSE(withoutText.contains(QStringLiteral("REFERENCE")));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReferenceFileTest,
+                         testing::Values(SheetFileFormat::png, SheetFileFormat::svg, SheetFileFormat::pdf),
+                         [](const testing::TestParamInfo<SheetFileFormat>& tested) {
+                             switch (tested.param) {
+                             case SheetFileFormat::png:
+                                 return std::string("Png");
+                             case SheetFileFormat::svg:
+                                 return std::string("Svg");
+                             case SheetFileFormat::pdf:
+                                 break;
+                             }
+                             return std::string("Pdf");
+                         });
+
+// The widest figures the statistics blocks show: three decimals and
+// three-digit azimuths in both polarizations, and a reference whose RMS has
+// four digits.
+PatternDocument widestFiguresDocument(PatternDocument document)
+{
+    for (int i = 0; i < 360; ++i) {
+        document.horizontalField[static_cast<std::size_t>(i)] = 0.444;
+        document.verticalField[static_cast<std::size_t>(i)] = 0.333;
+    }
+    document.horizontalField[358] = 0.888;
+    document.horizontalField[357] = 0.111;
+    document.verticalField[356] = 0.777;
+    document.verticalField[355] = 0.222;
+    return document;
+}
+
+struct LegendLayoutCase {
+    const char* name;
+    bool printed;
+    double dpi;
+};
+
+void PrintTo(const LegendLayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReferenceLegendLayoutTest : public SheetRenderTest, public testing::WithParamInterface<LegendLayoutCase> {};
+
+TEST_P(ReferenceLegendLayoutTest, LegendLineMeetsNoOtherText)
+{
+    const LegendLayoutCase c = GetParam();
+    FieldArray reference{};
+    reference.fill(1.234);
+    PatternDocument widest = widestFiguresDocument(document);
+    const AngleTables tables = AngleTables::build();
+
+    QImage image;
+    QByteArray pdfBytes;
+    QBuffer pdfBuffer(&pdfBytes);
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter painter;
+    SheetDevice device;
+    if (c.printed) {
+        pdfBuffer.open(QIODevice::WriteOnly);
+        pdf = std::make_unique<QPdfWriter>(&pdfBuffer);
+        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf->setResolution(static_cast<int>(c.dpi));
+        ASSERT_TRUE(painter.begin(pdf.get()));
+        device = SheetDevice::pdfPage(c.dpi);
+    } else {
+        device = SheetDevice::screenSheet(c.dpi);
+        image = QImage(static_cast<int>(std::ceil(14868 * device.scaleX)),
+                       static_cast<int>(std::ceil(16966 * device.scaleY)), QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(c.dpi / 0.0254)));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        ASSERT_TRUE(painter.begin(&image));
+    }
+    NotingSurface surface(painter, device);
+    if (c.printed) {
+        closeTraces(widest);
+        printPatternPage(surface, widest, sheetStatistics(widest), tables, "Arial",
+                         "A mounting note long enough to fill its first line on the printed page, as a long one does "
+                         "and then goes on to a second line.",
+                         &reference);
+    } else {
+        drawPatternSheetContent(surface, widest, tables, '.', &reference);
+    }
+
+    const NotingSurface::Printed* label = surface.find("REFERENCE");
+    const NotingSurface::Printed* rms = surface.find("RMS: 1.234");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(rms, nullptr);
+    ASSERT_NE(surface.find("Maximum: .888 @ 358\u00B0"), nullptr);
+    ASSERT_NE(surface.find("Minimum: .222 @ 355\u00B0"), nullptr);
+    // Where a text's glyphs land on the device: the cell's top-left corner
+    // is drawn at the baseline one ascent lower.
+    const auto ink = [&](const NotingSurface::Printed& p) {
+        const QFontMetricsF metrics(toQFont(p.font), painter.device());
+        const QString text = QString::fromStdString(p.text);
+        const SheetPoint at = surface.device().toDevice(p.topLeft);
+        return metrics.tightBoundingRect(text).translated(at.x, at.y + metrics.ascent());
+    };
+    const std::vector<QRectF> legend{ink(*label), ink(*rms)};
+    // Right of the legend, the page or sheet goes on.
+    const double rightEdge = surface.device().toDevice({c.printed ? 12240 : 14867.3, 0}).x;
+    EXPECT_LT(legend[1].right(), rightEdge);
+    EXPECT_LT(legend[0].right(), legend[1].left());
+    if (!c.printed) {
+        // The mounting note's label stands under the row.
+        const double noteTop = surface.device()
+                                   .toDevice({0, screenSheet::mountingNoteLabel.y * screenSheet::unitsPerTwipY})
+                                   .y;
+        EXPECT_LE(legend[0].bottom(), noteTop);
+        EXPECT_LE(legend[1].bottom(), noteTop);
+    }
+    for (const NotingSurface::Printed& other : surface.printed) {
+        if (other.text == label->text || other.text == rms->text || other.text.empty())
+            continue;
+        const QRectF otherInk = ink(other);
+        for (const QRectF& own : legend)
+            EXPECT_FALSE(own.intersects(otherInk)) << other.text;
+    }
+    painter.end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ReferenceLegendLayoutTest,
+                         testing::Values(LegendLayoutCase{"Screen96", false, 96},
+                                         LegendLayoutCase{"Screen192", false, 192},
+                                         LegendLayoutCase{"PrintedPdf", true, 1200}),
+                         [](const testing::TestParamInfo<LegendLayoutCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 } // namespace
 } // namespace lobex
