@@ -1,6 +1,6 @@
 #include "CheckWindowParts.h"
 
-#include "viewer/core/NumberText.h"
+#include "viewer/core/PatternStatistics.h"
 
 #include <QApplication>
 #include <QClipboard>
