@@ -12,6 +12,7 @@ set -eu
 
 program=${1:-lobex-export}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/fig_variants.sh"
 sample="$here/../examples/leg-mount.fig"
 count=1000
 
@@ -19,24 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 mkdir "$work/fig"
 
-awk -v count="$count" -v dir="$work/fig" '
-    { lines[NR] = $0 }
-    END {
-        for (n = 1; n <= count; n++) {
-            file = sprintf("%s/site-%04d.fig", dir, n)
-            factor = 0.5 + (n % 97) / 200
-            for (i = 1; i <= NR; i++) {
-                line = lines[i]
-                if (i == 2) line = sprintf("B%04d~\r", n)
-                else if (line ~ /^[0-9.]+\r?$/ && i > 14 && i < 736) {
-                    sub(/\r$/, "", line)
-                    line = sprintf("%.4f\r", line * factor)
-                }
-                print line > file
-            }
-            close(file)
-        }
-    }' "$sample"
+make_fig_variants "$sample" "$count" "$work/fig"
 
 for format in nsma msi edx comstudy fcc-csv splat-az; do
     mkdir "$work/$format"

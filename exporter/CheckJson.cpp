@@ -6,16 +6,6 @@ namespace lobex {
 
 namespace {
 
-std::string optionalNumber(const std::optional<double>& value)
-{
-    return value ? jsonNumber(*value) : std::string("null");
-}
-
-std::string optionalAzimuth(const std::optional<int>& azimuth)
-{
-    return azimuth ? std::to_string(*azimuth) : std::string("null");
-}
-
 std::string ruleJson(const RuleResult& rule)
 {
     std::string out = "{\n";
@@ -23,11 +13,11 @@ std::string ruleJson(const RuleResult& rule)
     out += "      \"paragraph\": " + jsonString(rule.paragraph) + ",\n";
     out += "      \"rule\": " + jsonString(rule.rule) + ",\n";
     out += "      \"appliesTo\": " + jsonString(rule.appliesTo) + ",\n";
-    out += "      \"limit\": " + optionalNumber(rule.limit) + ",\n";
+    out += "      \"limit\": " + jsonOptional(rule.limit) + ",\n";
     out += "      \"unit\": " + jsonString(rule.unit) + ",\n";
-    out += "      \"measured\": " + optionalNumber(rule.measured) + ",\n";
-    out += "      \"azimuth\": " + optionalAzimuth(rule.azimuth) + ",\n";
-    out += "      \"secondAzimuth\": " + optionalAzimuth(rule.secondAzimuth) + ",\n";
+    out += "      \"measured\": " + jsonOptional(rule.measured) + ",\n";
+    out += "      \"azimuth\": " + jsonOptional(rule.azimuth) + ",\n";
+    out += "      \"secondAzimuth\": " + jsonOptional(rule.secondAzimuth) + ",\n";
     out += "      \"verdict\": " + jsonString(verdictText(rule.verdict)) + ",\n";
     out += "      \"note\": " + jsonString(rule.note) + "\n";
     out += "    }";

@@ -55,6 +55,16 @@ std::string jsonNumber(double value)
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string jsonOptional(const std::optional<double>& value)
+{
+    return value ? jsonNumber(*value) : std::string("null");
+}
+
+std::string jsonOptional(const std::optional<int>& value)
+{
+    return value ? std::to_string(*value) : std::string("null");
+}
+
 namespace {
 
 std::string polarizationJson(const FieldArray& field)
@@ -63,8 +73,7 @@ std::string polarizationJson(const FieldArray& field)
     std::string out = "{\n";
     out += "    \"rms\": " + jsonNumber(stats.rmsValue) + ",\n";
     out += "    \"maximum\": " + jsonNumber(stats.maximumValue) + ",\n";
-    out += "    \"maximumAzimuth\": " +
-           (stats.maximumAzimuth ? std::to_string(*stats.maximumAzimuth) : std::string("null")) + ",\n";
+    out += "    \"maximumAzimuth\": " + jsonOptional(stats.maximumAzimuth) + ",\n";
     out += "    \"minimum\": " + jsonNumber(stats.minimumValue) + ",\n";
     out += "    \"minimumAzimuth\": " + std::to_string(stats.minimumAzimuth) + ",\n";
     out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + "\n";
@@ -72,17 +81,12 @@ std::string polarizationJson(const FieldArray& field)
     return out;
 }
 
-std::string optionalJson(const std::optional<double>& value)
-{
-    return value ? jsonNumber(*value) : std::string("null");
-}
-
 std::string comparisonJson(const PatternComparison& comparison)
 {
     std::string out = "{\n";
     out += "    \"referenceRms\": " + jsonNumber(comparison.referenceRms) + ",\n";
-    out += "    \"horizontalRmsRatio\": " + optionalJson(comparison.horizontalRmsRatio) + ",\n";
-    out += "    \"verticalRmsRatio\": " + optionalJson(comparison.verticalRmsRatio) + ",\n";
+    out += "    \"horizontalRmsRatio\": " + jsonOptional(comparison.horizontalRmsRatio) + ",\n";
+    out += "    \"verticalRmsRatio\": " + jsonOptional(comparison.verticalRmsRatio) + ",\n";
     out += "    \"largestExcessDb\": " + jsonNumber(comparison.largestExcessDb) + ",\n";
     out += "    \"largestExcessAzimuth\": " + std::to_string(comparison.largestExcessAzimuth) + ",\n";
     out += std::string("    \"largestExcessPolarization\": ") +

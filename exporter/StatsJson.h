@@ -6,6 +6,7 @@
 #include "viewer/core/PatternDocument.h"
 #include "viewer/core/formats/SourceFacts.h"
 
+#include <optional>
 #include <string>
 
 namespace lobex {
@@ -25,5 +26,8 @@ std::string jsonString(const std::string& text);
 // Shortest text that reads back as the same double, "." as point; null for
 // a value that is not finite.
 std::string jsonNumber(double value);
+// A figure that may be absent: null where it is.
+std::string jsonOptional(const std::optional<double>& value);
+std::string jsonOptional(const std::optional<int>& value);
 
 } // namespace lobex

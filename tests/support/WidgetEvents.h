@@ -10,22 +10,6 @@
 
 namespace lobex::test {
 
-// A left click in the middle of a widget.
-inline void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    const QPointF local = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-} // namespace lobex::test
-
-namespace lobex::test {
-
 // The pointer moved, no button held, to a point of a widget.
 inline void moveMouse(QWidget* widget, QPointF local)
 {
@@ -44,6 +28,13 @@ inline void clickAt(QWidget* widget, QPointF local)
     QCoreApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
+}
+
+// A left click in the middle of a widget.
+inline void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    clickAt(widget, QRectF(widget->rect()).center());
 }
 
 } // namespace lobex::test

@@ -1,30 +1,19 @@
 #include "ComparisonWindow.h"
 
+#include "CheckWindowParts.h"
 #include "CopyableTable.h"
 
-#include "viewer/core/NumberText.h"
 #include "viewer/core/PatternStatistics.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lobex {
 
 namespace {
 
-QString number(double value, char decimalPoint)
-{
-    return QString::fromStdString(format0_000(value, decimalPoint));
-}
-
-QString degrees(int azimuth)
-{
-    return QString::number(azimuth) + QChar(0x00B0);
-}
+using checkwindow::degrees;
+using checkwindow::number;
 
 } // namespace
 
@@ -33,26 +22,12 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ComparisonWindow"));
     setWindowTitle(QStringLiteral("Comparison"));
     auto* layout = new QVBoxLayout(this);
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("summary"));
-    summary_->setTextFormat(Qt::PlainText);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(summary_);
+    summary_ = checkwindow::addSummary(this, layout);
     table_ = new CopyableTable(this);
     table_->setObjectName(QStringLiteral("table"));
     layout->addWidget(table_, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
-    copy->setObjectName(QStringLiteral("copy"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
-    buttons->addStretch(1);
-    buttons->addWidget(copy);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(tableText()); });
-    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    checkwindow::addCopyCloseButtons(this, layout, [this] { return tableText(); });
     resize(620, 480);
 }
 

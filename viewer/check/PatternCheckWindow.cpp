@@ -1,30 +1,19 @@
 #include "PatternCheckWindow.h"
 
+#include "CheckWindowParts.h"
 #include "CopyableTable.h"
 
-#include "viewer/core/NumberText.h"
 #include "viewer/core/PatternStatistics.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lobex {
 
 namespace {
 
-QString number(double value, char decimalPoint)
-{
-    return QString::fromStdString(format0_000(value, decimalPoint));
-}
-
-QString degrees(int azimuth)
-{
-    return QString::number(azimuth) + QChar(0x00B0);
-}
+using checkwindow::degrees;
+using checkwindow::number;
 
 QString withUnit(double value, const std::string& unit, char decimalPoint)
 {
@@ -66,12 +55,8 @@ PatternCheckWindow::PatternCheckWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("PatternCheckWindow"));
     setWindowTitle(QStringLiteral("Pattern Check"));
     auto* layout = new QVBoxLayout(this);
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("summary"));
-    summary_->setTextFormat(Qt::PlainText);
+    summary_ = checkwindow::addSummary(this, layout);
     summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(summary_);
     rules_ = new CopyableTable(this);
     rules_->setObjectName(QStringLiteral("rules"));
     layout->addWidget(rules_, 2);
@@ -82,17 +67,7 @@ PatternCheckWindow::PatternCheckWindow(QWidget* parent) : QDialog(parent)
     tabulation_->setObjectName(QStringLiteral("tabulation"));
     layout->addWidget(tabulation_, 3);
 
-    auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
-    copy->setObjectName(QStringLiteral("copy"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
-    buttons->addStretch(1);
-    buttons->addWidget(copy);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(allText()); });
-    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    checkwindow::addCopyCloseButtons(this, layout, [this] { return allText(); });
     resize(900, 620);
 }
 

@@ -18,6 +18,7 @@
 #include "viewer/sheet/SheetDevice.h"
 #include "viewer/sheet/qt/SheetView.h"
 #include "tests/support/WidgetEvents.h"
+#include "tests/support/ImagePixels.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/PatternInformation.h"
@@ -811,28 +812,19 @@ TEST_F(MainformTest, SheetShowsTheReferenceUntilTheComparisonIsCleared)
     auto* sheet = window->findChild<SheetView*>(QStringLiteral("Picture1"));
     ASSERT_NE(sheet, nullptr);
     const QImage plain = sheet->image().copy();
-    const auto greenPixels = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
-            }
-        return count;
-    };
-    EXPECT_EQ(greenPixels(plain), 0);
+    EXPECT_EQ(test::greenPixels(plain), 0);
 
     dialogs.openAnswers.push_back(dataFile("twolobes.pat"));
     item("cmpWith")->trigger();
     ASSERT_TRUE(window->referencePattern().has_value());
-    EXPECT_GT(greenPixels(sheet->image()), 200);
+    EXPECT_GT(test::greenPixels(sheet->image()), 200);
     EXPECT_NE(sheet->image(), plain);
 
     // A zoom draws the sheet again, the reference with it.
     item("zoomIn")->trigger();
-    EXPECT_GT(greenPixels(sheet->image()), 200);
+    EXPECT_GT(test::greenPixels(sheet->image()), 200);
     item("zoomOut")->trigger();
-    EXPECT_GT(greenPixels(sheet->image()), 200);
+    EXPECT_GT(test::greenPixels(sheet->image()), 200);
 
     item("cmpClear")->trigger();
     EXPECT_EQ(sheet->image(), plain);

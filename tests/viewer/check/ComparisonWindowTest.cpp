@@ -3,6 +3,7 @@
 // whether the pattern exceeds the reference; copyable as text.
 #include "viewer/check/ComparisonWindow.h"
 #include "viewer/check/CopyableTable.h"
+#include "tests/support/FieldPatterns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,22 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace lobex {
 namespace {
 
-FieldArray constant(double value)
-{
-    FieldArray field{};
-    field.fill(value);
-    return field;
-}
+using test::constant;
+using test::fromDb;
 
 PatternComparison overAt123()
 {
     FieldArray horizontal = constant(0.5);
-    horizontal[123] = 0.8 * std::pow(10.0, 1.5 / 20);
+    horizontal[123] = 0.8 * fromDb(1.5);
     return comparePatterns(horizontal, constant(0.4), constant(0.8));
 }
 

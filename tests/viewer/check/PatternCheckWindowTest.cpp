@@ -3,6 +3,7 @@
 // with every maximum and minimum; what it says without a reference.
 #include "viewer/check/CopyableTable.h"
 #include "viewer/check/PatternCheckWindow.h"
+#include "tests/support/FieldPatterns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,17 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace lobex {
 namespace {
 
-FieldArray constant(double value)
-{
-    FieldArray field{};
-    field.fill(value);
-    return field;
-}
+using test::constant;
+using test::fromDb;
 
 int rowOf(const CopyableTable& table, const QString& paragraph, const QString& result)
 {
@@ -34,7 +29,7 @@ int rowOf(const CopyableTable& table, const QString& paragraph, const QString& r
 TEST(PatternCheckWindow, RulesWithLimitMeasuredAzimuthAndResult)
 {
     FieldArray horizontal = constant(1.0);
-    horizontal[180] = std::pow(10.0, -15.1 / 20);
+    horizontal[180] = fromDb(-15.1);
     PatternCheckWindow window;
     window.setCheck(checkPattern(horizontal, constant(1e-9)), false, '.');
     const CopyableTable& rules = *window.rulesTable();

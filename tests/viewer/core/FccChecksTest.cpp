@@ -4,6 +4,7 @@
 // maximum and minimum, the vertical component, the authorized pattern, and
 // the 10-degree tabulation normalized to 1.0.
 #include "viewer/core/FccChecks.h"
+#include "tests/support/FieldPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,8 @@
 namespace lobex {
 namespace {
 
-FieldArray constant(double value)
-{
-    FieldArray field{};
-    field.fill(value);
-    return field;
-}
-
-double fromDb(double db)
-{
-    return std::pow(10.0, db / 20.0);
-}
+using test::constant;
+using test::fromDb;
 
 const RuleResult& ruleNamed(const FccCheck& check, const std::string& key)
 {

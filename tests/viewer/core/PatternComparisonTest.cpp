@@ -2,6 +2,7 @@
 // ratios, the largest excess and its azimuth, and whether either
 // polarization rises above the reference anywhere.
 #include "viewer/core/PatternComparison.h"
+#include "tests/support/FieldPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,8 @@
 namespace lobex {
 namespace {
 
-FieldArray constant(double value)
-{
-    FieldArray field{};
-    field.fill(value);
-    return field;
-}
-
-double fromDb(double db)
-{
-    return std::pow(10.0, db / 20.0);
-}
+using test::constant;
+using test::fromDb;
 
 struct ExcessCase {
     const char* name;

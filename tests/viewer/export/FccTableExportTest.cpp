@@ -2,6 +2,7 @@
 // the composite, 1.0 at the maximum, three decimals, CR LF, and the
 // spread sheet's separators in a comma locale.
 #include "viewer/export/FccTableExport.h"
+#include "tests/support/FieldPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@
 namespace lobex {
 namespace {
 
-FieldArray constant(double value)
-{
-    FieldArray field{};
-    field.fill(value);
-    return field;
-}
+using test::constant;
 
 TEST(FccTable, StepsAndExtremaInAzimuthOrder)
 {

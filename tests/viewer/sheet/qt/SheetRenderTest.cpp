@@ -13,6 +13,7 @@
 #include "viewer/sheet/PrintedSheet.h"
 #include "viewer/sheet/SheetDevice.h"
 #include "LobexSettings.h"
+#include "tests/support/ImagePixels.h"
 #include "tests/support/PdfBytes.h"
 #include "tests/support/TestCaseNames.h"
 
@@ -504,13 +505,7 @@ TEST_P(ReferenceFileTest, FileShowsTheReferenceAndIsUnchangedWithoutOne)
         const auto greenPixels = [](const std::string& bytes) {
             QImage image;
             image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
-            int count = 0;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    count += c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
-                }
-            return count;
+            return test::greenPixels(image);
         };
         EXPECT_EQ(greenPixels(without.bytes), 0);
         EXPECT_GT(greenPixels(with.bytes), 200);
