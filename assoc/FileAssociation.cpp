@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace lobex {
 
@@ -90,6 +91,24 @@ QString iconSourceFor(const QString& programPath, const QString& iconName)
     return {};
 }
 
+// Whether the file is the hidden entry an older version of the association
+// wrote under the program's own name (entryName.desktop): a plain file,
+// byte for byte as that writer left it, for this program's name, icon and
+// type. A user's own entry of that name, or one edited since, is no match.
+bool isOldAssociationEntry(const QString& path, const QString& programName, const QString& entryName,
+                           const QString& mimeType)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() > 64 * 1024)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<DesktopEntryFields> fields = readDesktopEntryText(file.readAll());
+    return fields && fields->name == programName && fields->iconName == entryName
+           && fields->mimeTypes.value(0) == mimeType && FileNameOfPath(fields->programPath) == programName;
+}
+
 AssociationResult failed(const QString& what)
 {
     return {false, what};
@@ -159,6 +178,15 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
     if (!writeWholeFile(entryPath, entry))
         return failed(QStringLiteral("cannot write %1").arg(entryPath));
 
+    // Older versions wrote the hidden entry as entryName.desktop, the ID of
+    // the application-menu entry an installation brings, which it hid. That
+    // entry goes, and the defaults that named it move to the new one.
+    const QString oldId = entryName + QStringLiteral(".desktop");
+    const QString oldEntryPath = applicationsFolder + u'/' + oldId;
+    const bool oldEntryRemoved = isOldAssociationEntry(oldEntryPath, programName, entryName, mimeType);
+    if (oldEntryRemoved && !QFile::remove(oldEntryPath))
+        return failed(QStringLiteral("cannot remove the old entry %1").arg(oldEntryPath));
+
     const QString defaultsPath = folders.configHome + QStringLiteral("/mimeapps.list");
     QByteArray defaults;
     if (QFileInfo::exists(defaultsPath)) {
@@ -167,6 +195,8 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
             return failed(QStringLiteral("cannot read %1").arg(defaultsPath));
         defaults = file.readAll();
     }
+    if (oldEntryRemoved)
+        defaults = renameDefaultApplication(defaults, oldId, desktopId);
     QList<DefaultApplication> newDefaults{{mimeType, desktopId}};
     for (const QString& type : otherTypes)
         newDefaults.append({type, desktopId});

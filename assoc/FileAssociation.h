@@ -41,7 +41,10 @@ public:
 
     // Writes the association in this order, stopping at the first failure:
     // MIME package, desktop entry, defaults, icon, then the cache tools when
-    // installed. What was written before a failure stays.
+    // installed. What was written before a failure stays. The hidden entry
+    // an older version wrote under the program's own name is removed with
+    // the desktop entry's step, and the defaults naming it move to the new
+    // one; any other file of that name stays.
     AssociationResult associate(const QString& programPath, const QString& extension) const;
 
     // "FIG" and ".FIG" both give ".FIG": a point is put in front of an

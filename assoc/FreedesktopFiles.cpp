@@ -40,6 +40,51 @@ QByteArray keyOf(const QByteArray& line)
     return equals < 0 ? QByteArray() : bare.left(equals).trimmed();
 }
 
+// The value of a desktop entry line "key=value", unescaped; nothing when the
+// line is not of that key or holds an escape escapeDesktopValue never writes.
+std::optional<QString> desktopValue(const QString& line, const QString& key)
+{
+    if (!line.startsWith(key + u'='))
+        return std::nullopt;
+    QString value;
+    const QString escaped = line.mid(key.size() + 1);
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped.at(i) != u'\\') {
+            value += escaped.at(i);
+            continue;
+        }
+        if (++i == escaped.size())
+            return std::nullopt;
+        switch (escaped.at(i).unicode()) {
+        case u'\\': value += u'\\'; break;
+        case u'n': value += u'\n'; break;
+        case u't': value += u'\t'; break;
+        case u'r': value += u'\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return value;
+}
+
+// The program path of an Exec value written by execValue, before the
+// desktop value's own unescaping is undone; an argument that does not
+// read back is left as it stands and fails the caller's comparison.
+QString execProgramPath(const QString& exec)
+{
+    QString argument = exec.endsWith(QStringLiteral(" %f")) ? exec.chopped(3) : exec;
+    if (argument.size() >= 2 && argument.startsWith(u'"') && argument.endsWith(u'"')) {
+        const QString quoted = argument.mid(1, argument.size() - 2);
+        argument.clear();
+        for (qsizetype i = 0; i < quoted.size(); ++i) {
+            if (quoted.at(i) == u'\\' && i + 1 < quoted.size() && needsEscapeInQuotes(quoted.at(i + 1)))
+                ++i;
+            argument += quoted.at(i);
+        }
+    }
+    argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return argument;
+}
+
 } // namespace
 
 QString quoteExecArgument(const QString& argument)
@@ -118,6 +163,57 @@ QByteArray desktopEntryText(const DesktopEntryFields& fields)
     text += QStringLiteral("NoDisplay=true\n"
                            "Terminal=false\n");
     return text.toUtf8();
+}
+
+std::optional<DesktopEntryFields> readDesktopEntryText(const QByteArray& text)
+{
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    // Eight lines and the empty piece after the last line feed.
+    if (lines.size() != 9)
+        return std::nullopt;
+    const std::optional<QString> name = desktopValue(lines.at(2), QStringLiteral("Name"));
+    const std::optional<QString> exec = desktopValue(lines.at(3), QStringLiteral("Exec"));
+    const std::optional<QString> icon = desktopValue(lines.at(4), QStringLiteral("Icon"));
+    const std::optional<QString> types = desktopValue(lines.at(5), QStringLiteral("MimeType"));
+    if (!name || !exec || !icon || !types || !types->endsWith(u';'))
+        return std::nullopt;
+    DesktopEntryFields fields{*name, execProgramPath(*exec), *icon, types->chopped(1).split(u';')};
+    // Whatever was read must give the same text again, byte for byte.
+    if (desktopEntryText(fields) != text)
+        return std::nullopt;
+    return fields;
+}
+
+QByteArray renameDefaultApplication(const QByteArray& existing, const QString& oldId, const QString& newId)
+{
+    static const QByteArray header = "[Default Applications]";
+    const QByteArray oldName = oldId.toUtf8();
+    const QByteArray newName = newId.toUtf8();
+
+    QList<QByteArray> lines = existing.split('\n');
+    bool inDefaults = false;
+    for (QByteArray& line : lines) {
+        if (isSectionHeader(line)) {
+            inDefaults = stripCr(line).trimmed() == header;
+            continue;
+        }
+        if (!inDefaults || keyOf(line).isEmpty())
+            continue;
+        const bool cr = line.endsWith('\r');
+        const QByteArray bare = stripCr(line);
+        const qsizetype equals = bare.indexOf('=');
+        QList<QByteArray> ids = bare.mid(equals + 1).split(';');
+        if (!ids.contains(oldName))
+            continue;
+        QList<QByteArray> renamed;
+        for (const QByteArray& id : ids) {
+            const QByteArray kept = id == oldName ? newName : id;
+            if (kept.isEmpty() || !renamed.contains(kept))
+                renamed.append(kept);
+        }
+        line = bare.left(equals + 1) + renamed.join(';') + (cr ? "\r" : "");
+    }
+    return lines.join('\n');
 }
 
 QByteArray mergeDefaultApplications(const QByteArray& existing, const QList<DefaultApplication>& defaults)

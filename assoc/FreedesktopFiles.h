@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lobex {
 
 // One argument of a desktop entry's Exec key, before the file's own string
@@ -40,6 +42,11 @@ struct DesktopEntryFields {
 // stays out of the application menus: it only serves the association.
 QByteArray desktopEntryText(const DesktopEntryFields& fields);
 
+// The fields of an entry that desktopEntryText wrote, read back from its
+// text; nothing when the text is not byte for byte what desktopEntryText
+// writes for some fields (an entry a user wrote or edited).
+std::optional<DesktopEntryFields> readDesktopEntryText(const QByteArray& text);
+
 struct DefaultApplication {
     QString mimeType;
     QString desktopId;
@@ -49,5 +56,9 @@ struct DefaultApplication {
 // other line of the file is kept as it was; an earlier default for one of the
 // types is replaced, and the section is added when the file has none.
 QByteArray mergeDefaultApplications(const QByteArray& existing, const QList<DefaultApplication>& defaults);
+
+// mimeapps.list with oldId replaced by newId wherever [Default Applications]
+// names it (once per line); every other line is kept as it was.
+QByteArray renameDefaultApplication(const QByteArray& existing, const QString& oldId, const QString& newId);
 
 } // namespace lobex

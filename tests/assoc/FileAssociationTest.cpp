@@ -391,5 +391,122 @@ TEST_F(FileAssociationTest, AssociateFileTypeReportsAFailure)
     EXPECT_FALSE(QFileInfo::exists(defaults()));
 }
 
+// An older version wrote the hidden entry as lobex.desktop, the ID of the
+// packaged menu entry, which it hid. The association removes that entry when
+// it is recognizably the old writer's, moves the defaults that named it to
+// the new entry, and leaves any other lobex.desktop and its defaults alone.
+struct OldEntryCase {
+    const char* name;
+    const char* text; // the per-user lobex.desktop found
+    bool link;        // found as a link to a file of that text
+    bool removed;
+};
+
+void PrintTo(const OldEntryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OldAssociationEntry : public FileAssociationTest, public ::testing::WithParamInterface<OldEntryCase> {
+protected:
+    QString oldEntry() const { return sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop"); }
+};
+
+// The defaults the older version left, with a type it claimed then that it
+// no longer claims, and the user's other choices.
+constexpr const char* oldDefaults = "[Default Applications]\n"
+                                    "application/x-lobex=lobex.desktop;\n"
+                                    "image/x-xfig=lobex.desktop;xfig.desktop;\n"
+                                    "application/x-old-fig=lobex.desktop;lobex-association.desktop;\n"
+                                    "text/plain=org.gnome.TextEditor.desktop;\n"
+                                    "\n"
+                                    "[Added Associations]\n"
+                                    "image/x-xfig=lobex.desktop;xfig.desktop;\n";
+
+TEST_P(OldAssociationEntry, RemovedOnlyWhenItIsTheOldWritersOwn)
+{
+    const OldEntryCase& c = GetParam();
+    const QByteArray text = c.text;
+    if (c.link) {
+        const QString target = sandbox.path(QStringLiteral("elsewhere/lobex.desktop"));
+        ASSERT_TRUE(makeFile(target, text));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(oldEntry()).absolutePath()));
+        ASSERT_TRUE(QFile::link(target, oldEntry()));
+    } else {
+        ASSERT_TRUE(makeFile(oldEntry(), text));
+    }
+    ASSERT_TRUE(makeFile(defaults(), oldDefaults));
+
+    const AssociationResult result = associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG"));
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(entry()));
+    EXPECT_EQ(QFileInfo(oldEntry()).exists() || QFileInfo(oldEntry()).isSymLink(), !c.removed);
+    if (!c.removed) {
+        EXPECT_EQ(readAll(oldEntry()), text);
+    }
+
+    // The defaults this association sets name the new entry either way;
+    // the one it set before moves with the removed entry only.
+    const QByteArray expected = c.removed ? "[Default Applications]\n"
+                                            "application/x-lobex=lobex-association.desktop;\n"
+                                            "image/x-xfig=lobex-association.desktop;\n"
+                                            "application/x-old-fig=lobex-association.desktop;\n"
+                                            "text/plain=org.gnome.TextEditor.desktop;\n"
+                                            "\n"
+                                            "[Added Associations]\n"
+                                            "image/x-xfig=lobex.desktop;xfig.desktop;\n"
+                                          : "[Default Applications]\n"
+                                            "application/x-lobex=lobex-association.desktop;\n"
+                                            "image/x-xfig=lobex-association.desktop;\n"
+                                            "application/x-old-fig=lobex.desktop;lobex-association.desktop;\n"
+                                            "text/plain=org.gnome.TextEditor.desktop;\n"
+                                            "\n"
+                                            "[Added Associations]\n"
+                                            "image/x-xfig=lobex.desktop;xfig.desktop;\n";
+    EXPECT_EQ(readAll(defaults()), expected);
+}
+
+// The old writer's entries, as it wrote them.
+#define OLD_ENTRY(exec, types)                                                                                       \
+    "[Desktop Entry]\nType=Application\nName=lobex\nExec=" exec "\nIcon=lobex\nMimeType=" types                    \
+    "\nNoDisplay=true\nTerminal=false\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, OldAssociationEntry,
+    ::testing::Values(
+        OldEntryCase{"OldEntryOfThisProgram", OLD_ENTRY("/usr/bin/lobex %f", "application/x-lobex;image/x-xfig;"), false,
+                     true},
+        OldEntryCase{"OldEntryWithItsOwnTypeOnly", OLD_ENTRY("/usr/bin/lobex %f", "application/x-lobex;"), false, true},
+        OldEntryCase{"OldEntryOfACopyInAFolderWithBlanks",
+                     OLD_ENTRY("\"/home/u/my apps/lobex\" %f", "application/x-lobex;"), false, true},
+        OldEntryCase{"OldEntryOfACopyInAFolderWithAQuote",
+                     OLD_ENTRY("\"/opt/say \\\\\"hi\\\\\"/lobex\" %f", "application/x-lobex;"), false, true},
+        OldEntryCase{"OldEntryReachedThroughALink", OLD_ENTRY("/usr/bin/lobex %f", "application/x-lobex;"), true, false},
+        OldEntryCase{"UsersEntryShownInTheMenu",
+                     "[Desktop Entry]\nType=Application\nName=lobex\nExec=/usr/bin/lobex %f\nIcon=lobex\n"
+                     "MimeType=application/x-lobex;\nNoDisplay=false\nTerminal=false\n",
+                     false, false},
+        OldEntryCase{"UsersEntryWithAComment",
+                     "[Desktop Entry]\nType=Application\nName=lobex\nComment=mine\nExec=/usr/bin/lobex %f\nIcon=lobex\n"
+                     "MimeType=application/x-lobex;\nNoDisplay=true\nTerminal=false\n",
+                     false, false},
+        OldEntryCase{"UsersEntryRunningAnotherProgram", OLD_ENTRY("/usr/bin/lobex-export %f", "application/x-lobex;"),
+                     false, false},
+        OldEntryCase{"UsersEntryRunningWithOptions", OLD_ENTRY("/usr/bin/lobex --big %f", "application/x-lobex;"),
+                     false, false},
+        OldEntryCase{"UsersEntryForOtherTypes", OLD_ENTRY("/usr/bin/lobex %f", "image/x-xfig;application/x-lobex;"),
+                     false, false},
+        OldEntryCase{"CopyOfTheMenuEntry",
+                     "[Desktop Entry]\nType=Application\nName=Lobex Pattern Viewer\nExec=lobex %f\nIcon=lobex\n"
+                     "Categories=Science;Engineering;\nMimeType=application/x-lobex;\n",
+                     false, false},
+        OldEntryCase{"OldEntryWithWindowsLineEnds",
+                     "[Desktop Entry]\r\nType=Application\r\nName=lobex\r\nExec=/usr/bin/lobex %f\r\nIcon=lobex\r\n"
+                     "MimeType=application/x-lobex;\r\nNoDisplay=true\r\nTerminal=false\r\n",
+                     false, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+#undef OLD_ENTRY
+
 } // namespace
 } // namespace lobex

@@ -137,6 +137,52 @@ TEST(DesktopEntryText, HoldsTheKeysOfAnApplicationForTheTypes)
                                "Terminal=false\n"));
 }
 
+// An entry the writer made reads back as the fields it was made of, whatever
+// the program path or name holds; that is how the association knows the
+// entries older versions wrote.
+TEST(ReadDesktopEntryText, GivesBackTheFieldsTheWriterWasGiven)
+{
+    const QStringList types{QStringLiteral("application/x-lobex"), QStringLiteral("image/x-xfig")};
+    const DesktopEntryFields cases[] = {
+        {QStringLiteral("lobex"), QStringLiteral("/usr/bin/lobex"), QStringLiteral("lobex"), types},
+        {QStringLiteral("lobex"), QStringLiteral("/opt/my apps/lobex"), QStringLiteral("lobex"), {types.first()}},
+        {QStringLiteral("lobex"), QStringLiteral("/opt/say \"hi\"/lobex"), QStringLiteral("lobex"), types},
+        {QStringLiteral("lobex"), QStringLiteral("/opt/$HOME/`x`/lobex"), QStringLiteral("lobex"), types},
+        {QStringLiteral("lobex"), QStringLiteral("/opt/a\\b/lobex"), QStringLiteral("lobex"), types},
+        {QStringLiteral("My Viewer"), QStringLiteral("/opt/tools/My Viewer"), QStringLiteral("my-viewer"), types},
+        {QStringLiteral("lobex"), QStringLiteral("lobex"), QStringLiteral("lobex"), types},
+    };
+    for (const DesktopEntryFields& fields : cases) {
+        SCOPED_TRACE(fields.programPath.toStdString());
+        const std::optional<DesktopEntryFields> read = readDesktopEntryText(desktopEntryText(fields));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->name, fields.name);
+        EXPECT_EQ(read->programPath, fields.programPath);
+        EXPECT_EQ(read->iconName, fields.iconName);
+        EXPECT_EQ(read->mimeTypes, fields.mimeTypes);
+    }
+}
+
+TEST(ReadDesktopEntryText, RefusesEveryTextTheWriterDidNotMake)
+{
+    const QByteArray written = desktopEntryText(
+        {QStringLiteral("lobex"), QStringLiteral("/usr/bin/lobex"), QStringLiteral("lobex"), {QStringLiteral("application/x-lobex")}});
+    const struct {
+        const char* from;
+        const char* to;
+    } edits[] = {{"NoDisplay=true", "NoDisplay=false"}, {"Terminal=false\n", "Terminal=false\nCategories=Science;\n"},
+                 {"Name=lobex\n", ""}, {"\n", "\r\n"}, {" %f", " %F"}, {"/usr/bin/lobex", "/usr/bin/lo\\qbex"},
+                 {"application/x-lobex;", "application/x-lobex"}, {"[Desktop Entry]", "[Desktop Action]"}};
+    ASSERT_TRUE(readDesktopEntryText(written).has_value());
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.from);
+        QByteArray text = written;
+        text.replace(edit.from, edit.to);
+        ASSERT_NE(text, written);
+        EXPECT_FALSE(readDesktopEntryText(text).has_value());
+    }
+}
+
 const QList<DefaultApplication> lobexDefaults{{QStringLiteral("application/x-lobex"), QStringLiteral("lobex-association.desktop")},
                                              {QStringLiteral("image/x-xfig"), QStringLiteral("lobex-association.desktop")}};
 

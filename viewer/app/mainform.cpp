@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -341,6 +342,8 @@ void mainform::createZoomItems()
             &QAction::triggered, this, [this] { stepZoom(-1); });
     connect(addItem(*tools, "actualSize", QStringLiteral("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0"))),
             &QAction::triggered, this, [this] { applyZoom(100, true); });
+    // The window may have gone to another screen since the last zoom.
+    connect(tools, &QMenu::aboutToShow, this, [this] { updateZoomItems(); });
 }
 
 const std::vector<int>& mainform::zoomSteps()
@@ -354,14 +357,52 @@ void mainform::setPreferences(ViewerPreferences& preferences)
     preferences_ = &preferences;
 }
 
+void mainform::setAvailableArea(std::function<QSize()> area)
+{
+    availableArea_ = std::move(area);
+}
+
+bool mainform::zoomFits(int percent) const
+{
+    QSize available;
+    if (availableArea_) {
+        available = availableArea_();
+    } else {
+        const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        if (shownOn == nullptr)
+            return true;
+        available = shownOn->availableGeometry().size();
+    }
+    // The frame as far as the window system has told it; nothing before the
+    // window first shows.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const double zoom = percent / 100.0;
+    const QSize window(twipsToScreenX(sheetWindowWidthTwips * zoom),
+                       twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
+    return window.width() + frame.width() <= available.width()
+           && window.height() + frame.height() <= available.height();
+}
+
+// Zoom In needs a next step whose window fits the screen; Zoom Out a
+// smaller step.
+void mainform::updateZoomItems()
+{
+    const std::vector<int>& steps = zoomSteps();
+    const auto next = std::upper_bound(steps.begin(), steps.end(), zoomPercent_);
+    item("zoomIn")->setEnabled(next != steps.end() && zoomFits(*next));
+    item("zoomOut")->setEnabled(zoomPercent_ > steps.front());
+}
+
 // One step up or down the zoom steps from the zoom shown.
 void mainform::stepZoom(int direction)
 {
     const std::vector<int>& steps = zoomSteps();
     if (direction > 0) {
         const auto next = std::upper_bound(steps.begin(), steps.end(), zoomPercent_);
-        if (next != steps.end())
+        if (next != steps.end() && zoomFits(*next))
             applyZoom(*next, true);
+        else
+            updateZoomItems();
     } else {
         const auto next = std::lower_bound(steps.begin(), steps.end(), zoomPercent_);
         if (next != steps.begin())
@@ -387,9 +428,7 @@ void mainform::applyZoom(int percent, bool keep)
             Picture1->update();
         }
     }
-    const std::vector<int>& steps = zoomSteps();
-    item("zoomIn")->setEnabled(zoomPercent_ < steps.back());
-    item("zoomOut")->setEnabled(zoomPercent_ > steps.front());
+    updateZoomItems();
     if (keep && preferences_ != nullptr)
         preferences_->setSheetZoomPercent(zoomPercent_);
 }
@@ -447,14 +486,22 @@ void mainform::startUp(const QStringList& commandLine)
     angleTables_ = AngleTables::build();
 
     // The zoom the user kept last time; one that is not a zoom step is
-    // ignored.
+    // ignored. A kept zoom above the actual size whose window would not fit
+    // this screen comes down to the largest step that fits, the actual size
+    // at least; the preference stays for a larger screen.
     if (!preferences_) {
         ownPreferences_ = std::make_unique<IniViewerPreferences>();
         preferences_ = ownPreferences_.get();
     }
     const std::optional<int> keptZoom = preferences_->sheetZoomPercent();
-    if (keptZoom && std::ranges::find(zoomSteps(), *keptZoom) != zoomSteps().end())
-        applyZoom(*keptZoom, false);
+    if (keptZoom && std::ranges::find(zoomSteps(), *keptZoom) != zoomSteps().end()) {
+        int shown = *keptZoom;
+        const std::vector<int>& steps = zoomSteps();
+        for (auto step = std::ranges::find(steps, shown); shown > 100 && !zoomFits(shown); --step)
+            shown = *std::prev(step);
+        applyZoom(shown, false);
+    }
+    updateZoomItems();
 
     // The caption shows the name upper-cased as given; the load uses it as
     // it is, since file names here are case-sensitive.

@@ -70,6 +70,11 @@ public:
     static const std::vector<int>& zoomSteps();
     int zoomPercent() const { return zoomPercent_; }
 
+    // The room the window may take on its screen: the available geometry of
+    // the window's screen by default. Zoom In stops at the last step whose
+    // window, frame included, fits it. Tests pass their own.
+    void setAvailableArea(std::function<QSize()> area);
+
     // The file name given by the command line: the arguments joined with
     // blanks, without blanks or one pair of quotation marks around them.
     static QString commandLineFileName(const QStringList& arguments);
@@ -136,6 +141,10 @@ private:
     void placeSheetLabels();
     void stepZoom(int direction);
     void applyZoom(int percent, bool keep);
+    // Whether the sheet-shown window at a zoom, its frame included, fits the
+    // available area.
+    bool zoomFits(int percent) const;
+    void updateZoomItems();
     void showAzimuthInValues(int azimuth);
     void showPatternInformation();
 
@@ -147,6 +156,7 @@ private:
     std::unique_ptr<ViewerPreferences> ownPreferences_;
     ViewerPreferences* preferences_ = nullptr;
     int zoomPercent_ = 100;
+    std::function<QSize()> availableArea_;
 
     PatternDocument document_;
     AngleTables angleTables_;

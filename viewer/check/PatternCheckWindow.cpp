@@ -5,6 +5,7 @@
 
 #include "viewer/core/PatternStatistics.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -59,16 +60,24 @@ PatternCheckWindow::PatternCheckWindow(QWidget* parent) : QDialog(parent)
     summary_->setWordWrap(true);
     rules_ = new CopyableTable(this);
     rules_->setObjectName(QStringLiteral("rules"));
-    layout->addWidget(rules_, 2);
+    // The short columns take their texts' width; the rule, to whom it
+    // applies and the note share the rest and wrap, and each row is as tall
+    // as its wrapped text, so that every column reads without scrolling
+    // sideways.
+    rules_->setWordWrap(true);
+    rules_->setTextElideMode(Qt::ElideNone);
+    rules_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(rules_, 3);
     auto* heading = new QLabel(
         QStringLiteral("Composite pattern every 10 degrees, 1.0 at the maximum, with every maximum and minimum:"), this);
     layout->addWidget(heading);
     tabulation_ = new CopyableTable(this);
     tabulation_->setObjectName(QStringLiteral("tabulation"));
-    layout->addWidget(tabulation_, 3);
+    layout->addWidget(tabulation_, 2);
 
     checkwindow::addCopyCloseButtons(this, layout, [this] { return allText(); });
-    resize(900, 620);
+    // Room for the frame on a 1024 x 768 screen.
+    resize(960, 680);
 }
 
 void PatternCheckWindow::setCheck(const FccCheck& check, bool withReference, char decimalPoint)
@@ -93,6 +102,11 @@ void PatternCheckWindow::setCheck(const FccCheck& check, bool withReference, cha
                         QStringLiteral("Measured"), QStringLiteral("Azimuth"), QStringLiteral("Result"),
                         QStringLiteral("Applies to"), QStringLiteral("Note")},
                        rules);
+    QHeaderView* columns = rules_->horizontalHeader();
+    for (int column = 0; column < rules_->columnCount(); ++column) {
+        const bool wraps = column == 1 || column == 6 || column == 7;
+        columns->setSectionResizeMode(column, wraps ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
 
     std::vector<QStringList> rows;
     for (const TabulationRow& row : check.tabulation)

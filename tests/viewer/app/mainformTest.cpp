@@ -39,10 +39,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -90,6 +92,10 @@ protected:
         }
         window = std::make_unique<mainform>(dialogs, shell, printer);
         window->setPreferences(preferences);
+        // A screen that holds the largest zoom, unless a test asks for the
+        // platform's own screen.
+        if (availableArea)
+            window->setAvailableArea([this] { return availableArea(); });
         window->setQuitFunction([this] { ++quitCalls; });
         window->setFirstRunSetup({QStringLiteral("lobex"), marker,
                                   [this](const QString&, const QString&) {
@@ -121,12 +127,21 @@ protected:
         return {twipsToPixels(6300, window->logicalDpiX()),
                 twipsToPixels(window->collapsedHeightTwips() + 7100, window->logicalDpiY())};
     }
+    // The sheet-shown window's size at a zoom in percent.
+    QSize sheetShownSizeAt(int percent) const
+    {
+        const double zoom = percent / 100.0;
+        return {twipsToPixels(6300 * zoom, window->logicalDpiX()),
+                twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom, window->logicalDpiY())};
+    }
+    QSize frameSize() const { return window->frameGeometry().size() - window->size(); }
     bool isCollapsed() const { return window->height() == collapsedHeight() && !picture()->isVisible(); }
     bool isSheetShown() const { return window->size() == sheetShownSize() && picture()->isVisible(); }
 
     FakeDialogs dialogs;
     FakeShell shell;
     test::FakePreferences preferences;
+    std::function<QSize()> availableArea = [] { return QSize(3840, 2160); };
     CancelledPrinter printer;
     int quitCalls = 0;
     int associations = 0;
@@ -900,15 +915,7 @@ struct ZoomCase {
     int expectedZoom;
 };
 
-class ZoomTable : public MainformTest, public ::testing::WithParamInterface<ZoomCase> {
-protected:
-    QSize sheetShownSizeAt(int percent) const
-    {
-        const double zoom = percent / 100.0;
-        return {twipsToPixels(6300 * zoom, window->logicalDpiX()),
-                twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom, window->logicalDpiY())};
-    }
-};
+class ZoomTable : public MainformTest, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(ZoomTable, StepsAndSizes)
 {
@@ -946,6 +953,118 @@ INSTANTIATE_TEST_SUITE_P(Mainform, ZoomTable, ::testing::ValuesIn(zoomCases),
                          [](const ::testing::TestParamInfo<ZoomCase>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });
+
+// Zoom In never makes the window larger than the room its screen has: it
+// stops at the last step whose window, frame included, fits, and a kept zoom
+// comes down to it on start. Zoom Out and Actual Size work on any screen.
+struct ZoomFitCase {
+    const char* name;
+    int screenFor;      // the zoom whose window the screen holds exactly
+    QSize shortBy;      // pixels the screen lacks of that
+    int keptZoom;       // the zoom kept in the preferences
+    int shownOnStart;   // the zoom the window starts with
+    const char* action; // the item triggered, if any
+    int expectedZoom;
+    bool zoomInEnabled; // after the action
+};
+
+class ZoomFitTable : public MainformTest, public ::testing::WithParamInterface<ZoomFitCase> {};
+
+TEST_P(ZoomFitTable, StaysOnTheScreen)
+{
+    const ZoomFitCase& c = GetParam();
+    preferences.zoom = c.keptZoom;
+    // The screen is measured from the window itself, whose menu bar height
+    // and frame are the platform's.
+    availableArea = [this, &c] { return sheetShownSizeAt(c.screenFor) + frameSize() - c.shortBy; };
+    start({dataFile("cardioid.fig")});
+    EXPECT_EQ(window->zoomPercent(), c.shownOnStart);
+    EXPECT_EQ(window->size(), sheetShownSizeAt(c.shownOnStart));
+    // A kept zoom brought down for this screen stays kept for a larger one.
+    EXPECT_TRUE(preferences.writes.empty());
+
+    if (c.action != nullptr)
+        item(c.action)->trigger();
+    EXPECT_EQ(window->zoomPercent(), c.expectedZoom);
+    EXPECT_EQ(window->size(), sheetShownSizeAt(c.expectedZoom));
+    EXPECT_EQ(item("zoomIn")->isEnabled(), c.zoomInEnabled);
+    EXPECT_EQ(item("zoomOut")->isEnabled(), c.expectedZoom > 50);
+    if (c.expectedZoom > 100) {
+        EXPECT_LE(window->width() + frameSize().width(), availableArea().width());
+        EXPECT_LE(window->height() + frameSize().height(), availableArea().height());
+    }
+}
+
+const ZoomFitCase zoomFitCases[] = {
+    {"InToAnExactFit", 200, {0, 0}, 175, 175, "zoomIn", 200, false},
+    {"InOnePixelTooNarrow", 200, {1, 0}, 175, 175, "zoomIn", 175, false},
+    {"InOnePixelTooLow", 200, {0, 1}, 175, 175, "zoomIn", 175, false},
+    {"InWithRoomToSpare", 400, {0, 0}, 250, 250, "zoomIn", 300, true},
+    {"InFromActualSizeOnAScreenJustForIt", 100, {0, 0}, 100, 100, "zoomIn", 100, false},
+    {"OutOnAScreenJustForActualSize", 100, {0, 0}, 100, 100, "zoomOut", 90, true},
+    {"ActualSizeOnATinyScreen", 50, {0, 0}, 75, 75, "actualSize", 100, false},
+    {"KeptZoomBroughtDown", 150, {0, 0}, 400, 150, nullptr, 150, false},
+    {"KeptZoomBroughtDownBelowAnExactFit", 150, {0, 1}, 400, 125, nullptr, 125, false},
+    {"KeptZoomThatFitsStays", 400, {0, 0}, 400, 400, nullptr, 400, false},
+    {"KeptZoomNeverBelowActualSize", 50, {0, 0}, 300, 100, nullptr, 100, false},
+    {"KeptSmallerZoomOnATinyScreen", 50, {1, 1}, 75, 75, nullptr, 75, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mainform, ZoomFitTable, ::testing::ValuesIn(zoomFitCases),
+                         [](const ::testing::TestParamInfo<ZoomFitCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// A window that went to a smaller screen since the last zoom: Zoom In,
+// still enabled, does not step past the new room, and the Tools menu shows
+// it disabled.
+TEST_F(MainformTest, ZoomInChecksTheScreenItIsOnNow)
+{
+    int screenFor = 400;
+    availableArea = [this, &screenFor] { return sheetShownSizeAt(screenFor) + frameSize(); };
+    preferences.zoom = 175;
+    start({dataFile("cardioid.fig")});
+    ASSERT_TRUE(item("zoomIn")->isEnabled());
+    screenFor = 175;
+    item("zoomIn")->trigger();
+    EXPECT_EQ(window->zoomPercent(), 175);
+    EXPECT_FALSE(item("zoomIn")->isEnabled());
+
+    screenFor = 200;
+    QMenu* tools = window->menuBar()->findChild<QMenu*>(QStringLiteral("Tools"));
+    ASSERT_NE(tools, nullptr);
+    Q_EMIT tools->aboutToShow();
+    EXPECT_TRUE(item("zoomIn")->isEnabled());
+    item("zoomIn")->trigger();
+    EXPECT_EQ(window->zoomPercent(), 200);
+}
+
+// Without a given area the room is the available geometry of the window's
+// own screen: the largest zoom that fits it, and no further.
+TEST_F(MainformTest, ZoomStopsAtTheScreensAvailableGeometry)
+{
+    availableArea = nullptr;
+    preferences.zoom = 400;
+    start({dataFile("cardioid.fig")});
+    ASSERT_NE(window->screen(), nullptr);
+    const QSize room = window->screen()->availableGeometry().size();
+    const auto fits = [&](int percent) {
+        const QSize size = sheetShownSizeAt(percent) + frameSize();
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    const std::vector<int>& steps = mainform::zoomSteps();
+    int largest = 100;
+    for (int step : steps)
+        if (step > 100 && fits(step))
+            largest = step;
+    ASSERT_LT(largest, 400) << "the platform's screen holds every zoom";
+    EXPECT_EQ(window->zoomPercent(), largest);
+    EXPECT_FALSE(item("zoomIn")->isEnabled());
+    item("zoomOut")->trigger();
+    EXPECT_TRUE(item("zoomIn")->isEnabled());
+    item("zoomIn")->trigger();
+    EXPECT_EQ(window->zoomPercent(), largest);
+}
 
 TEST_F(MainformTest, ActualSizeIsTodaysSheetAfterZooming)
 {

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,64 @@ TEST(PatternCheckWindow, TabulationEveryTenDegreesWithTheExtremaAndCopy)
     EXPECT_TRUE(copied.contains(QStringLiteral("Paragraph\tRule\tLimit\tMeasured\tAzimuth\tResult\tApplies to\tNote\n")));
     EXPECT_TRUE(copied.contains(QStringLiteral("\nAzimuth\tRelative Field\tExtremum\n0\u00B0\t0,500\t\n10\u00B0\t1,000\tmaximum\n")));
 }
+
+// At the window's default size every column of the rules table shows
+// within the table, with nothing to scroll sideways, and every cell's text
+// shows whole: long texts wrap, and each row is as tall as its wrapped text.
+struct FitCase {
+    const char* name;
+    bool withReference;
+    char decimalPoint;
+};
+
+class PatternCheckWindowFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PatternCheckWindowFit, RulesTableShowsEveryColumnAtTheDefaultSize)
+{
+    const FitCase& c = GetParam();
+    FieldArray horizontal = constant(0.75);
+    horizontal[77] = 0.9;
+    horizontal[200] = 0.05;
+    const FieldArray reference = constant(0.8);
+    PatternCheckWindow window;
+    window.setCheck(checkPattern(horizontal, constant(0.3), c.withReference ? &reference : nullptr), c.withReference,
+                    c.decimalPoint);
+    window.show();
+    QApplication::processEvents();
+    // The default size leaves room on a 1024 x 768 screen for the frame.
+    EXPECT_LE(window.width(), 1000);
+    EXPECT_LE(window.height(), 700);
+
+    const CopyableTable& rules = *window.rulesTable();
+    ASSERT_GT(rules.rowCount(), 0);
+    EXPECT_EQ(rules.horizontalScrollBar()->maximum(), 0);
+    const QHeaderView& header = *rules.horizontalHeader();
+    EXPECT_LE(header.length(), rules.viewport()->width());
+    for (int column = 0; column < rules.columnCount(); ++column) {
+        SCOPED_TRACE(rules.horizontalHeaderItem(column)->text().toStdString());
+        // The heading itself is not cut short.
+        EXPECT_GE(header.sectionSize(column),
+                  header.fontMetrics().horizontalAdvance(rules.horizontalHeaderItem(column)->text()));
+        // The text's room in a cell: the column less the cell's margins on
+        // both sides, as the style's item view draws it.
+        const int margin = rules.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &rules) + 1;
+        const int room = header.sectionSize(column) - 2 * margin;
+        for (int row = 0; row < rules.rowCount(); ++row) {
+            const QString text = rules.item(row, column)->text();
+            const QRect needed = rules.fontMetrics().boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
+            EXPECT_LE(needed.width(), room) << text.toStdString();
+            EXPECT_LE(needed.height(), rules.rowHeight(row)) << text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PatternCheckWindow, PatternCheckWindowFit,
+                         ::testing::Values(FitCase{"WithoutReference", false, '.'},
+                                           FitCase{"WithReference", true, '.'},
+                                           FitCase{"WithReferenceAndDecimalComma", true, ','}),
+                         [](const ::testing::TestParamInfo<FitCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 } // namespace
 } // namespace lobex
