@@ -35,12 +35,25 @@ done
 lobex-export --format pdf --output "$work/sheet.pdf" "$sample"
 [[ $(head -c 5 "$work/sheet.pdf") == "%PDF-" ]] || fail "lobex-export wrote no PDF"
 
-# The viewer opens the sample and keeps running (its first-run question
-# waits for an answer) until it is stopped.
+# On its first run the installed viewer asks its question and keeps running
+# until it is answered or stopped; it writes nothing into its program folder.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 5 lobex "$sample" >"$work/viewer.log" 2>&1 || status=$?
 [[ $status -eq 124 ]] || { cat "$work/viewer.log"; fail "the viewer ended with status $status"; }
 [[ ! -e /usr/bin/assoc.txt ]] || fail "the viewer wrote into its program folder"
+
+# Once the user has answered (the marker in the user's configuration
+# folder), it opens the sample and draws its sheet: the sheet's red trace
+# and address lines are on the screen; the window without a pattern is a
+# bare menu bar.
+mkdir -p "$XDG_CONFIG_HOME/Lobex"
+: >"$XDG_CONFIG_HOME/Lobex/assoc.txt"
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+  "lobex '$sample' & sleep 4; import -window root '$work/viewer.png'; kill \$!" >"$work/viewer.log" 2>&1 || true
+[[ -s $work/viewer.png ]] || { cat "$work/viewer.log"; fail "no screenshot of the viewer"; }
+red=$(convert "$work/viewer.png" -fuzz 25% -fill black +opaque "rgb(255,0,0)" -fill white -opaque "rgb(255,0,0)" \
+  -format "%[fx:round(mean*w*h)]" info:)
+((red > 1000)) || fail "the viewer shows no pattern sheet of the sample ($red red pixels)"
 
 # The menu entries and the metainfo are valid where the tools are installed.
 if command -v desktop-file-validate >/dev/null; then
