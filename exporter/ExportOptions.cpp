@@ -4,6 +4,7 @@
 
 #include "text/MessageText.h"
 #include "viewer/core/NumberText.h"
+#include "viewer/core/formats/FormatText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,14 +61,6 @@ std::string inputKindList()
     return list;
 }
 
-// Option values are taken without regard to case (ASCII letters only).
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::optional<int> wholeDegrees(const std::string& text)
 {
@@ -173,7 +166,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
                                   option->longName + "=VALUE gives a value that begins with -)");
             value = arguments[++i];
         }
-        const std::string lowered = value ? lowerCase(*value) : std::string();
+        const std::string lowered = value ? lowerAscii(*value) : std::string();
 
         switch (option->id) {
         case OptionId::help:
@@ -285,7 +278,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("--format is required");
     bool known = false;
     for (const FormatName& entry : formatNames) {
-        if (lowerCase(*formatName) == entry.name) {
+        if (lowerAscii(*formatName) == entry.name) {
             options.format = entry.format;
             known = true;
         }
@@ -294,7 +287,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
         return usageError("unknown format \"" + *formatName +
                           "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
-        return usageError("format " + lowerCase(*formatName) +
+        return usageError("format " + lowerAscii(*formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
     if (dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
@@ -323,7 +316,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
 
 std::optional<SourceFormat> inputKindNamed(const std::string& name)
 {
-    return sourceFormatFromName(lowerCase(name));
+    return sourceFormatFromName(lowerAscii(name));
 }
 
 std::string usageText()

@@ -422,10 +422,7 @@ void mainform::applyZoom(int percent, bool keep)
         placeSheetLabels();
         if (sheetShown_) {
             showSheetSize();
-            Picture1->clearSheet();
-            drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
-                                    Picture1->referenceField());
-            Picture1->update();
+            redrawSheet();
         }
     }
     updateZoomItems();
@@ -656,10 +653,10 @@ void mainform::drawPatternSheet()
     fillValuesWindow();
 }
 
-void mainform::redrawWithReference()
+void mainform::redrawSheet()
 {
-    // The sheet shows the reference, or no longer does; the values window
-    // and the mounting note stay as they are.
+    // The shown sheet drawn again (at a new zoom, with or without the
+    // reference); the values window and the mounting note stay as they are.
     if (!sheetShown_)
         return;
     Picture1->clearSheet();
@@ -799,18 +796,12 @@ void mainform::compareWith()
         return;
     }
     const auto& loaded = std::get<LoadSuccess>(result);
-    if (loaded.kind == PatternFileKind::other) {
-        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Compare With"),
-                         QStringLiteral("Not a pattern file: ") + QFileInfo(name).fileName(), QMessageBox::Ok,
-                         QMessageBox::Ok);
-        return;
-    }
     reference_ = referenceField(loaded.document);
     referenceName_ = QFileInfo(name).fileName();
     Picture1->setReferenceField(&*reference_);
     item("cmpClear")->setEnabled(true);
     item("cmpShow")->setEnabled(true);
-    redrawWithReference();
+    redrawSheet();
     showComparison();
 }
 
@@ -821,7 +812,7 @@ void mainform::clearComparison()
     referenceName_.clear();
     item("cmpClear")->setEnabled(false);
     item("cmpShow")->setEnabled(false);
-    redrawWithReference();
+    redrawSheet();
     if (comparison_)
         comparison_->hide();
     refreshCheckWindows();

@@ -129,8 +129,8 @@ private:
     // Tools menu: the reference to compare with, and the check windows.
     void createToolsMenu();
     void compareWith();
-    // Draws the sheet again after the reference came or went.
-    void redrawWithReference();
+    // Draws the shown sheet again (new zoom, reference came or went).
+    void redrawSheet();
     void clearComparison();
     void showComparison();
     void showPatternCheck();

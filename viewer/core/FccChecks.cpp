@@ -234,14 +234,6 @@ std::vector<TabulationRow> tabulate(const std::array<double, 360>& composite, do
 
 } // namespace
 
-std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical)
-{
-    std::array<double, 360> composite{};
-    for (int azimuth = 0; azimuth < azimuthCount; ++azimuth)
-        composite[azimuth] = std::max(std::fabs(horizontal[azimuth]), std::fabs(vertical[azimuth]));
-    return composite;
-}
-
 FccCheck checkPattern(const FieldArray& horizontal, const FieldArray& vertical, const FieldArray* reference)
 {
     FccCheck check;

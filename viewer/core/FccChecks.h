@@ -3,8 +3,8 @@
 // relative-field azimuth pattern can be checked against, and the 10-degree
 // tabulation an application must carry.
 //
-// What the rules of 47 CFR 73.316 ("FM antenna systems", Title 47, Part 73,
-// Subpart B, as published in the eCFR) ask, in short:
+// What the rules of 47 CFR 73.316 ("FM antenna systems", the FM broadcast
+// rules as published in the eCFR) ask, in short:
 // (a)    Horizontal polarization is the standard; circular or elliptical is
 //        allowed, and the added vertically polarized ERP never exceeds the
 //        authorized ERP.
@@ -26,6 +26,7 @@
 // horizontal and the vertical field at each azimuth: the envelope of both
 // components, the pattern a station is authorized by.
 
+#include "PatternComparison.h"
 #include "PatternDocument.h"
 
 #include <array>
@@ -85,9 +86,6 @@ struct FccCheck {
     // count; each rule's own verdict says what it found.
     bool passes = true;
 };
-
-// The composite of the two polarizations, as defined above.
-std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical);
 
 // reference is the authorized pattern (a composite, see referenceField in
 // PatternComparison.h) when one is loaded; without it the rules that need it

@@ -14,13 +14,20 @@ constexpr int azimuthCount = 360;
 
 } // namespace
 
+std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical)
+{
+    std::array<double, 360> composite{};
+    for (int azimuth = 0; azimuth < azimuthCount; ++azimuth)
+        composite[azimuth] = std::max(std::fabs(horizontal[azimuth]), std::fabs(vertical[azimuth]));
+    return composite;
+}
+
 FieldArray referenceField(const PatternDocument& reference)
 {
-    FieldArray composite{};
-    for (int azimuth = 0; azimuth < azimuthCount; ++azimuth)
-        composite[azimuth] = std::max(std::fabs(reference.horizontalField[azimuth]),
-                                      std::fabs(reference.verticalField[azimuth]));
-    return composite;
+    const std::array<double, 360> composite = compositeField(reference.horizontalField, reference.verticalField);
+    FieldArray field{};
+    std::copy(composite.begin(), composite.end(), field.begin());
+    return field;
 }
 
 PatternComparison comparePatterns(const FieldArray& horizontal, const FieldArray& vertical,

@@ -10,6 +10,10 @@
 
 namespace lobex {
 
+// The composite of the two polarizations: at each azimuth the larger
+// magnitude of the horizontal and vertical field.
+std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical);
+
 // The reference a pattern is held against: at each azimuth the larger
 // magnitude of its horizontal and vertical field (its composite). A pattern
 // with one polarization only (a .pat file holds 1e-9 as vertical values)

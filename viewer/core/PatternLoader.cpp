@@ -336,9 +336,7 @@ PatternFileKind patternFileKind(std::string_view fileName)
 {
     if (fileName.size() < 3)
         return PatternFileKind::other;
-    std::string ending;
-    for (char c : fileName.substr(fileName.size() - 3))
-        ending.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const std::string ending = lowerAscii(fileName.substr(fileName.size() - 3));
     if (ending == "fig")
         return PatternFileKind::fig;
     if (ending == "pat")
@@ -448,10 +446,7 @@ std::string lowerExtension(std::string_view fileName)
     const auto dot = base.find_last_of('.');
     if (dot == std::string_view::npos)
         return {};
-    std::string ending;
-    for (char c : base.substr(dot + 1))
-        ending.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    return ending;
+    return lowerAscii(base.substr(dot + 1));
 }
 
 // The formats a name suggests, the likeliest first.

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the format readers: file bytes (Windows-1252)
-// to UTF-8, lines with their numbers, fields and numbers of a line.
+// to UTF-8, lines with their numbers, fields and numbers of a line, ASCII
+// case (also for file endings and lobex-export's option values).
 
 #include <optional>
 #include <string>
@@ -29,8 +30,9 @@ std::vector<std::string_view> splitFields(std::string_view line);
 // A decimal number, "." as point; nothing for anything else.
 std::optional<double> fieldNumber(std::string_view field);
 
-// ASCII upper case of a text.
+// ASCII upper and lower case of a text.
 std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
