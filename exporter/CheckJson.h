@@ -2,7 +2,7 @@
 // The check output: every FCC rule's result, the maxima and minima and the
 // 10-degree tabulation of the composite as one JSON object.
 
-#include "viewer/core/FccChecks.h"
+#include "core/FccChecks.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "LobexSettings.h"
 
 #include "text/MessageText.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/core/formats/FormatText.h"
+#include "core/NumberText.h"
+#include "core/formats/FormatText.h"
 
 #include <algorithm>
 #include <charconv>

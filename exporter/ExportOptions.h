@@ -1,11 +1,11 @@
 #pragma once
 // The command line of lobex-export, parsed into what to write and how.
 
-#include "viewer/core/PatternDocument.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/core/Scaling.h"
-#include "viewer/core/formats/SourceFacts.h"
-#include "viewer/sheet/SheetFileOptions.h"
+#include "core/PatternDocument.h"
+#include "core/PatternLoader.h"
+#include "core/Scaling.h"
+#include "core/formats/SourceFacts.h"
+#include "sheet/SheetFileOptions.h"
 
 #include <optional>
 #include <string>

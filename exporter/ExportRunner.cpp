@@ -4,17 +4,17 @@
 #include "StatsJson.h"
 
 #include "text/MessageText.h"
-#include "viewer/core/FccChecks.h"
-#include "viewer/core/MountingNote.h"
-#include "viewer/core/PatternComparison.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/core/Rotation.h"
-#include "viewer/export/AtomicFile.h"
-#include "viewer/export/FccTableExport.h"
-#include "viewer/export/ExportContent.h"
-#include "viewer/export/PatternExport.h"
+#include "core/FccChecks.h"
+#include "core/MountingNote.h"
+#include "core/PatternComparison.h"
+#include "core/PatternLoader.h"
+#include "core/Rotation.h"
+#include "export/AtomicFile.h"
+#include "export/FccTableExport.h"
+#include "export/ExportContent.h"
+#include "export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
-#include "viewer/sheet/qt/SheetRender.h"
+#include "sheet/qt/SheetRender.h"
 #endif
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "ExportOptions.h"
 
-#include "viewer/core/PatternDocument.h"
+#include "core/PatternDocument.h"
 
 #include <optional>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "StatsJson.h"
 
-#include "viewer/core/PatternStatistics.h"
+#include "core/PatternStatistics.h"
 
 #include <array>
 #include <charconv>

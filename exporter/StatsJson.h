@@ -2,9 +2,9 @@
 // The stats output: header texts, rotation state, mounting note and the
 // figures of both polarizations, and what the file held, as one JSON object.
 
-#include "viewer/core/PatternComparison.h"
-#include "viewer/core/PatternDocument.h"
-#include "viewer/core/formats/SourceFacts.h"
+#include "core/PatternComparison.h"
+#include "core/PatternDocument.h"
+#include "core/formats/SourceFacts.h"
 
 #include <optional>
 #include <string>

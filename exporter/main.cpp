@@ -2,7 +2,7 @@
 #include "ExportOptions.h"
 #include "ExportRunner.h"
 #include "text/MessageText.h"
-#include "viewer/core/NumberText.h"
+#include "core/NumberText.h"
 
 #include <clocale>
 #include <exception>

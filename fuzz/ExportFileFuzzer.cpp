@@ -13,7 +13,7 @@
 //           byte 3); one over the limit must be refused with its message.
 #include "exporter/ExportOptions.h"
 #include "exporter/ExportRunner.h"
-#include "viewer/core/PatternLoader.h"
+#include "core/PatternLoader.h"
 
 #include <cstddef>
 #include <cstdint>

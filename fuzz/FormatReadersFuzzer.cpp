@@ -9,8 +9,8 @@
 // let the detection choose under one of seven names (.adf, .msi, .pat, .csv,
 // .txt, .az, no suffix); the rest is the file.
 #include "text/MessageText.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/export/ExportContent.h"
+#include "core/PatternLoader.h"
+#include "export/ExportContent.h"
 
 #include <cmath>
 #include <cstdint>

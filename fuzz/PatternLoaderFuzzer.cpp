@@ -10,11 +10,11 @@
 // around the read limit (from 8 bytes below to 7 above, by the low bits of
 // byte 1): one size over the limit must be refused, whatever the content.
 #include "text/MessageText.h"
-#include "viewer/core/MountingNote.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/core/PatternStatistics.h"
-#include "viewer/core/Scaling.h"
+#include "core/MountingNote.h"
+#include "core/NumberText.h"
+#include "core/PatternLoader.h"
+#include "core/PatternStatistics.h"
+#include "core/Scaling.h"
 
 #include <algorithm>
 #include <cmath>

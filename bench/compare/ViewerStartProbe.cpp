@@ -5,7 +5,7 @@
 // exit under a real X server.
 #include "viewer/services/ViewerServices.h"
 #include "viewer/app/mainform.h"
-#include "viewer/sheet/qt/QtPrintDevices.h"
+#include "viewer/sheetview/QtPrintDevices.h"
 
 #include <QApplication>
 #include <QEvent>

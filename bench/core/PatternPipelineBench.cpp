@@ -1,9 +1,9 @@
 // The work lobex-export does per pattern: load a .fig file, compute the
 // statistics of both polarizations and write one export. Goal: well under
 // 20 microseconds per pattern.
-#include "viewer/core/PatternLoader.h"
-#include "viewer/core/PatternStatistics.h"
-#include "viewer/export/PatternExport.h"
+#include "core/PatternLoader.h"
+#include "core/PatternStatistics.h"
+#include "export/PatternExport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +99,7 @@ void comStudyExport(benchmark::State& state)
     lobex::PatternDocument document = loadedExample();
     for (auto _ : state) {
         const lobex::ComStudyData data = lobex::computeComStudy(document, lobex::Polarization::horizontal);
-        benchmark::DoNotOptimize(lobex::comStudyExportContent(document, data));
+        benchmark::DoNotOptimize(lobex::comStudyExportContent(data));
     }
 }
 BENCHMARK(comStudyExport);

@@ -4,12 +4,12 @@
 // also for hostile patterns: values far outside the chart, and header texts
 // of the largest size the loader accepts.
 
-#include "viewer/core/AngleTables.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/sheet/qt/PainterSheetSurface.h"
-#include "viewer/sheet/PatternSheet.h"
-#include "viewer/sheet/RecordingSheetSurface.h"
-#include "viewer/sheet/qt/SheetRender.h"
+#include "sheet/AngleTables.h"
+#include "core/PatternLoader.h"
+#include "sheet/qt/PainterSheetSurface.h"
+#include "sheet/PatternSheet.h"
+#include "sheet/RecordingSheetSurface.h"
+#include "sheet/qt/SheetRender.h"
 #include "geometry/Twips.h"
 
 #include <benchmark/benchmark.h>

@@ -5,13 +5,13 @@
 #include "exporter/ExportRunner.h"
 #include "exporter/StatsJson.h"
 #include "text/MessageText.h"
-#include "viewer/core/MountingNote.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/core/PatternLoader.h"
-#include "viewer/core/PatternStatistics.h"
-#include "viewer/core/Rotation.h"
-#include "viewer/core/Scaling.h"
-#include "viewer/export/PatternExport.h"
+#include "core/MountingNote.h"
+#include "core/NumberText.h"
+#include "core/PatternLoader.h"
+#include "core/PatternStatistics.h"
+#include "core/Rotation.h"
+#include "core/Scaling.h"
+#include "export/PatternExport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Relative-field arrays the check and comparison tests build their patterns
 // from: one value at every azimuth, and a field ratio from decibels.
 
-#include "viewer/core/PatternDocument.h"
+#include "core/PatternDocument.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "SaveCommands.h"
 
 #include "text/MessageText.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/export/AtomicFile.h"
-#include "viewer/export/ExportContent.h"
+#include "core/NumberText.h"
+#include "export/AtomicFile.h"
+#include "export/ExportContent.h"
 #include "viewer/services/ViewerServices.h"
 
 #include <QFile>

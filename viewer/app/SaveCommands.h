@@ -4,8 +4,8 @@
 // normalization), builds the content with the export writers and writes the
 // whole file or nothing. Cancel writes nothing and says nothing.
 
-#include "viewer/core/PatternDocument.h"
-#include "viewer/export/PatternExport.h"
+#include "core/PatternDocument.h"
+#include "export/PatternExport.h"
 
 class QWidget;
 

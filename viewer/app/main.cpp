@@ -4,7 +4,7 @@
 #include "viewer/app/EmptyCaption.h"
 #include "viewer/app/mainform.h"
 #include "viewer/services/ViewerServices.h"
-#include "viewer/sheet/qt/QtPrintDevices.h"
+#include "viewer/sheetview/QtPrintDevices.h"
 
 #include <QApplication>
 

@@ -3,11 +3,11 @@
 // states, start-up, and the commands that load, draw, scale, rotate, list,
 // print and save the one pattern document it owns.
 
-#include "viewer/core/AngleTables.h"
-#include "viewer/core/PatternDocument.h"
-#include "viewer/core/formats/SourceFacts.h"
-#include "viewer/export/PatternExport.h"
-#include "viewer/sheet/qt/PrintCommand.h"
+#include "sheet/AngleTables.h"
+#include "core/PatternDocument.h"
+#include "core/formats/SourceFacts.h"
+#include "export/PatternExport.h"
+#include "viewer/sheetview/PrintCommand.h"
 
 #include <QMainWindow>
 #include <QPointer>

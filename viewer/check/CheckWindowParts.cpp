@@ -1,6 +1,6 @@
 #include "CheckWindowParts.h"
 
-#include "viewer/core/PatternStatistics.h"
+#include "core/PatternStatistics.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "CheckWindowParts.h"
 #include "CopyableTable.h"
 
-#include "viewer/core/PatternStatistics.h"
+#include "core/PatternStatistics.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 // the figures an engineer reads first: the RMS ratios, the largest excess
 // with its azimuth, and whether either polarization exceeds the reference.
 
-#include "viewer/core/PatternComparison.h"
+#include "core/PatternComparison.h"
 
 #include <QDialog>
 

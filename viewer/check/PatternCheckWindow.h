@@ -5,7 +5,7 @@
 // 10-degree tabulation of the composite with every maximum and minimum; both
 // copyable.
 
-#include "viewer/core/FccChecks.h"
+#include "core/FccChecks.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "scroller.h"
 
 #include "geometry/Twips.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/core/PatternDocument.h"
-#include "viewer/core/PatternStatistics.h"
+#include "core/NumberText.h"
+#include "core/PatternDocument.h"
+#include "core/PatternStatistics.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // polarizations, units, step, interpolation, the format's own header
 // fields), as a two-column table. Modeless; refilled after every load.
 
-#include "viewer/core/formats/SourceFacts.h"
+#include "core/formats/SourceFacts.h"
 
 #include <QDialog>
 

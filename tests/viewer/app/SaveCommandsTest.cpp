@@ -5,7 +5,7 @@
 
 #include "tests/viewer/services/FakeViewerServices.h"
 #include "viewer/app/SaveCommands.h"
-#include "viewer/export/ExportContent.h"
+#include "export/ExportContent.h"
 
 #include "tests/support/CommaLocale.h"
 

@@ -7,10 +7,10 @@
 
 #include "tests/support/WidgetEvents.h"
 #include "tests/support/TestCaseNames.h"
-#include "viewer/core/NumberText.h"
-#include "viewer/core/PatternDocument.h"
-#include "viewer/core/PatternStatistics.h"
-#include "viewer/core/Scaling.h"
+#include "core/NumberText.h"
+#include "core/PatternDocument.h"
+#include "core/PatternStatistics.h"
+#include "core/Scaling.h"
 #include "geometry/Twips.h"
 #include "viewer/values/scroller.h"
 

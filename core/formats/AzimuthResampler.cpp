@@ -1,0 +1,137 @@
+#include "AzimuthResampler.h"
+
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lobex {
+
+namespace {
+
+constexpr double sameAzimuth = 1e-9;
+
+std::string lineText(int line)
+{
+    return "line " + std::to_string(line);
+}
+
+std::string degrees(double value)
+{
+    return plainNumberText(value);
+}
+
+} // namespace
+
+void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits units)
+{
+    if (units == SourceUnits::relativeField || samples.empty())
+        return;
+    if (units == SourceUnits::attenuation) {
+        for (AzimuthSample& sample : samples)
+            sample.value = std::pow(10.0, -sample.value / 20);
+        return;
+    }
+    double largest = samples.front().value;
+    for (const AzimuthSample& sample : samples)
+        largest = std::max(largest, sample.value);
+    for (AzimuthSample& sample : samples)
+        sample.value = std::pow(10.0, (sample.value - largest) / 20);
+}
+
+std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<AzimuthSample> samples,
+                                                               const std::string& cutName)
+{
+    const std::string cut = "the " + cutName + " values";
+    for (AzimuthSample& sample : samples) {
+        if (!(sample.azimuth >= -180 && sample.azimuth <= 360))
+            return lineText(sample.line) + ": azimuth " + degrees(sample.azimuth) +
+                   " is out of range (-180 to 360 degrees)";
+        if (!std::isfinite(sample.value))
+            return lineText(sample.line) + ": the value is out of range";
+        if (sample.azimuth < 0)
+            sample.azimuth += 360;
+        if (sample.azimuth >= 360 - sameAzimuth)
+            sample.azimuth = 0;
+    }
+    std::stable_sort(samples.begin(), samples.end(),
+                     [](const AzimuthSample& a, const AzimuthSample& b) { return a.azimuth < b.azimuth; });
+
+    // The same azimuth twice is one point when both give the same value
+    // (-180 and 180, or 0 and 360, in files that close the circle).
+    std::vector<AzimuthSample> points;
+    for (const AzimuthSample& sample : samples) {
+        if (!points.empty() && std::abs(points.back().azimuth - sample.azimuth) < sameAzimuth) {
+            if (std::abs(points.back().value - sample.value) > 1e-9 * std::max(1.0, std::abs(sample.value)))
+                return lineText(std::max(points.back().line, sample.line)) + ": azimuth " +
+                       degrees(sample.azimuth) + " is given again with another value (first on " +
+                       lineText(std::min(points.back().line, sample.line)) + ")";
+            continue;
+        }
+        points.push_back(sample);
+    }
+    if (points.size() < 4) {
+        std::string message = cut + " hold " + std::to_string(points.size()) + " points; at least 4 are needed";
+        if (!samples.empty())
+            message = lineText(samples.back().line) + ": " + message;
+        return message;
+    }
+    if (points.front().azimuth != 0)
+        return cut + " have no value at azimuth 0 (first azimuth " + degrees(points.front().azimuth) + " on " +
+               lineText(points.front().line) + ")";
+
+    ResampledCut result;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const AzimuthSample& from = points[i];
+        const double to = i + 1 < points.size() ? points[i + 1].azimuth : 360;
+        const double gap = to - from.azimuth;
+        if (gap > coarsestStep + sameAzimuth) {
+            const int line = i + 1 < points.size() ? points[i + 1].line : from.line;
+            return lineText(line) + ": " + degrees(gap) + " degrees lie between azimuth " + degrees(from.azimuth) +
+                   " and " + degrees(to) + " in " + cut + "; the step may be at most 10 degrees";
+        }
+        result.step = std::max(result.step, gap);
+    }
+
+    std::size_t segment = 0;
+    for (int degree = 0; degree < 360; ++degree) {
+        while (segment + 1 < points.size() && points[segment + 1].azimuth <= degree + sameAzimuth)
+            ++segment;
+        const AzimuthSample& from = points[segment];
+        const bool last = segment + 1 == points.size();
+        const double toAzimuth = last ? 360 : points[segment + 1].azimuth;
+        const double toValue = last ? points.front().value : points[segment + 1].value;
+        const double offset = degree - from.azimuth;
+        if (std::abs(offset) < sameAzimuth) {
+            result.values[static_cast<std::size_t>(degree)] = from.value;
+            continue;
+        }
+        result.interpolated = true;
+        const double t = offset / (toAzimuth - from.azimuth);
+        result.values[static_cast<std::size_t>(degree)] = from.value + t * (toValue - from.value);
+    }
+    return result;
+}
+
+} // namespace lobex
+
+namespace lobex {
+
+std::optional<std::string> storeCut(ImportedPattern& pattern, bool horizontal, std::vector<AzimuthSample> samples,
+                                    SourceUnits units)
+{
+    convertToRelativeField(samples, units);
+    auto resampled = resampleToWholeDegrees(std::move(samples), horizontal ? "horizontal" : "vertical");
+    if (auto* error = std::get_if<std::string>(&resampled))
+        return *error;
+    const ResampledCut& cut = std::get<ResampledCut>(resampled);
+    (horizontal ? pattern.horizontal : pattern.vertical) = cut.values;
+    (horizontal ? pattern.facts.horizontalFound : pattern.facts.verticalFound) = true;
+    pattern.facts.units = units;
+    pattern.facts.step = std::max(pattern.facts.horizontalFound && pattern.facts.verticalFound ? pattern.facts.step : 0,
+                                  cut.step);
+    pattern.facts.interpolated = pattern.facts.interpolated || cut.interpolated;
+    return std::nullopt;
+}
+
+} // namespace lobex

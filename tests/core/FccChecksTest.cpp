@@ -1,0 +1,244 @@
+// The FCC directional-antenna rules a relative-field azimuth pattern is
+// checked against: maximum-to-minimum ratio of the composite (15 dB), the
+// change over any 10 degrees (2 dB, short-spaced stations only), every
+// maximum and minimum, the vertical component, the authorized pattern, and
+// the 10-degree tabulation normalized to 1.0.
+#include "core/FccChecks.h"
+#include "tests/support/FieldPatterns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace lobex {
+namespace {
+
+using test::constant;
+using test::fromDb;
+
+const RuleResult& ruleNamed(const FccCheck& check, const std::string& key)
+{
+    const auto found = std::find_if(check.rules.begin(), check.rules.end(),
+                                    [&](const RuleResult& rule) { return rule.key == key; });
+    EXPECT_NE(found, check.rules.end()) << key;
+    return *found;
+}
+
+// A horizontal pattern 1.0 everywhere but one notch; vertical 1e-9 as a .pat
+// file leaves it, so the composite is the horizontal pattern.
+struct RatioCase {
+    const char* name;
+    double notchDb;
+    RuleVerdict verdict;
+    bool passes;
+};
+
+class MaximumToMinimum : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(MaximumToMinimum, RatioOfTheCompositeAgainstFifteenDb)
+{
+    const RatioCase& c = GetParam();
+    FieldArray horizontal = constant(1.0);
+    horizontal[180] = fromDb(-c.notchDb);
+    const FccCheck check = checkPattern(horizontal, constant(1e-9));
+    const RuleResult& rule = ruleNamed(check, "maximumToMinimum");
+    EXPECT_EQ(rule.paragraph, "73.316(b)(1)");
+    ASSERT_TRUE(rule.measured.has_value());
+    EXPECT_NEAR(*rule.measured, c.notchDb, 1e-9);
+    EXPECT_EQ(rule.limit, 15.0);
+    EXPECT_EQ(rule.azimuth, 0);
+    EXPECT_EQ(rule.secondAzimuth, 180);
+    EXPECT_EQ(rule.verdict, c.verdict);
+    EXPECT_EQ(check.passes, c.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaximumToMinimum,
+                         ::testing::Values(RatioCase{"Ratio14_9", 14.9, RuleVerdict::pass, true},
+                                           RatioCase{"Ratio15_0", 15.0, RuleVerdict::pass, true},
+                                           RatioCase{"Ratio15_1", 15.1, RuleVerdict::fail, false}),
+                         [](const ::testing::TestParamInfo<RatioCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// 0 dB up to azimuth 100, a straight fall in dB to -drop over 100..110, flat
+// to 200, then a slow climb back over 200..359 (well under 2 dB per 10
+// degrees). The ramp may sit across the 0/360 seam.
+struct ChangeCase {
+    const char* name;
+    double dropDb;
+    int rampStart;
+    RuleVerdict verdict;
+};
+
+class TenDegreeChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(TenDegreeChange, LargestChangeOverTenDegreesAgainstTwoDb)
+{
+    const ChangeCase& c = GetParam();
+    FieldArray horizontal{};
+    for (int i = 0; i < 360; ++i) {
+        double db = 0;
+        if (i >= 100 && i <= 110)
+            db = -c.dropDb * (i - 100) / 10.0;
+        else if (i > 110 && i <= 200)
+            db = -c.dropDb;
+        else if (i > 200)
+            db = -c.dropDb * (360 - i) / 160.0;
+        horizontal[(i - 100 + c.rampStart + 360) % 360] = fromDb(db);
+    }
+    const FccCheck check = checkPattern(horizontal, constant(1e-9));
+    const RuleResult& rule = ruleNamed(check, "tenDegreeChange");
+    EXPECT_EQ(rule.paragraph, "73.316(b)(2)");
+    ASSERT_TRUE(rule.measured.has_value());
+    EXPECT_NEAR(*rule.measured, c.dropDb, 1e-9);
+    EXPECT_EQ(rule.azimuth, c.rampStart);
+    EXPECT_EQ(rule.secondAzimuth, (c.rampStart + 10) % 360);
+    EXPECT_EQ(rule.verdict, c.verdict);
+    EXPECT_NE(rule.appliesTo.find("73.213 or 73.215"), std::string::npos);
+    // It binds short-spaced stations only: the overall verdict stands.
+    EXPECT_TRUE(check.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TenDegreeChange,
+                         ::testing::Values(ChangeCase{"Change1_9", 1.9, 100, RuleVerdict::pass},
+                                           ChangeCase{"Change2_1", 2.1, 100, RuleVerdict::fail},
+                                           ChangeCase{"Change2_1AcrossTheSeam", 2.1, 355, RuleVerdict::fail}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct ExtremaCase {
+    const char* name;
+    std::vector<std::pair<int, double>> values; // azimuth, value; the rest 0.5
+    std::vector<Extremum> expected;
+};
+
+class Extrema : public ::testing::TestWithParam<ExtremaCase> {};
+
+TEST_P(Extrema, EveryMaximumAndMinimumOfTheCompositeWithItsAzimuth)
+{
+    const ExtremaCase& c = GetParam();
+    FieldArray horizontal = constant(0.5);
+    for (const auto& [azimuth, value] : c.values)
+        horizontal[azimuth] = value;
+    const FccCheck check = checkPattern(horizontal, constant(1e-9));
+    ASSERT_EQ(check.extrema.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(check.extrema[i].azimuth, c.expected[i].azimuth) << i;
+        EXPECT_DOUBLE_EQ(check.extrema[i].relativeField, c.expected[i].relativeField) << i;
+        EXPECT_EQ(check.extrema[i].maximum, c.expected[i].maximum) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extrema,
+    ::testing::Values(
+        ExtremaCase{"ConstantHasNone", {}, {}},
+        ExtremaCase{"OnePeakAndTheRestAsOneMinimum", {{45, 1.0}}, {{45, 1.0, true}, {46, 0.5, false}}},
+        ExtremaCase{"TwoLobesAndTwoNulls",
+                    {{10, 1.0}, {100, 0.1}, {200, 0.8}, {300, 0.2}},
+                    {{10, 1.0, true}, {100, 0.1, false}, {200, 0.8, true}, {300, 0.2, false}}},
+        // A plateau counts once, at its first azimuth, also across the seam.
+        ExtremaCase{"PlateauAcrossTheSeam",
+                    {{358, 1.0}, {359, 1.0}, {0, 1.0}, {1, 1.0}, {180, 0.25}},
+                    {{180, 0.25, false}, {358, 1.0, true}}}),
+    [](const ::testing::TestParamInfo<ExtremaCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(FccTabulation, EveryTenDegreesNormalizedToOneWithEveryExtremumAdded)
+{
+    FieldArray horizontal = constant(0.4);
+    horizontal[10] = 0.8;  // the maximum, on a 10-degree step
+    horizontal[123] = 0.1; // a minimum between steps
+    FieldArray vertical = constant(0.2);
+    vertical[250] = 0.6;   // the composite takes the vertical here
+    vertical[123] = 0.05;  // and the horizontal here
+    const FccCheck check = checkPattern(horizontal, vertical);
+
+    ASSERT_EQ(check.tabulation.size(), 36u + 2u); // 123 and 250 added; 10 is a step
+    EXPECT_TRUE(std::is_sorted(check.tabulation.begin(), check.tabulation.end(),
+                               [](const TabulationRow& a, const TabulationRow& b) { return a.azimuth < b.azimuth; }));
+    const auto row = [&](int azimuth) {
+        return *std::find_if(check.tabulation.begin(), check.tabulation.end(),
+                             [&](const TabulationRow& r) { return r.azimuth == azimuth; });
+    };
+    EXPECT_DOUBLE_EQ(row(10).relativeField, 1.0);
+    EXPECT_EQ(row(10).kind, TabulationKind::maximum);
+    EXPECT_DOUBLE_EQ(row(20).relativeField, 0.5);
+    EXPECT_EQ(row(20).kind, TabulationKind::step);
+    EXPECT_DOUBLE_EQ(row(123).relativeField, 0.125);
+    EXPECT_EQ(row(123).kind, TabulationKind::minimum);
+    EXPECT_DOUBLE_EQ(row(250).relativeField, 0.75);
+    EXPECT_EQ(row(250).kind, TabulationKind::maximum);
+    const RuleResult& listing = ruleNamed(check, "maximaAndMinima");
+    EXPECT_EQ(listing.verdict, RuleVerdict::listed);
+    EXPECT_EQ(listing.paragraph, "73.316(c)(1)");
+}
+
+TEST(FccChecks, APatternWithNoValueAboveZeroIsNotChecked)
+{
+    const FccCheck check = checkPattern(constant(0.0), constant(0.0));
+    EXPECT_FALSE(check.normalizable);
+    EXPECT_TRUE(check.tabulation.empty());
+    for (const std::string key : {"maximumToMinimum", "tenDegreeChange", "maximaAndMinima"})
+        EXPECT_EQ(ruleNamed(check, key).verdict, RuleVerdict::notChecked) << key;
+}
+
+TEST(FccChecks, TheVerticalComponentIsShownButNeedsTheAuthorizedErp)
+{
+    FieldArray vertical = constant(0.5);
+    vertical[90] = 0.9;
+    const FccCheck check = checkPattern(constant(0.9), vertical);
+    const RuleResult& rule = ruleNamed(check, "verticalComponent");
+    EXPECT_EQ(rule.paragraph, "73.316(a)");
+    EXPECT_EQ(rule.verdict, RuleVerdict::notChecked);
+    ASSERT_TRUE(rule.measured.has_value());
+    EXPECT_NEAR(*rule.measured, 0.0, 1e-12);
+    EXPECT_EQ(rule.azimuth, 90);
+    EXPECT_NE(rule.note.find("not in the pattern file"), std::string::npos);
+}
+
+struct ReferenceCase {
+    const char* name;
+    double raisedValue;  // horizontal value at azimuth 77; the rest 0.5 against 0.8
+    double overallValue; // horizontal elsewhere
+    RuleVerdict within;
+    RuleVerdict rms;
+};
+
+class AgainstTheAuthorizedPattern : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AgainstTheAuthorizedPattern, ExcessAndRmsShare)
+{
+    const ReferenceCase& c = GetParam();
+    FieldArray horizontal = constant(c.overallValue);
+    horizontal[77] = c.raisedValue;
+    const FieldArray reference = constant(0.8);
+    const FccCheck check = checkPattern(horizontal, constant(1e-9), &reference);
+    const RuleResult& within = ruleNamed(check, "withinAuthorized");
+    EXPECT_EQ(within.verdict, c.within);
+    EXPECT_EQ(within.azimuth, 77);
+    ASSERT_TRUE(within.measured.has_value());
+    EXPECT_NEAR(*within.measured, 20 * std::log10(c.raisedValue / 0.8), 1e-9);
+    const RuleResult& rms = ruleNamed(check, "compositeRms");
+    EXPECT_EQ(rms.verdict, c.rms);
+    EXPECT_EQ(check.passes, c.within == RuleVerdict::pass && c.rms == RuleVerdict::pass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AgainstTheAuthorizedPattern,
+    ::testing::Values(ReferenceCase{"InsideAndFull", 0.79, 0.75, RuleVerdict::pass, RuleVerdict::pass},
+                      ReferenceCase{"AboveAtOneAzimuth", 0.9, 0.75, RuleVerdict::fail, RuleVerdict::pass},
+                      ReferenceCase{"InsideButTooWeak", 0.79, 0.6, RuleVerdict::pass, RuleVerdict::fail}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(FccChecks, WithoutAReferenceTheAuthorizedPatternRulesAreNotChecked)
+{
+    const FccCheck check = checkPattern(constant(0.7), constant(0.3));
+    for (const std::string key : {"withinAuthorized", "compositeRms"}) {
+        const RuleResult& rule = ruleNamed(check, key);
+        EXPECT_EQ(rule.verdict, RuleVerdict::notChecked) << key;
+        EXPECT_FALSE(rule.measured.has_value()) << key;
+        EXPECT_NE(rule.note.find("authorized pattern"), std::string::npos) << key;
+    }
+}
+
+} // namespace
+} // namespace lobex

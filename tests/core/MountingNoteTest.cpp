@@ -1,0 +1,71 @@
+// The mounting note under the chart: comments, mounting and bracket
+// sentences, and the rotation and index-plate sentences.
+#include "core/MountingNote.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace lobex {
+namespace {
+
+struct NoteCase {
+    const char* name;
+    const char* mountNote;
+    const char* mountKind;
+    const char* bracketNote;
+    const char* Textaz;
+    bool justRotated;
+    const char* indexPlate;
+    const char* expected;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const char* const legSentence = " The antenna is mounted on the  120\u00B0 tower leg. ";
+const char* const bracketSentence = " The anti-rotation bracket is attached to the 240\u00B0 tower leg. ";
+
+class MountingNoteTest : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(MountingNoteTest, BuildsTheCaption)
+{
+    const NoteCase& c = GetParam();
+    PatternDocument document;
+    PatternHeader& header = document.header;
+    header[HeaderSlot::comments] = "Top mounted.";
+    header[HeaderSlot::mountNote] = c.mountNote;
+    header[HeaderSlot::mountKind] = c.mountKind;
+    header[HeaderSlot::bracketNote] = c.bracketNote;
+    header[HeaderSlot::indexPlate] = c.indexPlate;
+    header[HeaderSlot::mountAzimuth] = " 120";
+    header[HeaderSlot::orientation] = "45";
+    document.antitext = "240";
+    document.Textaz = c.Textaz;
+    document.justRotated = c.justRotated;
+    EXPECT_EQ(buildMountingNote(document), c.expected);
+}
+
+const std::string legAndBracket = std::string("Top mounted.") + legSentence + bracketSentence;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MountingNoteTest,
+    testing::Values(
+        NoteCase{"CommentsOnly", "n", "l", "y", "0", false, "0", "Top mounted."},
+        NoteCase{"LegWithBracket", "y", "l", "y", "0", false, "0", legAndBracket.c_str()},
+        NoteCase{"LegWithoutBracket", "y", "l", "n", "0", false, "0", "Top mounted. The antenna is mounted on the  120\u00B0 tower leg. "},
+        NoteCase{"FaceIgnoresBracket", "y", "f", "y", "0", false, "0", "Top mounted. The antenna is mounted on the 45\u00B0 tower face. "},
+        NoteCase{"NoMountingItems", "", "", "", "0", false, "0", ""},
+        NoteCase{"CapitalLeg", "y", "L", "y", "0", false, "0", ""},
+        NoteCase{"BracketWithoutMountNote", "", "l", "y", "0", false, "0", bracketSentence},
+        NoteCase{"Rotated", "n", "l", "y", "90", false, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"RotatedFullTurn", "n", "l", "y", "360", false, "1", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"JustRotatedWithIndexPlate", "n", "l", "y", "90", true, "1", "Top mounted. This tower has a rotatable index plate. "},
+        NoteCase{"JustRotatedWithoutIndexPlate", "n", "l", "y", "90", true, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"IndexPlateAfterRotationByZero", "n", "l", "y", "0", true, "1", "Top mounted. This tower has a rotatable index plate. "}),
+    [](const testing::TestParamInfo<NoteCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace lobex

@@ -1,0 +1,198 @@
+// The screen sheet's legends: address and contact lines centred at the
+// bottom, the header and antenna blocks, the statistics blocks with their
+// number forms, and the two trace legends, each at its place, size and
+// colour.
+
+#include "sheet/SheetLegends.h"
+
+#include "LobexSettings.h"
+#include "SheetTestSupport.h"
+#include "sheet/PatternSheet.h"
+#include "sheet/PrintedSheet.h"
+#include "tests/support/TestCaseNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lobex {
+namespace {
+
+using test::Segment;
+
+double width(const std::string& text, double points)
+{
+    std::size_t codePoints = 0;
+    for (char c : text)
+        codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return static_cast<double>(codePoints) * 10 * points;
+}
+
+PatternDocument legendDocument()
+{
+    PatternDocument document = test::flatDocument(0.5, 0.5);
+    document.horizontalField[90] = 1.0;
+    document.horizontalField[180] = 0.05;
+    document.verticalField[0] = 0.70710678;
+    PatternHeader& h = document.header;
+    h[HeaderSlot::city] = "Harbor City, ME";
+    h[HeaderSlot::callSign] = "WXYZ";
+    h[HeaderSlot::figureNumber] = "1234";
+    h[HeaderSlot::date] = "May 1, 2024";
+    h[HeaderSlot::frequency] = "98.5";
+    h[HeaderSlot::antenna] = "HX-4";
+    h[HeaderSlot::orientation] = "30";
+    h[HeaderSlot::mounting] = "Leg";
+    h[HeaderSlot::tower] = "";
+    return document;
+}
+
+struct LegendText {
+    const char* text;
+    SheetPoint topLeft;
+    double points;
+    SheetColor color;
+};
+
+class SheetLegendsTest : public testing::TestWithParam<LegendText> {
+protected:
+    void SetUp() override
+    {
+        PatternDocument document = legendDocument();
+        drawSheetLegends(surface, document, sheetStatistics(document));
+    }
+    RecordingSheetSurface surface;
+};
+
+TEST_P(SheetLegendsTest, TextAtItsPlace)
+{
+    const LegendText& expected = GetParam();
+    const auto* text = surface.findText(expected.text);
+    ASSERT_NE(text, nullptr) << expected.text;
+    test::expectNear(text->topLeft, expected.topLeft, 1e-9);
+    EXPECT_EQ(text->font.sizePoints, expected.points);
+    EXPECT_EQ(text->color, expected.color);
+    EXPECT_FALSE(text->font.bold);
+    EXPECT_FALSE(text->font.italic);
+    EXPECT_FALSE(text->font.underline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, SheetLegendsTest,
+    testing::Values(LegendText{"City: Harbor City, ME", {100, 1100}, 8.5, sheetColors::navy},
+                    LegendText{"Call Sign: WXYZ", {100, 1500}, 8.5, sheetColors::navy},
+                    LegendText{"Figure No: 1234", {11000, 1100}, 8.5, sheetColors::navy},
+                    LegendText{"Date: May 1, 2024", {11000, 1500}, 8.5, sheetColors::navy},
+                    LegendText{"Frequency: 98.5 MHz", {100, 12100}, 8, sheetColors::navy},
+                    LegendText{"Antenna: HX-4", {100, 12500}, 8, sheetColors::navy},
+                    LegendText{"Orientation: 30\u00B0 True", {100, 12900}, 8, sheetColors::navy},
+                    LegendText{"Mounting: Leg", {100, 13300}, 8, sheetColors::navy},
+                    LegendText{"Tower: ", {100, 13700}, 8, sheetColors::navy},
+                    LegendText{"VERTICAL", {6500, 12100}, 8, sheetColors::black},
+                    LegendText{"RMS: .501", {5700, 12500}, 8, sheetColors::black},
+                    LegendText{"Maximum: .707 @ 0\u00B0", {5700, 12900}, 8, sheetColors::black},
+                    LegendText{"Minimum: .5 @ 1\u00B0", {5700, 13300}, 8, sheetColors::black},
+                    LegendText{"HORIZONTAL", {10400, 12100}, 8, sheetColors::red},
+                    LegendText{"Maximum: 1 @ 90\u00B0", {9900, 12900}, 8, sheetColors::red},
+                    LegendText{"Minimum: .05 @ 180\u00B0", {9900, 13300}, 8, sheetColors::red}),
+    [](const testing::TestParamInfo<LegendText>& testCase) { return testName::text(testCase.param.text); });
+
+TEST(SheetLegendsAddressTest, AddressAndContactLinesAreCentred)
+{
+    PatternDocument document = legendDocument();
+    RecordingSheetSurface surface;
+    drawSheetLegends(surface, document, sheetStatistics(document));
+
+    const std::string address = settings::addressLine;
+    const auto* addressText = surface.findText(address);
+    ASSERT_NE(addressText, nullptr);
+    test::expectNear(addressText->topLeft, {7250 - width(address, 8.5) / 2, 15700 - 20 * 8.5 / 2}, 1e-9);
+    EXPECT_EQ(addressText->color, sheetColors::red);
+
+    // The contact line is centred as if its first blank were not there.
+    const std::string contact = settings::contactLine;
+    const auto* contactText = surface.findText(contact);
+    ASSERT_NE(contactText, nullptr);
+    test::expectNear(contactText->topLeft, {6950 - width(contact.substr(1), 8.5) / 2, 16130 - 20 * 8.5 / 2}, 1e-9);
+    EXPECT_EQ(contactText->color, sheetColors::red);
+}
+
+TEST(SheetLegendsLinesTest, TraceLegendsUnderTheHeadings)
+{
+    PatternDocument document = legendDocument();
+    RecordingSheetSurface surface;
+    drawSheetLegends(surface, document, sheetStatistics(document));
+    const auto& segments = surface.segments();
+    ASSERT_EQ(segments.size(), 8u);
+    for (int j = 0; j < 7; ++j) {
+        const Segment& dash = segments[static_cast<std::size_t>(j)];
+        EXPECT_EQ(dash.from, (SheetPoint{6350.0 + 300 * j, 12500}));
+        EXPECT_EQ(dash.to, (SheetPoint{6550.0 + 300 * j, 12500}));
+        EXPECT_EQ(dash.color, sheetColors::black);
+        EXPECT_EQ(dash.width, 1);
+    }
+    EXPECT_EQ(segments[7].from, (SheetPoint{10250, 12500}));
+    EXPECT_EQ(segments[7].to, (SheetPoint{12700, 12500}));
+    EXPECT_EQ(segments[7].color, sheetColors::red);
+    // The tower diagram that follows keeps the red.
+    EXPECT_EQ(surface.foreColor(), sheetColors::red);
+}
+
+struct StatisticsCase {
+    double value;
+    const char* rmsText;
+};
+
+class StatisticsLineTest : public testing::TestWithParam<StatisticsCase> {};
+
+TEST_P(StatisticsLineTest, SheetNumberForm)
+{
+    PatternStatistics statistics;
+    statistics.rmsValue = GetParam().value;
+    EXPECT_EQ(rmsLine(statistics), GetParam().rmsText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StatisticsLineTest,
+                         testing::Values(StatisticsCase{0.70710678, "RMS: .707"}, StatisticsCase{1, "RMS: 1"},
+                                         StatisticsCase{0.0005, "RMS: 0"}, StatisticsCase{0.0015, "RMS: .002"},
+                                         StatisticsCase{0, "RMS: 0"}),
+                         [](const testing::TestParamInfo<StatisticsCase>& testCase) {
+                             return "Value" + testName::number(testCase.param.value);
+                         });
+
+TEST(StatisticsLineTest, NearZeroVerticalValues)
+{
+    PatternDocument document = test::flatDocument(0.5, 1e-9);
+    const SheetStatistics statistics = sheetStatistics(document);
+    EXPECT_EQ(rmsLine(statistics.vertical), "RMS: 0");
+    EXPECT_EQ(maximumLine(statistics.vertical), "Maximum: 0 @ 0\u00B0");
+    EXPECT_EQ(minimumLine(statistics.vertical), "Minimum: 0 @ 0\u00B0");
+}
+
+// The screen sheet and the printed page write their figures with the
+// decimal separator they are given, as the files and the values window do.
+TEST(StatisticsLineTest, SheetsUseTheGivenDecimalSeparator)
+{
+    const struct {
+        char decimalPoint;
+        const char* rms;
+        const char* maximum;
+    } cases[] = {{'.', "RMS: .5", "Maximum: .5 @"}, {',', "RMS: ,5", "Maximum: ,5 @"}};
+    const AngleTables tables = AngleTables::build();
+    for (const auto& c : cases) {
+        PatternDocument document = test::flatDocument(0.5, 0.25);
+        RecordingSheetSurface screen;
+        drawPatternSheetContent(screen, document, tables, c.decimalPoint);
+        EXPECT_NE(screen.findText(c.rms), nullptr) << c.decimalPoint;
+        RecordingSheetSurface page;
+        printPatternPage(page, document, sheetStatistics(document, c.decimalPoint), tables, "Arial", "Note.");
+        EXPECT_NE(page.findText(c.rms), nullptr) << c.decimalPoint;
+        bool maximumFound = false;
+        for (const auto& text : page.texts())
+            maximumFound = maximumFound || text.text.rfind(c.maximum, 0) == 0;
+        EXPECT_TRUE(maximumFound) << c.decimalPoint;
+    }
+}
+
+} // namespace
+} // namespace lobex
