@@ -128,8 +128,8 @@ void Dialog::answerYes()
         // The box keeps its text; the reason goes to standard error and into
         // the box's details.
         reportAssociationFailure(result.failure);
-        messages.showWithDetails(this, QStringLiteral("Association"), QStringLiteral("File Association FAILED!"),
-                                 result.failure);
+        messages.messageWithDetails(this, QMessageBox::NoIcon, QStringLiteral("Association"),
+                                    QStringLiteral("File Association FAILED!"), result.failure);
     }
     setup.marker.write(AssocMarker::associatedLine);
     recordAnswer(QStringLiteral("Associated"));

@@ -8,7 +8,7 @@
 #include "assoc/AssocMarker.h"
 #include "assoc/FileAssociation.h"
 #include "assoctool/AnswerStore.h"
-#include "assoctool/MessageBoxes.h"
+#include "services/MessageBoxes.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include "assoctool/AnswerStore.h"
 #include "assoctool/Dialog.h"
-#include "assoctool/MessageBoxes.h"
+#include "services/MessageBoxes.h"
 
 #include <QApplication>
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         return std::printf("bindwell %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
 
     QApplication application(argc, argv);
-    lobex::bindwell::QtMessageBoxes messages;
+    lobex::QtMessageBoxes messages;
     lobex::bindwell::IniAnswerStore store;
     lobex::bindwell::Dialog dialog(messages, store, lobex::bindwell::ToolSetup::forRunningTool());
     dialog.show();

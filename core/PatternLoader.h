@@ -1,11 +1,13 @@
 #pragma once
-// Reading pattern files into a document: the viewer's own .fig and plain
-// .pat files, and the exchange formats of core/formats. The format is
-// found by content first and by name second. The reader works on a copy: on
-// failure the caller's document is untouched. The dB texts are not computed
-// here; the refill of the values window does that after every load.
+// Reading pattern files into a document: the file's bytes, then the reader
+// of its format (core/formats: the viewer's own .fig and plain .pat files
+// and the exchange formats), found by content first and by name second
+// (formats/FormatDetection.h). The reader works on a copy: on failure the
+// caller's document is untouched. The dB texts are not computed here; the
+// refill of the values window does that after every load.
 
 #include "PatternDocument.h"
+#include "formats/FormatDetection.h"
 #include "formats/SourceFacts.h"
 
 #include <cstddef>
@@ -42,12 +44,6 @@ struct LoadError {
 };
 
 using LoadResult = std::variant<LoadSuccess, LoadError>;
-
-// The format of the bytes: the formats whose signature the content carries
-// are the candidates; among them the one the name suggests wins, else the
-// first. Without a candidate, the format the name suggests (its reader then
-// says what is wrong); nothing when neither content nor name tells.
-std::optional<SourceFormat> detectSourceFormat(std::string_view bytes, std::string_view fileName);
 
 // Reads the named file. A .fig or plain .pat file is read on top of previous
 // (slots and values it does not reach keep their previous content); the

@@ -3,9 +3,10 @@
 // command line's file) that ends once the sheet has been painted on the
 // screen the first time. bench/compare/run.sh times it from process start to
 // exit under a real X server.
-#include "viewer/services/ViewerServices.h"
+#include "services/Dialogs.h"
+#include "services/Shell.h"
 #include "viewer/app/mainform.h"
-#include "viewer/sheetview/QtPrintDevices.h"
+#include "services/QtPrintDevices.h"
 
 #include <QApplication>
 #include <QEvent>

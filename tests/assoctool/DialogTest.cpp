@@ -28,15 +28,22 @@ struct MessageCall {
     QString title;
     QString text;
     QString details{};
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
 public:
     std::vector<MessageCall> calls;
-    void show(QWidget*, const QString& title, const QString& text) override { calls.push_back({title, text}); }
-    void showWithDetails(QWidget*, const QString& title, const QString& text, const QString& details) override
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
-        calls.push_back({title, text, details});
+        calls.push_back({title, text, {}, icon});
+        return QMessageBox::Ok;
+    }
+    void messageWithDetails(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                            const QString& details) override
+    {
+        calls.push_back({title, text, details, icon});
     }
 };
 
@@ -277,6 +284,7 @@ TEST_P(Answer, RegistersWritesMarkerAndRecordThenCloses)
     for (size_t i = 0; i < messages.calls.size(); ++i) {
         EXPECT_EQ(messages.calls[i].title, GetParam().messages[i].title);
         EXPECT_EQ(messages.calls[i].text, GetParam().messages[i].text);
+        EXPECT_EQ(messages.calls[i].icon, QMessageBox::NoIcon);
     }
     EXPECT_EQ(readAll(markerInProgramFolder()), GetParam().marker);
     EXPECT_EQ(store.operations,

@@ -4,7 +4,7 @@
 #include "core/NumberText.h"
 #include "export/AtomicFile.h"
 #include "export/ExportContent.h"
-#include "viewer/services/ViewerServices.h"
+#include "services/Dialogs.h"
 
 #include <QFile>
 #include <QString>

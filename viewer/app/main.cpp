@@ -3,8 +3,9 @@
 
 #include "viewer/app/EmptyCaption.h"
 #include "viewer/app/mainform.h"
-#include "viewer/services/ViewerServices.h"
-#include "viewer/sheetview/QtPrintDevices.h"
+#include "services/Dialogs.h"
+#include "services/QtPrintDevices.h"
+#include "services/Shell.h"
 
 #include <QApplication>
 

@@ -13,7 +13,9 @@
 #include "core/Rotation.h"
 #include "core/Scaling.h"
 #include "viewer/app/SaveCommands.h"
-#include "viewer/services/ViewerServices.h"
+#include "services/Dialogs.h"
+#include "services/Preferences.h"
+#include "services/Shell.h"
 #include "sheet/PatternSheet.h"
 #include "viewer/sheetview/SheetView.h"
 #include "viewer/values/scroller.h"
@@ -736,7 +738,8 @@ void mainform::listValues()
 
 void mainform::printSheet()
 {
-    runPrintCommand(this, document_, printState_, mountingNote_, printDevices_, reference_ ? &*reference_ : nullptr);
+    runPrintCommand(this, document_, printState_, mountingNote_, printDevices_, dialogs_,
+                    reference_ ? &*reference_ : nullptr);
 }
 
 void mainform::saveFile(ExportFormat format, Polarization polarization)

@@ -7,6 +7,7 @@
 #include "sheet/AngleTables.h"
 #include "core/NumberText.h"
 #include "export/PatternExport.h"
+#include "services/MessageBoxes.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
 }
 
 void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                     PrintDevices& devices, const FieldArray* reference)
+                     PrintDevices& devices, MessageBoxes& messages, const FieldArray* reference)
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName));
     const std::optional<int> copies = devices.choosePrinter(parent);
@@ -82,7 +83,9 @@ void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& sta
         return;
     const std::string reason = devices.failureReason();
     if (!reason.empty())
-        devices.warn(parent, "The sheet could not be printed.\n" + reason);
+        messages.message(parent, QMessageBox::Warning, QStringLiteral("Print"),
+                         QString::fromStdString("The sheet could not be printed.\n" + reason), QMessageBox::Ok,
+                         QMessageBox::Ok);
 }
 
 } // namespace lobex

@@ -7,7 +7,7 @@
 
 #include "assoc/AssocMarker.h"
 #include "assoc/FileAssociation.h"
-#include "viewer/services/ViewerServices.h"
+#include "services/Dialogs.h"
 
 #include <QString>
 #include <QWidget>

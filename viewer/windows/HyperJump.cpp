@@ -1,6 +1,6 @@
 #include "HyperJump.h"
 
-#include "viewer/services/ViewerServices.h"
+#include "services/Shell.h"
 
 namespace lobex {
 

@@ -3,7 +3,7 @@
 // writers build (with the locale's decimal separator), and that Cancel, No, an
 // unnormalizable pattern or a failed write leave no file behind.
 
-#include "tests/viewer/services/FakeViewerServices.h"
+#include "tests/services/FakeServices.h"
 #include "viewer/app/SaveCommands.h"
 #include "export/ExportContent.h"
 

@@ -4,7 +4,7 @@
 // Scale, Rotate, List, End and UpGrade commands with their dialogs answered by
 // test doubles.
 
-#include "tests/viewer/services/FakeViewerServices.h"
+#include "tests/services/FakeServices.h"
 #include "viewer/check/ComparisonWindow.h"
 #include "viewer/check/CopyableTable.h"
 #include "viewer/check/PatternCheckWindow.h"
@@ -75,7 +75,6 @@ public:
     SheetSurface* beginJob() override { return nullptr; }
     bool endJob() override { return false; }
     std::string failureReason() const override { return {}; }
-    void warn(QWidget*, const std::string&) override {}
 };
 
 class MainformTest : public ::testing::Test {

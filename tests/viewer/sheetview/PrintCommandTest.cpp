@@ -8,7 +8,8 @@
 
 #include "viewer/sheetview/PrintCommand.h"
 
-#include "viewer/sheetview/QtPrintDevices.h"
+#include "services/QtPrintDevices.h"
+#include "tests/services/FakeServices.h"
 #include "sheet/RecordingSheetSurface.h"
 
 #include "tests/support/FullDisk.h"
@@ -50,7 +51,6 @@ public:
     int failEndAt = 0;
     std::string reason;              // the failure's reason, when known
     std::vector<Job> jobs;
-    std::vector<std::string> warnings;
     std::vector<PageOrientation> orientationsSet;
     std::vector<std::string> jobNames;
     int dialogs = 0;
@@ -95,7 +95,6 @@ public:
         return job.ended;
     }
     std::string failureReason() const override { return reason; }
-    void warn(QWidget*, const std::string& text) override { warnings.push_back(text); }
 };
 
 PatternDocument printDocument()
@@ -112,11 +111,12 @@ PatternDocument printDocument()
 
 class PrintCommandTest : public testing::Test {
 protected:
-    void run() { runPrintCommand(nullptr, document, state, "Note.", devices); }
+    void run() { runPrintCommand(nullptr, document, state, "Note.", devices, messages); }
 
     PatternDocument document = printDocument();
     PrintState state;
     FakePrintDevices devices;
+    test::FakeDialogs messages;
 };
 
 TEST_F(PrintCommandTest, EveryCopyShowsTheReferenceWhenOneIsGiven)
@@ -124,8 +124,8 @@ TEST_F(PrintCommandTest, EveryCopyShowsTheReferenceWhenOneIsGiven)
     FieldArray reference{};
     reference.fill(0.7);
     devices.answer = 2;
-    runPrintCommand(nullptr, document, state, "Note.", devices, &reference);
-    runPrintCommand(nullptr, document, state, "Note.", devices);
+    runPrintCommand(nullptr, document, state, "Note.", devices, messages, &reference);
+    runPrintCommand(nullptr, document, state, "Note.", devices, messages);
     ASSERT_EQ(devices.jobs.size(), 4u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -250,17 +250,26 @@ TEST_F(PrintCommandTest, FailureWithAReasonIsToldInAWarningBox)
     };
     for (const auto& c : cases) {
         FakePrintDevices failing;
+        test::FakeDialogs boxes;
         failing.answer = 2;
         failing.failEndAt = 1;
         failing.reason = c.reason;
-        runPrintCommand(nullptr, document, state, "Note.", failing);
+        runPrintCommand(nullptr, document, state, "Note.", failing, boxes);
         EXPECT_EQ(failing.jobs.size(), 1u) << c.reason;
-        EXPECT_EQ(failing.warnings, c.warnings) << c.reason;
+        std::vector<std::string> warnings;
+        for (const test::MessageCall& call : boxes.messageCalls) {
+            warnings.push_back(call.text.toStdString());
+            EXPECT_EQ(call.icon, QMessageBox::Warning);
+            EXPECT_EQ(call.title, QStringLiteral("Print"));
+            EXPECT_EQ(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            EXPECT_EQ(call.defaultButton, QMessageBox::Ok);
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.reason;
     }
     devices.answer = 1;
     devices.reason = "never asked";
     run();
-    EXPECT_TRUE(devices.warnings.empty());
+    EXPECT_TRUE(messages.messageCalls.empty());
 }
 
 // The job's name is the base name the Save commands propose, set before the
@@ -288,8 +297,9 @@ TEST(PrintJobNameTest, JobsAreNamedLikeTheSavedFiles)
         document.sourceFileName = c.sourceFileName;
         PrintState state;
         FakePrintDevices devices;
+        test::FakeDialogs messages;
         devices.answer = c.answer;
-        runPrintCommand(nullptr, document, state, "Note.", devices);
+        runPrintCommand(nullptr, document, state, "Note.", devices, messages);
         EXPECT_EQ(devices.jobNames, std::vector<std::string>{c.jobName}) << c.jobName;
         EXPECT_EQ(devices.dialogsBeforeLastName, 0) << c.jobName;
         EXPECT_EQ(devices.dialogs, 1) << c.jobName;

@@ -6,7 +6,7 @@
 #include "tests/support/AssociationWindowTest.h"
 #include "tests/support/TestFiles.h"
 #include "geometry/Twips.h"
-#include "tests/viewer/services/FakeViewerServices.h"
+#include "tests/services/FakeServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

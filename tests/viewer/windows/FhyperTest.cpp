@@ -5,7 +5,7 @@
 #include "tests/support/WidgetEvents.h"
 #include "LobexSettings.h"
 #include "geometry/Twips.h"
-#include "viewer/services/ViewerServices.h"
+#include "services/Shell.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -74,10 +73,6 @@ std::vector<std::string> QtPrintDevices::fontFaces() const
     return installedFontFaces();
 }
 
-void QtPrintDevices::warn(QWidget* parent, const std::string& text)
-{
-    QMessageBox::warning(parent, QStringLiteral("Print"), QString::fromStdString(text));
-}
 
 SheetSurface* QtPrintDevices::beginJob()
 {

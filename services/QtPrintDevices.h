@@ -2,7 +2,7 @@
 // The real print dialog and printer: QPrintDialog over one QPrinter that
 // lives as long as the main window, so the printer chosen stays chosen.
 
-#include "PrintCommand.h"
+#include "services/PrintDevices.h"
 
 #include <memory>
 
@@ -34,7 +34,6 @@ public:
     SheetSurface* beginJob() override;
     bool endJob() override;
     std::string failureReason() const override { return failureReason_; }
-    void warn(QWidget* parent, const std::string& text) override;
 
 private:
     // The printer is made on first use: making one loads the print system,

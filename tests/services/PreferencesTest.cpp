@@ -3,7 +3,7 @@
 // as kept, nothing when none was kept or it is not a whole number, and a
 // write that cannot reach the disk reported as failed.
 
-#include "viewer/services/ViewerServices.h"
+#include "services/Preferences.h"
 
 #include <gtest/gtest.h>
 

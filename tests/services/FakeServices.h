@@ -1,9 +1,12 @@
 #pragma once
-// Test doubles of the viewer's platform services: dialogs answered from
-// queues set up by the test, every call recorded; a shell that only records
-// the addresses it is asked to open.
+// Test doubles of the platform services (services/): dialogs and message
+// boxes answered from queues set up by the test, every call recorded; a
+// shell that only records the addresses it is asked to open; preferences in
+// memory.
 
-#include "viewer/services/ViewerServices.h"
+#include "services/Dialogs.h"
+#include "services/Preferences.h"
+#include "services/Shell.h"
 
 #include <QString>
 #include <QStringList>

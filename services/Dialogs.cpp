@@ -1,12 +1,7 @@
-#include "ViewerServices.h"
+#include "Dialogs.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QSettings>
-#include <QUrl>
-
-#include <memory>
 
 namespace lobex {
 
@@ -44,17 +39,13 @@ QMessageBox::StandardButton QtViewerDialogs::message(QWidget* parent, QMessageBo
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return boxes_.message(parent, icon, title, text, buttons, defaultButton);
 }
 
 void QtViewerDialogs::messageWithDetails(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                          const QString& text, const QString& details)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setDetailedText(details);
-    box.exec();
+    boxes_.messageWithDetails(parent, icon, title, text, details);
 }
 
 std::optional<QString> QtViewerDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt,
@@ -65,49 +56,6 @@ std::optional<QString> QtViewerDialogs::inputText(QWidget* parent, const QString
     if (!ok)
         return std::nullopt;
     return text;
-}
-
-namespace {
-
-constexpr auto sheetZoomKey = "Sheet/ZoomPercent";
-
-std::unique_ptr<QSettings> openPreferences(const QString& path)
-{
-    if (path.isEmpty())
-        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marlo"),
-                                           QStringLiteral("Lobex"));
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
-} // namespace
-
-IniViewerPreferences::IniViewerPreferences() = default;
-
-IniViewerPreferences::IniViewerPreferences(const QString& path) : path_(path) {}
-
-std::optional<int> IniViewerPreferences::sheetZoomPercent() const
-{
-    const auto settings = openPreferences(path_);
-    if (settings->status() != QSettings::NoError || !settings->contains(QLatin1String(sheetZoomKey)))
-        return std::nullopt;
-    bool ok = false;
-    const int percent = settings->value(QLatin1String(sheetZoomKey)).toString().trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return percent;
-}
-
-bool IniViewerPreferences::setSheetZoomPercent(int percent)
-{
-    const auto settings = openPreferences(path_);
-    settings->setValue(QLatin1String(sheetZoomKey), percent);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
-}
-
-bool DesktopShell::openUrl(const QString& address)
-{
-    return QDesktopServices::openUrl(QUrl(address));
 }
 
 } // namespace lobex

@@ -1,0 +1,47 @@
+#include "Preferences.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace lobex {
+
+namespace {
+
+constexpr auto sheetZoomKey = "Sheet/ZoomPercent";
+
+std::unique_ptr<QSettings> openPreferences(const QString& path)
+{
+    if (path.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marlo"),
+                                           QStringLiteral("Lobex"));
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+} // namespace
+
+IniViewerPreferences::IniViewerPreferences() = default;
+
+IniViewerPreferences::IniViewerPreferences(const QString& path) : path_(path) {}
+
+std::optional<int> IniViewerPreferences::sheetZoomPercent() const
+{
+    const auto settings = openPreferences(path_);
+    if (settings->status() != QSettings::NoError || !settings->contains(QLatin1String(sheetZoomKey)))
+        return std::nullopt;
+    bool ok = false;
+    const int percent = settings->value(QLatin1String(sheetZoomKey)).toString().trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return percent;
+}
+
+bool IniViewerPreferences::setSheetZoomPercent(int percent)
+{
+    const auto settings = openPreferences(path_);
+    settings->setValue(QLatin1String(sheetZoomKey), percent);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+} // namespace lobex

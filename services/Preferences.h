@@ -1,0 +1,34 @@
+#pragma once
+// What the viewer keeps for its user from one run to the next, behind an
+// interface so that tests keep it in memory.
+
+#include <QString>
+
+#include <optional>
+
+namespace lobex {
+
+class ViewerPreferences {
+public:
+    virtual ~ViewerPreferences() = default;
+    // The sheet's zoom in percent; nothing when none was kept or what was
+    // kept is not a whole number.
+    virtual std::optional<int> sheetZoomPercent() const = 0;
+    // False when the store could not be written.
+    virtual bool setSheetZoomPercent(int percent) = 0;
+};
+
+// The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
+// file of the caller's choice.
+class IniViewerPreferences final : public ViewerPreferences {
+public:
+    IniViewerPreferences();
+    explicit IniViewerPreferences(const QString& path);
+    std::optional<int> sheetZoomPercent() const override;
+    bool setSheetZoomPercent(int percent) override;
+
+private:
+    QString path_; // empty: the user's own file
+};
+
+} // namespace lobex
