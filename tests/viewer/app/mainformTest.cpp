@@ -81,11 +81,16 @@ public:
 class MainformTest : public ::testing::Test {
 protected:
     // Starts the window with the marker file in place, unless told otherwise.
+    // The marker of the test's own program and config folders.
+    AssocMarker testMarker() const
+    {
+        return {markerFolder.filePath(QStringLiteral("program")), markerFolder.filePath(QStringLiteral("config"))};
+    }
+
     void start(const QStringList& commandLine = {}, bool markerExists = true)
     {
         ASSERT_TRUE(markerFolder.isValid());
-        const AssocMarker marker(markerFolder.filePath(QStringLiteral("program")),
-                                 markerFolder.filePath(QStringLiteral("config")));
+        const AssocMarker marker = testMarker();
         if (markerExists) {
             ASSERT_TRUE(QDir().mkpath(markerFolder.filePath(QStringLiteral("program"))));
             ASSERT_TRUE(marker.write(AssocMarker::associatedLine).has_value());
@@ -323,7 +328,10 @@ TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
     EXPECT_DOUBLE_EQ(window->collapsedHeightTwips(), pixelsToTwips(collapsedHeight(), window->logicalDpiY()));
     EXPECT_EQ(window->windowTitle(), QString());
     EXPECT_TRUE(dialogs.openCalls.empty());
-    EXPECT_EQ(window->markerFilePath(), markerFolder.filePath(QStringLiteral("program/assoc.txt")));
+    // The marker found is left as it was.
+    QFile marker(markerFolder.filePath(QStringLiteral("program/assoc.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), AssocMarker::associatedLine);
     EXPECT_EQ(window->firstRunDialog(), nullptr);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -381,7 +389,7 @@ TEST_F(MainformTest, FirstRunAnswerShowsTheFileNamedOnTheCommandLine)
         if (c.goesOn) {
             EXPECT_TRUE(isSheetShown());
             EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
-            EXPECT_TRUE(QFile::exists(window->markerFilePath()));
+            EXPECT_TRUE(testMarker().exists());
         }
         window.reset();
     }
@@ -395,7 +403,7 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
     EXPECT_TRUE(dialogs.openCalls[0].filter.startsWith(QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
-                                                                      "All pattern files (*.fig *.pat) (*.fig *.pat);;")));
+                                                                      "All pattern files (")));
     EXPECT_TRUE(dialogs.openCalls[0].filter.endsWith(QStringLiteral(";;All files (*) (*)")));
     EXPECT_TRUE(dialogs.messageCalls.empty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
@@ -428,17 +436,19 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = dialog.nameFilters();
-    ASSERT_EQ(filters.size(), 8);
+    ASSERT_EQ(filters.size(), 9);
     auto* shown = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->count(), 8);
+    ASSERT_EQ(shown->count(), 9);
     EXPECT_EQ(shown->currentIndex(), 0);
     const struct {
         const char* shown;
         const char* patterns;
     } expected[] = {
         {"Marlo Pattern Files *.fig", "(*.fig)"},
-        {"All pattern files (*.fig *.pat)", "(*.fig *.pat)"},
+        {"All pattern files (*.fig *.pat *.adf *.msi *.pln *.csv *.txt *.tsv *.az)",
+         "(*.fig *.pat *.adf *.msi *.pln *.csv *.txt *.tsv *.az)"},
+        {"Plain Pattern Files *.pat", "(*.pat)"},
         {"NSMA Files (*.adf)", "(*.adf)"},
         {"MSI Planet Files (*.msi *.pln)", "(*.msi *.pln)"},
         {"EDX and ComStudy Files (*.pat)", "(*.pat)"},
@@ -446,7 +456,7 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
         {"SPLAT! Azimuth Files (*.az)", "(*.az)"},
         {"All files (*)", "(*)"},
     };
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown->itemText(i), QString::fromLatin1(expected[i].shown));
         // The last group in parentheses is what the dialog matches.
