@@ -626,7 +626,14 @@ const std::optional<FieldArray>& mainform::referencePattern() const
 
 QString mainform::askForPatternFile(const QString& title)
 {
-    return dialogs_.openFileName(this, title, patternFileFilters()).trimmed();
+    // The folder of the last pattern chosen, while it is there.
+    QString folder = preferences_ != nullptr ? preferences_->patternFolder().value_or(QString()) : QString();
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    const QString name = dialogs_.openFileName(this, title, patternFileFilters(), folder).trimmed();
+    if (!name.isEmpty() && preferences_ != nullptr)
+        preferences_->setPatternFolder(QFileInfo(name).absolutePath());
+    return name;
 }
 
 void mainform::compareWith()

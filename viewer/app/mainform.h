@@ -64,8 +64,9 @@ public:
     // does; the running program's by default. Set before startUp.
     void setFirstRunSetup(FirstRunSetup setup);
 
-    // Where the sheet's zoom is kept for the user; the user's own INI file
-    // by default. Set before startUp.
+    // Where the sheet's zoom and the folder of the last pattern chosen are
+    // kept for the user; the user's own INI file by default. Set before
+    // startUp.
     void setPreferences(ViewerPreferences& preferences);
 
     // The zoom steps of the sheet in percent, smallest first; 100 is the
@@ -127,7 +128,8 @@ private:
     void printSheet();
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
-    // The open dialog for a pattern file; empty when cancelled.
+    // The open dialog for a pattern file, in the folder of the last one
+    // chosen; the folder of the file chosen is kept. Empty when cancelled.
     QString askForPatternFile(const QString& title);
     // Tools menu: the reference to compare with.
     void compareWith();

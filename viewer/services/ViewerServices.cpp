@@ -15,9 +15,10 @@ QString dialogFilter(const QString& label, const QString& pattern)
     return label + QStringLiteral(" (") + pattern + QStringLiteral(")");
 }
 
-QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)
+QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder)
 {
-    QFileDialog dialog(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -70,6 +71,7 @@ std::optional<QString> QtViewerDialogs::inputText(QWidget* parent, const QString
 namespace {
 
 constexpr auto sheetZoomKey = "Sheet/ZoomPercent";
+constexpr auto patternFolderKey = "Dialogs/PatternFolder";
 
 std::unique_ptr<QSettings> openPreferences(const QString& path)
 {
@@ -101,6 +103,22 @@ bool IniViewerPreferences::setSheetZoomPercent(int percent)
 {
     const auto settings = openPreferences(path_);
     settings->setValue(QLatin1String(sheetZoomKey), percent);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+std::optional<QString> IniViewerPreferences::patternFolder() const
+{
+    const auto settings = openPreferences(path_);
+    if (settings->status() != QSettings::NoError || !settings->contains(QLatin1String(patternFolderKey)))
+        return std::nullopt;
+    return settings->value(QLatin1String(patternFolderKey)).toString();
+}
+
+bool IniViewerPreferences::setPatternFolder(const QString& folder)
+{
+    const auto settings = openPreferences(path_);
+    settings->setValue(QLatin1String(patternFolderKey), folder);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

@@ -15,8 +15,10 @@ class ViewerDialogs {
 public:
     virtual ~ViewerDialogs() = default;
 
-    // Open one existing file; empty when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // Open one existing file, starting in folder (empty: the platform's
+    // default); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
 
     // Save dialog with overwrite confirmation; empty when cancelled. An empty
     // title leaves the platform's default.
@@ -59,6 +61,10 @@ public:
     virtual std::optional<int> sheetZoomPercent() const = 0;
     // False when the store could not be written.
     virtual bool setSheetZoomPercent(int percent) = 0;
+    // The folder of the last pattern file chosen in the open or compare
+    // dialog; nothing when none was kept.
+    virtual std::optional<QString> patternFolder() const = 0;
+    virtual bool setPatternFolder(const QString& folder) = 0;
 };
 
 // The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
@@ -69,6 +75,8 @@ public:
     explicit IniViewerPreferences(const QString& path);
     std::optional<int> sheetZoomPercent() const override;
     bool setSheetZoomPercent(int percent) override;
+    std::optional<QString> patternFolder() const override;
+    bool setPatternFolder(const QString& folder) override;
 
 private:
     QString path_; // empty: the user's own file
@@ -77,7 +85,8 @@ private:
 // The real dialogs: QFileDialog, QMessageBox, QInputDialog.
 class QtViewerDialogs final : public ViewerDialogs {
 public:
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& proposedName) override;
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,

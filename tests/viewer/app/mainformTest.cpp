@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -800,6 +801,61 @@ TEST_F(MainformTest, PrintShowsThePrintDialog)
     item("Prtstp")->trigger();
     EXPECT_EQ(printer.dialogs, 1);
     EXPECT_TRUE(isSheetShown());
+}
+
+// The Open and Compare dialogs start in the folder of the last pattern
+// chosen in either; a cancelled dialog keeps it, and a folder that is gone
+// is not offered.
+TEST_F(MainformTest, OpenAndCompareDialogsStartInTheFolderOfTheLastPatternChosen)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString reference = other.filePath(QStringLiteral("reference.pat"));
+    ASSERT_TRUE(QFile::copy(dataFile("twolobes.pat"), reference));
+    const QString dataFolder = QFileInfo(dataFile("cardioid.fig")).absolutePath();
+
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(preferences.folder, dataFolder);
+    dialogs.openAnswers.push_back(reference);
+    item("cmpWith")->trigger();
+    EXPECT_EQ(preferences.folder, other.path());
+    item("Lod")->trigger(); // cancelled
+
+    ASSERT_EQ(dialogs.openCalls.size(), 3u);
+    EXPECT_EQ(dialogs.openCalls[0].folder, QString()); // nothing kept yet
+    EXPECT_EQ(dialogs.openCalls[1].folder, dataFolder);
+    EXPECT_EQ(dialogs.openCalls[2].folder, other.path());
+    EXPECT_EQ(preferences.folder, other.path());
+    EXPECT_EQ(dialogs.openCalls[1].filter, dialogs.openCalls[0].filter);
+
+    preferences.folder = other.filePath(QStringLiteral("gone"));
+    item("cmpWith")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 4u);
+    EXPECT_EQ(dialogs.openCalls[3].folder, QString());
+}
+
+// The folder is kept in the viewer's settings file, beside the zoom, and a
+// later start offers it.
+TEST_F(MainformTest, TheLastFolderIsKeptInTheSettingsFile)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString path = settings.filePath(QStringLiteral("Marlo/Lobex.ini"));
+    IniViewerPreferences stored(path);
+    start();
+    window->setPreferences(stored);
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const QString dataFolder = QFileInfo(dataFile("cardioid.fig")).absolutePath();
+    EXPECT_EQ(IniViewerPreferences(path).patternFolder(), dataFolder);
+
+    window.reset();
+    IniViewerPreferences again(path);
+    start();
+    window->setPreferences(again);
+    item("Lod")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 2u);
+    EXPECT_EQ(dialogs.openCalls[1].folder, dataFolder);
 }
 
 // Tools: a reference loaded through the open dialog, held as loaded while
