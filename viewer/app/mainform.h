@@ -150,6 +150,8 @@ private:
     Shell& shell_;
     PrintDevices& printDevices_;
     std::function<void()> quit_;
+    // Holds the marker file's places (Textfl); the marker decides where an
+    // installed viewer looks, so the window keeps no path of its own.
     std::unique_ptr<FirstRunSetup> firstRunSetup_;
     std::unique_ptr<ViewerPreferences> ownPreferences_;
     ViewerPreferences* preferences_ = nullptr;
