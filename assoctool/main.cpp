@@ -4,11 +4,12 @@
 #include "assoctool/AnswerStore.h"
 #include "assoctool/Dialog.h"
 #include "services/MessageBoxes.h"
+#include "text/TerminalAnswer.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -25,12 +26,8 @@ constexpr const char* helpText =
 
 int main(int argc, char** argv)
 {
-    // --help or --version as the only argument is answered on the terminal
-    // before any window or display connection exists.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return std::fputs(helpText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return std::printf("bindwell %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (const std::optional<int> status = lobex::answerHelpOrVersion(argc, argv, helpText, "bindwell", LOBEX_VERSION))
+        return *status;
 
     QApplication application(argc, argv);
     lobex::QtMessageBoxes messages;

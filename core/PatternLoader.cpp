@@ -4,6 +4,7 @@
 #include "formats/FormatReaders.h"
 #include "formats/FormatText.h"
 #include "formats/OwnFormatReaders.h"
+#include "formats/PatternFormats.h"
 #include "text/MessageText.h"
 
 #include <algorithm>

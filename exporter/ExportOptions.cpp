@@ -5,6 +5,7 @@
 #include "text/MessageText.h"
 #include "core/NumberText.h"
 #include "core/formats/FormatText.h"
+#include "core/formats/PatternFormats.h"
 
 #include <algorithm>
 #include <charconv>
@@ -321,10 +322,10 @@ std::optional<SourceFormat> inputKindNamed(const std::string& name)
 
 std::string usageText()
 {
+    // The help's lines are at most 84 columns wide.
     return "Usage: lobex-export --format FORMAT [OPTION]... FILE...\n"
            "Write an export of each pattern file, as the viewer's Save menu does.\n"
-           "Reads .fig, plain .pat, NSMA (.adf), MSI/Planet (.msi, .pln), EDX (.pat),\n"
-           "ComStudy (.pat), FCC CSV (.csv), plain columns (.csv, .txt, .tsv) and SPLAT! (.az).\n"
+           + readableFormatsSentence(84) +
            "\n"
            "Formats:\n"
            "  text, csv, comstudy   one polarization, as the viewer writes it\n"

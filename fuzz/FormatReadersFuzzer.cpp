@@ -10,6 +10,7 @@
 // .txt, .az, no suffix); the rest is the file.
 #include "text/MessageText.h"
 #include "core/PatternLoader.h"
+#include "core/formats/PatternFormats.h"
 #include "export/ExportContent.h"
 
 #include <cmath>

@@ -7,13 +7,13 @@
 #include "loader/CalculatorUpdate.h"
 #include "loader/Downloader.h"
 #include "loader/TaskKiller.h"
+#include "text/TerminalAnswer.h"
 
 #include <QApplication>
 #include <QFile>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 namespace {
@@ -34,12 +34,8 @@ constexpr const char* helpText =
 
 int main(int argc, char* argv[])
 {
-    // --help or --version as the only argument is answered on the terminal
-    // before any window or display connection exists.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return std::fputs(helpText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return std::printf("updrake %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (const std::optional<int> status = lobex::answerHelpOrVersion(argc, argv, helpText, "updrake", LOBEX_VERSION))
+        return *status;
 
     using namespace lobex::loader;
     const CurlGlobal curl;

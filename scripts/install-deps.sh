@@ -15,7 +15,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
-  libfile-mimeinfo-perl openbox
+  libfile-mimeinfo-perl openbox bash-completion
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
 )

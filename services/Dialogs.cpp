@@ -10,9 +10,10 @@ QString dialogFilter(const QString& label, const QString& pattern)
     return label + QStringLiteral(" (") + pattern + QStringLiteral(")");
 }
 
-QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)
+QString QtViewerDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder)
 {
-    QFileDialog dialog(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

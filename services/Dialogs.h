@@ -14,8 +14,10 @@ namespace lobex {
 
 class ViewerDialogs : public MessageBoxes {
 public:
-    // Open one existing file; empty when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // Open one existing file, starting in folder (empty: the platform's
+    // default); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
 
     // Save dialog with overwrite confirmation; empty when cancelled. An empty
     // title leaves the platform's default.
@@ -36,7 +38,8 @@ QString dialogFilter(const QString& label, const QString& pattern);
 // QtMessageBoxes.
 class QtViewerDialogs final : public ViewerDialogs {
 public:
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& proposedName) override;
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,

@@ -9,6 +9,7 @@ namespace lobex {
 namespace {
 
 constexpr auto sheetZoomKey = "Sheet/ZoomPercent";
+constexpr auto patternFolderKey = "Dialogs/PatternFolder";
 
 std::unique_ptr<QSettings> openPreferences(const QString& path)
 {
@@ -40,6 +41,22 @@ bool IniViewerPreferences::setSheetZoomPercent(int percent)
 {
     const auto settings = openPreferences(path_);
     settings->setValue(QLatin1String(sheetZoomKey), percent);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+std::optional<QString> IniViewerPreferences::patternFolder() const
+{
+    const auto settings = openPreferences(path_);
+    if (settings->status() != QSettings::NoError || !settings->contains(QLatin1String(patternFolderKey)))
+        return std::nullopt;
+    return settings->value(QLatin1String(patternFolderKey)).toString();
+}
+
+bool IniViewerPreferences::setPatternFolder(const QString& folder)
+{
+    const auto settings = openPreferences(path_);
+    settings->setValue(QLatin1String(patternFolderKey), folder);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

@@ -16,6 +16,10 @@ public:
     virtual std::optional<int> sheetZoomPercent() const = 0;
     // False when the store could not be written.
     virtual bool setSheetZoomPercent(int percent) = 0;
+    // The folder of the last pattern file chosen in the open or compare
+    // dialog; nothing when none was kept.
+    virtual std::optional<QString> patternFolder() const = 0;
+    virtual bool setPatternFolder(const QString& folder) = 0;
 };
 
 // The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
@@ -26,6 +30,8 @@ public:
     explicit IniViewerPreferences(const QString& path);
     std::optional<int> sheetZoomPercent() const override;
     bool setSheetZoomPercent(int percent) override;
+    std::optional<QString> patternFolder() const override;
+    bool setPatternFolder(const QString& folder) override;
 
 private:
     QString path_; // empty: the user's own file

@@ -3,6 +3,7 @@
 #include "FormatReaders.h"
 #include "FormatText.h"
 #include "OwnFormatReaders.h"
+#include "PatternFormats.h"
 #include "core/PatternLoader.h"
 
 #include <algorithm>
@@ -22,29 +23,18 @@ std::string lowerExtension(std::string_view fileName)
     return lowerAscii(base.substr(dot + 1));
 }
 
-// The formats a name suggests, the likeliest first.
+// The formats a name suggests, the likeliest first. A name whose last three
+// characters are fig or pat counts as that ending, dot or not.
 std::vector<SourceFormat> nameFamily(std::string_view fileName)
 {
     switch (patternFileKind(fileName)) {
     case PatternFileKind::fig:
-        return {SourceFormat::fig};
+        return formatsWithEnding("fig");
     case PatternFileKind::pat:
-        return {SourceFormat::pat, SourceFormat::edx, SourceFormat::comstudy};
+        return formatsWithEnding("pat");
     default:
-        break;
+        return formatsWithEnding(lowerExtension(fileName));
     }
-    const std::string ending = lowerExtension(fileName);
-    if (ending == "adf")
-        return {SourceFormat::nsma};
-    if (ending == "msi" || ending == "pln")
-        return {SourceFormat::msi};
-    if (ending == "csv")
-        return {SourceFormat::fccCsv, SourceFormat::columns};
-    if (ending == "txt" || ending == "tsv")
-        return {SourceFormat::columns};
-    if (ending == "az")
-        return {SourceFormat::splatAz};
-    return {};
 }
 
 } // namespace

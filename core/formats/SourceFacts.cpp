@@ -1,64 +1,26 @@
 #include "SourceFacts.h"
 
 #include "core/NumberText.h"
+#include "core/formats/PatternFormats.h"
 
 namespace lobex {
 
+// The table's texts end in a NUL: they are string literals.
 const char* sourceFormatName(SourceFormat format)
 {
-    switch (format) {
-    case SourceFormat::fig:
-        return "fig";
-    case SourceFormat::pat:
-        return "pat";
-    case SourceFormat::nsma:
-        return "nsma";
-    case SourceFormat::msi:
-        return "msi";
-    case SourceFormat::edx:
-        return "edx";
-    case SourceFormat::comstudy:
-        return "comstudy";
-    case SourceFormat::fccCsv:
-        return "fcc-csv";
-    case SourceFormat::columns:
-        return "columns";
-    case SourceFormat::splatAz:
-        return "splat-az";
-    }
-    return "";
+    return patternFormat(format).name.data();
 }
 
 const char* sourceFormatTitle(SourceFormat format)
 {
-    switch (format) {
-    case SourceFormat::fig:
-        return ".fig pattern file";
-    case SourceFormat::pat:
-        return "plain .pat (360 values)";
-    case SourceFormat::nsma:
-        return "NSMA WG16.99.050";
-    case SourceFormat::msi:
-        return "MSI / Planet";
-    case SourceFormat::edx:
-        return "EDX";
-    case SourceFormat::comstudy:
-        return "ComStudy";
-    case SourceFormat::fccCsv:
-        return "FCC / TVStudy CSV";
-    case SourceFormat::columns:
-        return "plain columns";
-    case SourceFormat::splatAz:
-        return "SPLAT! azimuth file";
-    }
-    return "";
+    return patternFormat(format).title.data();
 }
 
 std::optional<SourceFormat> sourceFormatFromName(std::string_view name)
 {
-    for (SourceFormat format : allSourceFormats) {
-        if (name == sourceFormatName(format))
-            return format;
+    for (const PatternFormat& format : patternFormats) {
+        if (name == format.name)
+            return format.format;
     }
     return std::nullopt;
 }

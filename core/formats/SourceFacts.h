@@ -26,17 +26,9 @@ struct SourceFacts {
     std::vector<std::pair<std::string, std::string>> headerFields;
 };
 
-// Every format in the order the Information window and messages list them.
-inline constexpr SourceFormat allSourceFormats[] = {
-    SourceFormat::fig, SourceFormat::pat, SourceFormat::nsma, SourceFormat::msi, SourceFormat::edx,
-    SourceFormat::comstudy, SourceFormat::fccCsv, SourceFormat::columns, SourceFormat::splatAz,
-};
-
-// The short name used on the command line (--kind) and in JSON: "fig",
-// "pat", "nsma", "msi", "edx", "comstudy", "fcc-csv", "columns", "splat-az".
+// The short name used on the command line (--kind) and in JSON, and the
+// name a person reads, from the table of formats (PatternFormats.h).
 const char* sourceFormatName(SourceFormat format);
-
-// The name a person reads: ".fig pattern file", "NSMA WG16.99.050", ...
 const char* sourceFormatTitle(SourceFormat format);
 
 std::optional<SourceFormat> sourceFormatFromName(std::string_view name);

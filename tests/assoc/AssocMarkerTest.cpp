@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace lobex {
@@ -38,10 +43,28 @@ protected:
     XdgSandbox sandbox;
 };
 
-TEST_F(AssocMarkerTest, TheLinesEndInCrLf)
+// The marker as another program reads it from the disk: one line ended by
+// CR LF, saying which answer was given.
+TEST_F(AssocMarkerTest, TheMarkerOnDiskIsOneCrLfLineNamingTheAnswer)
 {
-    EXPECT_EQ(AssocMarker::associatedLine, QByteArray("*.fig files are associated to Lobex.exe.\r\n"));
-    EXPECT_EQ(AssocMarker::notAssociatedLine, QByteArray("*.fig files are not associated to Lobex.exe.\r\n"));
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    const struct {
+        const QByteArray& line;
+        bool associated;
+    } cases[] = {{AssocMarker::associatedLine, true}, {AssocMarker::notAssociatedLine, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.associated ? "associated" : "not associated");
+        const std::optional<QString> written = marker().write(c.line);
+        ASSERT_TRUE(written.has_value());
+        const QByteArray bytes = readAll(*written);
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count('\r'), 1);
+        EXPECT_EQ(bytes.count('\n'), 1);
+        const QString text = QString::fromLatin1(bytes.chopped(2));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("*.fig files are "))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" associated to Lobex.exe."))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral(" not ")), !c.associated) << text.toStdString();
+    }
 }
 
 TEST_F(AssocMarkerTest, WritesIntoTheProgramsFolder)
@@ -181,16 +204,30 @@ INSTANTIATE_TEST_SUITE_P(
                       InstalledCase{"MissingFolder", "gone", "prefix/bin", false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A folder the user may not write counts as installed. Root may write any
+// folder whatever its permissions, so as root the folder is a read-only
+// file system, which stops root too.
 TEST_F(AssocMarkerTest, AFolderTheUserMayNotWriteIsInstalled)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any folder";
-    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("locked"))));
-    ASSERT_TRUE(QFile::setPermissions(sandbox.path(QStringLiteral("locked")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_TRUE(AssocMarker::isInstalledFolder(sandbox.path(QStringLiteral("locked")), QString()));
-    QFile::setPermissions(sandbox.path(QStringLiteral("locked")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString locked = sandbox.path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QByteArray lockedPath = QFile::encodeName(locked);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        if (::mount("tmpfs", lockedPath.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a read-only tmpfs: " << std::strerror(errno);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const bool lockedIsInstalled = AssocMarker::isInstalledFolder(locked, QString());
+    if (superuser)
+        ::umount2(lockedPath.constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(lockedIsInstalled);
+    // The same folder, writable again, is an unpacked one.
+    EXPECT_FALSE(AssocMarker::isInstalledFolder(locked, QString()));
 }
 
 TEST(AssocMarkerPaths, RootFolderGetsNoDoubledSlash)

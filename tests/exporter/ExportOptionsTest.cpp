@@ -1,6 +1,7 @@
 // The command line of lobex-export: formats, repeated operations in order,
 // output choices, and what counts as a usage error.
 #include "exporter/ExportOptions.h"
+#include "core/formats/PatternFormats.h"
 
 #include "tests/support/TestCaseNames.h"
 

@@ -1,14 +1,21 @@
 // The manual page and the bash completion of lobex-export name every option
-// and every format that the program's help names.
+// and every format that the program's help names, and every file ending of
+// the table of formats; the completion offers those files in any case.
+#include "core/formats/PatternFormats.h"
 #include "exporter/ExportOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace lobex {
 namespace {
@@ -99,6 +106,71 @@ TEST(LobexExportManual, CompletionOffersEveryOptionAndFormat)
     const std::string formatLine = completion.substr(formats, completion.find('\n', completion.find("compgen", formats)) - formats);
     for (const std::string& format : formatsOfTheHelp())
         EXPECT_TRUE(std::regex_search(formatLine, std::regex("['\\s]" + format + "['\\s]"))) << format;
+}
+
+// "[fF][iI][gG]" for "fig": the ending in any case, as a glob.
+std::string anyCase(std::string_view ending)
+{
+    std::string glob;
+    for (char c : ending)
+        glob += std::string("[") + c + static_cast<char>(c - 'a' + 'A') + "]";
+    return glob;
+}
+
+TEST(LobexExportManual, CompletionPatternIsEveryReadableEndingInAnyCase)
+{
+    const std::string completion = read(LOBEX_PACKAGING "/completion/lobex-export");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(completion, match, std::regex("_filedir '@\\(([^)]*)\\)'")));
+    std::string expected;
+    for (std::string_view ending : readableEndings())
+        expected += (expected.empty() ? "" : "|") + anyCase(ending);
+    EXPECT_EQ(match[1].str(), expected);
+}
+
+TEST(LobexExportManual, PageNamesEveryReadableEnding)
+{
+    const std::string page = read(LOBEX_PACKAGING "/man/lobex-export.1.in");
+    for (std::string_view ending : readableEndings()) {
+        const std::regex named("(^|\n)\\.BR? \\." + std::string(ending) + "( |\n)");
+        EXPECT_TRUE(std::regex_search(page, named)) << ending;
+    }
+}
+
+// The completion run by bash itself, with the bash-completion library it
+// builds on, in a folder of pattern files and others.
+TEST(LobexExportManual, CompletionOffersPatternFilesInAnyCaseAndFolders)
+{
+    const char* library = "/usr/share/bash-completion/bash_completion";
+    if (!std::filesystem::exists(library))
+        GTEST_SKIP() << "bash-completion is not installed (scripts/install-deps.sh installs it)";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lobex-completion-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "sub");
+    const std::set<std::string> offered{"a.fig", "B.Fig", "c.PAT", "d.adf", "e.Msi", "f.pln",
+                                        "g.csv", "h.TXT", "i.tsv", "j.az", "sub"};
+    for (const char* name : {"a.fig", "B.Fig", "c.PAT", "d.adf", "e.Msi", "f.pln", "g.csv", "h.TXT", "i.tsv",
+                             "j.az", "k.doc", "l.png", "mfig"})
+        std::ofstream(folder / name) << "x";
+    const std::string script = "source " + std::string(library) + "; source '" LOBEX_PACKAGING
+                               "/completion/lobex-export'; cd '" + folder.string() +
+                               "'; COMP_WORDS=(lobex-export -f csv ''); COMP_CWORD=3; COMP_LINE='lobex-export -f csv ';"
+                               " COMP_POINT=${#COMP_LINE}; _lobex_export; printf '%s\\n' \"${COMPREPLY[@]}\"";
+    const std::string command = "bash -c \"" + std::regex_replace(script, std::regex("([\"$`])"), "\\$1") + "\"";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = ::pclose(pipe);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 0) << output;
+    std::set<std::string> replies;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        replies.insert(line);
+    EXPECT_EQ(replies, offered) << output;
 }
 
 } // namespace

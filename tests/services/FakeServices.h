@@ -21,6 +21,7 @@ struct FileDialogCall {
     QString title;
     QString filter;
     QString proposedName;
+    QString folder{}; // where an open dialog starts
 };
 
 struct MessageCall {
@@ -51,9 +52,9 @@ public:
     std::vector<MessageCall> messageCalls;
     std::vector<InputCall> inputCalls;
 
-    QString openFileName(QWidget*, const QString& title, const QString& filter) override
+    QString openFileName(QWidget*, const QString& title, const QString& filter, const QString& folder) override
     {
-        openCalls.push_back({title, filter, {}});
+        openCalls.push_back({title, filter, {}, folder});
         return take(openAnswers, QString());
     }
 
@@ -112,11 +113,18 @@ class FakePreferences final : public ViewerPreferences {
 public:
     std::optional<int> zoom;
     std::vector<int> writes;
+    std::optional<QString> folder;
     std::optional<int> sheetZoomPercent() const override { return zoom; }
     bool setSheetZoomPercent(int percent) override
     {
         zoom = percent;
         writes.push_back(percent);
+        return true;
+    }
+    std::optional<QString> patternFolder() const override { return folder; }
+    bool setPatternFolder(const QString& chosen) override
+    {
+        folder = chosen;
         return true;
     }
 };

@@ -1,5 +1,5 @@
-// What the viewer keeps for its user between runs: the sheet's zoom in the
-// user's own INI file (Marlo/Lobex.ini in the XDG config folder), read back
+// What the viewer keeps for its user between runs: the sheet's zoom and the
+// folder of the last pattern chosen in the user's own INI file (Marlo/Lobex.ini in the XDG config folder), read back
 // as kept, nothing when none was kept or it is not a whole number, and a
 // write that cannot reach the disk reported as failed.
 
@@ -56,6 +56,19 @@ TEST_F(IniViewerPreferencesTest, WhatIsNotAWholeNumberReadsAsNothing)
     }
 }
 
+TEST_F(IniViewerPreferencesTest, PatternFolderIsKeptBesideTheZoom)
+{
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(IniViewerPreferences(path()).patternFolder(), std::nullopt);
+    EXPECT_TRUE(IniViewerPreferences(path()).setSheetZoomPercent(150));
+    EXPECT_TRUE(IniViewerPreferences(path()).setPatternFolder(QStringLiteral("/srv/patterns/site a")));
+    EXPECT_EQ(IniViewerPreferences(path()).patternFolder(), QStringLiteral("/srv/patterns/site a"));
+    EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), 150);
+    // In the file as a plain INI key, so that a user can read and edit it.
+    QSettings file(path(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("Dialogs/PatternFolder")).toString(), QStringLiteral("/srv/patterns/site a"));
+}
+
 TEST_F(IniViewerPreferencesTest, UnwritableStoreReportsFailure)
 {
     ASSERT_TRUE(folder.isValid());
@@ -64,6 +77,7 @@ TEST_F(IniViewerPreferencesTest, UnwritableStoreReportsFailure)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(IniViewerPreferences(path()).setSheetZoomPercent(200));
+    EXPECT_FALSE(IniViewerPreferences(path()).setPatternFolder(QStringLiteral("/srv")));
 }
 
 TEST_F(IniViewerPreferencesTest, UsersOwnStoreIsTheUserScopeFileOfMarloLobex)

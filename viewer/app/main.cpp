@@ -1,6 +1,7 @@
 // The viewer program: the main window on the platform's dialogs, shell and
 // printer, started with the command line's file name.
 
+#include "text/TerminalAnswer.h"
 #include "viewer/app/EmptyCaption.h"
 #include "viewer/app/mainform.h"
 #include "services/Dialogs.h"
@@ -10,7 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -31,12 +32,8 @@ constexpr const char* helpText =
 
 int main(int argc, char* argv[])
 {
-    // --help or --version as the only argument is answered on the terminal
-    // before any window or display connection exists.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return std::fputs(helpText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return std::printf("lobex %s\n", LOBEX_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (const std::optional<int> status = lobex::answerHelpOrVersion(argc, argv, helpText, "lobex", LOBEX_VERSION))
+        return *status;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lobex"));

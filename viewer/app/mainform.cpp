@@ -3,19 +3,19 @@
 #include "LobexSettings.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
-#include "viewer/check/ComparisonWindow.h"
-#include "viewer/check/PatternCheckWindow.h"
-#include "core/FccChecks.h"
 #include "core/MountingNote.h"
-#include "core/PatternComparison.h"
 #include "core/NumberText.h"
 #include "core/PatternLoader.h"
 #include "core/Rotation.h"
 #include "core/Scaling.h"
+#include "core/formats/PatternFormats.h"
+#include "viewer/app/CheckWindows.h"
+#include "viewer/app/MenuActions.h"
 #include "viewer/app/SaveCommands.h"
 #include "services/Dialogs.h"
 #include "services/Preferences.h"
 #include "services/Shell.h"
+#include "viewer/app/SheetZoom.h"
 #include "sheet/PatternSheet.h"
 #include "viewer/sheetview/SheetView.h"
 #include "viewer/values/scroller.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -38,31 +39,17 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
-#include <iterator>
 #include <variant>
 
 namespace lobex {
 
 namespace {
 
-// Twips the sheet-shown window adds to the collapsed height (7300 - 200), and
-// its width.
-constexpr double sheetExtraHeightTwips = 7100;
-constexpr double sheetWindowWidthTwips = 6300;
-
 // The window's first place and size before start-up collapses it.
 constexpr double initialLeftTwips = 45;
 constexpr double initialTopTwips = 30;
 constexpr double initialWidthTwips = 6405;
 constexpr double initialHeightTwips = 7200;
-
-// The items a load enables when its pattern passes the enabling test.
-constexpr const char* loadedItems[] = {"Vie", "lst", "Txt", "RSF", "vert", "horz",
-                                       "RADVERT", "Radhorz", "Prtstp", "Rotate", "sve", "scl"};
-
-// The items start-up disables.
-constexpr const char* startUpDisabledItems[] = {"Vie", "lst", "Prtstp", "Rotate", "sve", "scl"};
 
 QFont sheetLabelFont(double points, bool bold)
 {
@@ -81,42 +68,15 @@ void setLabelColors(QLabel& label, const QColor& text)
     label.setAutoFillBackground(true);
 }
 
-QMenu* addSubmenu(QMenu& parent, const char* name, const QString& caption)
-{
-    QMenu* menu = parent.addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
-QAction* addItem(QWidget& parent, const char* name, const QString& caption,
-                 const QKeySequence& shortcut = QKeySequence())
-{
-    QAction* action = parent.addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-// The open dialog's filters: the pattern files' own filter first and
-// selected; then every format the loader reads, and any other file (the
-// content decides).
+// The open and compare dialogs' filters, from the table of formats: the
+// pattern files' own filter first and selected, then all pattern files,
+// every format the loader reads, and any other file (the content decides).
 QString patternFileFilters()
 {
-    return
-        dialogFilter(QStringLiteral("Marlo Pattern Files *.fig"), QStringLiteral("*.fig")) + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("All pattern files (*.fig *.pat)"), QStringLiteral("*.fig *.pat"))
-        + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("NSMA Files (*.adf)"), QStringLiteral("*.adf")) + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("MSI Planet Files (*.msi *.pln)"), QStringLiteral("*.msi *.pln"))
-        + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("EDX and ComStudy Files (*.pat)"), QStringLiteral("*.pat"))
-        + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("FCC CSV and Column Files (*.csv *.txt *.tsv)"),
-                       QStringLiteral("*.csv *.txt *.tsv"))
-        + QStringLiteral(";;")
-        + dialogFilter(QStringLiteral("SPLAT! Azimuth Files (*.az)"), QStringLiteral("*.az"))
-        + QStringLiteral(";;") + dialogFilter(QStringLiteral("All files (*)"), QStringLiteral("*"));
+    QStringList filters;
+    for (const FormatFilter& filter : openDialogFilters())
+        filters.push_back(dialogFilter(QString::fromStdString(filter.label), QString::fromStdString(filter.patterns)));
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -127,13 +87,13 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
       dialogs_(dialogs),
       shell_(shell),
       printDevices_(printDevices),
-      quit_([] { QCoreApplication::exit(0); })
+      quit_([] { QCoreApplication::exit(0); }),
+      checks_(std::make_unique<CheckWindows>(*this, dialogs, document_))
 {
     setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
     setAutoFillBackground(true);
     createMenus();
     createSheet();
-    createZoomItems();
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
     setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
 }
@@ -172,90 +132,32 @@ void mainform::setQuitFunction(std::function<void()> quit)
 
 void mainform::createMenus()
 {
-    QMenuBar* bar = menuBar();
-
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("Fle"));
-    file->menuAction()->setObjectName(QStringLiteral("Fle"));
-    connect(addItem(*file, "Lod", QStringLiteral("&Load"), QKeySequence(QStringLiteral("Ctrl+L"))),
-            &QAction::triggered, this, &mainform::loadPattern);
-
-    QMenu* save = addSubmenu(*file, "sve", QStringLiteral("&Save"));
-    QMenu* text = addSubmenu(*save, "Txt", QStringLiteral("&Text"));
-    connect(addItem(*text, "horz", QStringLiteral("&Horizontal"), QKeySequence(QStringLiteral("Ctrl+H"))),
-            &QAction::triggered, this, [this] { saveFile(ExportFormat::text, Polarization::horizontal); });
-    connect(addItem(*text, "vert", QStringLiteral("&Vertical"), QKeySequence(QStringLiteral("Ctrl+V"))),
-            &QAction::triggered, this, [this] { saveFile(ExportFormat::text, Polarization::vertical); });
-    QMenu* comStudy = addSubmenu(*save, "RSF", QStringLiteral("&ComStudy"));
-    connect(addItem(*comStudy, "Radhorz", QStringLiteral("&Horizontal")), &QAction::triggered, this,
-            [this] { saveFile(ExportFormat::comstudy, Polarization::horizontal); });
-    connect(addItem(*comStudy, "RADVERT", QStringLiteral("&Vertical")), &QAction::triggered, this,
-            [this] { saveFile(ExportFormat::comstudy, Polarization::vertical); });
-    QMenu* spreadSheet = addSubmenu(*save, "csv", QStringLiteral("&Spread Sheet"));
-    connect(addItem(*spreadSheet, "csvh", QStringLiteral("&Horizontal")), &QAction::triggered, this,
-            [this] { saveFile(ExportFormat::csv, Polarization::horizontal); });
-    connect(addItem(*spreadSheet, "csvv", QStringLiteral("&Vertical")), &QAction::triggered, this,
-            [this] { saveFile(ExportFormat::csv, Polarization::vertical); });
-
-    // The exchange formats that the loader reads, written back.
-    QMenu* other = addSubmenu(*save, "oth", QStringLiteral("&Other Formats"));
-    connect(addItem(*other, "othNsma", QStringLiteral("&NSMA (both polarizations)")), &QAction::triggered, this,
-            [this] { saveFile(ExportFormat::nsma, Polarization::horizontal); });
-    const struct {
-        const char* name;
-        const char* caption;
-        ExportFormat format;
-    } otherFormats[] = {
-        {"othMsi", "&MSI Planet", ExportFormat::msi},
-        {"othEdx", "&EDX", ExportFormat::edx},
-        {"othFcc", "&FCC CSV", ExportFormat::fccCsv},
-        {"othSplat", "&SPLAT! Azimuth", ExportFormat::splatAz},
-    };
-    for (const auto& entry : otherFormats) {
-        QMenu* menu = addSubmenu(*other, entry.name, QString::fromLatin1(entry.caption));
-        const std::string base = entry.name;
-        const ExportFormat format = entry.format;
-        QAction* horizontal = addItem(*menu, "", QStringLiteral("&Horizontal"));
-        horizontal->setObjectName(QString::fromStdString(base + "H"));
-        connect(horizontal, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::horizontal); });
-        QAction* vertical = addItem(*menu, "", QStringLiteral("&Vertical"));
-        vertical->setObjectName(QString::fromStdString(base + "V"));
-        connect(vertical, &QAction::triggered, this, [this, format] { saveFile(format, Polarization::vertical); });
+    actions_ = std::make_unique<MenuActions>(buildMenuActions(*menuBar()));
+    const MenuActions& a = *actions_;
+    connect(a.load, &QAction::triggered, this, &mainform::loadPattern);
+    for (const MenuActions::SaveItem& item : a.saveItems) {
+        connect(item.action, &QAction::triggered, this,
+                [this, item] { saveFile(item.format, item.polarization); });
     }
-
-    connect(addItem(*file, "lst", QStringLiteral("Lis&t"), QKeySequence(QStringLiteral("Ctrl+S"))),
-            &QAction::triggered, this, &mainform::listValues);
-    connect(addItem(*file, "Vie", QStringLiteral("&View")), &QAction::triggered, this,
-            &mainform::drawPatternSheet);
-    connect(addItem(*file, "Prtstp", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
-            &QAction::triggered, this, &mainform::printSheet);
-    connect(addItem(*file, "Nd", QStringLiteral("&End"), QKeySequence(QStringLiteral("Ctrl+E"))),
-            &QAction::triggered, this, [this] { quit_(); });
-
-    connect(addItem(*bar, "Rotate", QStringLiteral("&Rotate")), &QAction::triggered, this,
-            &mainform::rotatePattern);
-
-    QMenu* scale = bar->addMenu(QStringLiteral("&Scale"));
-    scale->setObjectName(QStringLiteral("scl"));
-    scale->menuAction()->setObjectName(QStringLiteral("scl"));
-    QAction* rms = addItem(*scale, "rms", QStringLiteral("&RMS"));
-    rms->setCheckable(true);
-    connect(rms, &QAction::triggered, this, [this] { chooseScale(true); });
-    QAction* maxi = addItem(*scale, "maxi", QStringLiteral("&Maximum"));
-    maxi->setCheckable(true);
-    connect(maxi, &QAction::triggered, this, [this] { chooseScale(false); });
-
-    connect(addItem(*bar, "UPG", QStringLiteral("&UpGrade")), &QAction::triggered, this,
-            &mainform::showDownloadWindow);
-
-    createToolsMenu();
-
-    // The window's own state before start-up: only the exports that need a
-    // pattern are off; start-up disables the rest.
-    for (const char* name : {"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT"})
-        item(name)->setEnabled(false);
+    connect(a.list, &QAction::triggered, this, &mainform::listValues);
+    connect(a.view, &QAction::triggered, this, &mainform::drawPatternSheet);
+    connect(a.print, &QAction::triggered, this, &mainform::printSheet);
+    connect(a.end, &QAction::triggered, this, [this] { quit_(); });
+    connect(a.rotate, &QAction::triggered, this, &mainform::rotatePattern);
+    connect(a.rms, &QAction::triggered, this, [this] { chooseScale(true); });
+    connect(a.maximum, &QAction::triggered, this, [this] { chooseScale(false); });
+    connect(a.upgrade, &QAction::triggered, this, &mainform::showDownloadWindow);
+    connect(a.information, &QAction::triggered, this, &mainform::showPatternInformation);
+    connect(a.compareWith, &QAction::triggered, this, &mainform::compareWith);
+    connect(a.clearComparison, &QAction::triggered, this, &mainform::clearComparison);
+    connect(a.showComparison, &QAction::triggered, this, [this] { checks_->showComparison(); });
+    connect(a.patternCheck, &QAction::triggered, this, [this] { checks_->showPatternCheck(); });
+    connect(a.zoomIn, &QAction::triggered, this, [this] { stepZoom(1); });
+    connect(a.zoomOut, &QAction::triggered, this, [this] { stepZoom(-1); });
+    connect(a.actualSize, &QAction::triggered, this, [this] { applyZoom(100, true); });
+    // The window may have gone to another screen since the last zoom.
+    connect(a.toolsMenu(), &QMenu::aboutToShow, this, [this] { updateZoomItems(); });
 }
-
 
 void mainform::showPatternInformation()
 {
@@ -323,35 +225,9 @@ void mainform::placeSheetLabels()
     Label2->resize(static_cast<int>(width), Label2->height());
 }
 
-QMenu* mainform::toolsMenu()
-{
-    if (auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("Tools"), Qt::FindDirectChildrenOnly))
-        return tools;
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-    tools->setObjectName(QStringLiteral("Tools"));
-    tools->menuAction()->setObjectName(QStringLiteral("Tools"));
-    return tools;
-}
-
-void mainform::createZoomItems()
-{
-    QMenu* tools = toolsMenu();
-    QAction* zoomIn = addItem(*tools, "zoomIn", QStringLiteral("Zoom In"));
-    // Ctrl+= is Ctrl++ without the Shift most keyboards need for "+".
-    zoomIn->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    connect(zoomIn, &QAction::triggered, this, [this] { stepZoom(1); });
-    connect(addItem(*tools, "zoomOut", QStringLiteral("Zoom Out"), QKeySequence(QStringLiteral("Ctrl+-"))),
-            &QAction::triggered, this, [this] { stepZoom(-1); });
-    connect(addItem(*tools, "actualSize", QStringLiteral("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0"))),
-            &QAction::triggered, this, [this] { applyZoom(100, true); });
-    // The window may have gone to another screen since the last zoom.
-    connect(tools, &QMenu::aboutToShow, this, [this] { updateZoomItems(); });
-}
-
 const std::vector<int>& mainform::zoomSteps()
 {
-    static const std::vector<int> steps{50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
-    return steps;
+    return sheetZoom::steps();
 }
 
 void mainform::setPreferences(ViewerPreferences& preferences)
@@ -364,7 +240,7 @@ void mainform::setAvailableArea(std::function<QSize()> area)
     availableArea_ = std::move(area);
 }
 
-bool mainform::zoomFits(int percent) const
+std::optional<sheetZoom::Room> mainform::zoomRoom() const
 {
     QSize available;
     if (availableArea_) {
@@ -372,44 +248,36 @@ bool mainform::zoomFits(int percent) const
     } else {
         const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
         if (shownOn == nullptr)
-            return true;
+            return std::nullopt;
         available = shownOn->availableGeometry().size();
     }
     // The frame as far as the window system has told it; nothing before the
     // window first shows.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const double zoom = percent / 100.0;
-    const QSize window(twipsToScreenX(sheetWindowWidthTwips * zoom),
-                       twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
-    return window.width() + frame.width() <= available.width()
-           && window.height() + frame.height() <= available.height();
+    return sheetZoom::Room{static_cast<double>(logicalDpiX()),
+                           static_cast<double>(logicalDpiY()),
+                           baseHeight,
+                           {frame.width(), frame.height()},
+                           {available.width(), available.height()}};
 }
 
 // Zoom In needs a next step whose window fits the screen; Zoom Out a
 // smaller step.
 void mainform::updateZoomItems()
 {
-    const std::vector<int>& steps = zoomSteps();
-    const auto next = std::upper_bound(steps.begin(), steps.end(), zoomPercent_);
-    item("zoomIn")->setEnabled(next != steps.end() && zoomFits(*next));
-    item("zoomOut")->setEnabled(zoomPercent_ > steps.front());
+    actions_->zoomIn->setEnabled(sheetZoom::stepUp(zoomPercent_, zoomRoom()).has_value());
+    actions_->zoomOut->setEnabled(sheetZoom::stepDown(zoomPercent_).has_value());
 }
 
 // One step up or down the zoom steps from the zoom shown.
 void mainform::stepZoom(int direction)
 {
-    const std::vector<int>& steps = zoomSteps();
-    if (direction > 0) {
-        const auto next = std::upper_bound(steps.begin(), steps.end(), zoomPercent_);
-        if (next != steps.end() && zoomFits(*next))
-            applyZoom(*next, true);
-        else
-            updateZoomItems();
-    } else {
-        const auto next = std::lower_bound(steps.begin(), steps.end(), zoomPercent_);
-        if (next != steps.begin())
-            applyZoom(*std::prev(next), true);
-    }
+    const std::optional<int> next =
+        direction > 0 ? sheetZoom::stepUp(zoomPercent_, zoomRoom()) : sheetZoom::stepDown(zoomPercent_);
+    if (next)
+        applyZoom(*next, true);
+    else
+        updateZoomItems();
 }
 
 // Shows the sheet at a zoom: the sheet and its labels take the new size,
@@ -437,11 +305,6 @@ void mainform::showAzimuthInValues(int azimuth)
     // Only an open values window follows the chart; the List command opens it.
     if (values_ && values_->isVisible())
         values_->showAzimuth(azimuth);
-}
-
-QAction* mainform::item(const char* name) const
-{
-    return findChild<QAction*>(QString::fromLatin1(name));
 }
 
 int mainform::twipsToScreenX(double twips) const
@@ -476,11 +339,10 @@ void mainform::startUp(const QStringList& commandLine)
 
     if (!firstRunSetup_)
         setFirstRunSetup(FirstRunSetup::forRunningProgram());
-    Textfl = firstRunSetup_->marker.inProgramFolder();
     checkMarkerFile();
 
-    for (const char* name : startUpDisabledItems)
-        item(name)->setEnabled(false);
+    for (QAction* action : actions_->disabledAtStartUp)
+        action->setEnabled(false);
 
     angleTables_ = AngleTables::build();
 
@@ -492,14 +354,8 @@ void mainform::startUp(const QStringList& commandLine)
         ownPreferences_ = std::make_unique<IniViewerPreferences>();
         preferences_ = ownPreferences_.get();
     }
-    const std::optional<int> keptZoom = preferences_->sheetZoomPercent();
-    if (keptZoom && std::ranges::find(zoomSteps(), *keptZoom) != zoomSteps().end()) {
-        int shown = *keptZoom;
-        const std::vector<int>& steps = zoomSteps();
-        for (auto step = std::ranges::find(steps, shown); shown > 100 && !zoomFits(shown); --step)
-            shown = *std::prev(step);
-        applyZoom(shown, false);
-    }
+    if (const std::optional<int> shown = sheetZoom::startingZoom(preferences_->sheetZoomPercent(), zoomRoom()))
+        applyZoom(*shown, false);
     updateZoomItems();
 
     // The caption shows the name upper-cased as given; the load uses it as
@@ -508,7 +364,7 @@ void mainform::startUp(const QStringList& commandLine)
     if (!name.isEmpty())
         setWindowTitle(name.toUpper());
     document_.Textaz = "0";
-    Text1 = name;
+    pendingFileName_ = name;
 
     if (firstRun_ && !name.isEmpty()) {
         // Started on a file (a double-click): once the question is answered,
@@ -521,7 +377,7 @@ void mainform::startUp(const QStringList& commandLine)
     }
     // The file is loaded before the window first shows, so that the window
     // is placed and sized once, its frame at the top of the screen.
-    if (!Text1.isEmpty())
+    if (!pendingFileName_.isEmpty())
         loadPattern();
     if (!firstRun_)
         show();
@@ -559,8 +415,8 @@ void mainform::placeFrameAtTop()
 
 void mainform::showSheetSize()
 {
-    const double zoom = Picture1->zoom();
-    setFixedSize(twipsToScreenX(sheetWindowWidthTwips * zoom), twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
+    const sheetZoom::Size size = sheetZoom::sheetWindowSize(zoomPercent_, logicalDpiX(), logicalDpiY(), baseHeight);
+    setFixedSize(size.width, size.height);
 }
 
 void mainform::loadPattern()
@@ -579,12 +435,11 @@ void mainform::loadPattern()
     values.clearRows();
 
     QString name;
-    if (Text1.isEmpty()) {
-        const QString filters = patternFileFilters();
-        name = dialogs_.openFileName(this, QStringLiteral("Open a Pattern File"), filters).trimmed();
+    if (pendingFileName_.isEmpty()) {
+        name = askForPatternFile(QStringLiteral("Open a Pattern File"));
     } else {
-        name = Text1;
-        Text1.clear();
+        name = pendingFileName_;
+        pendingFileName_.clear();
     }
     if (name.size() < 4) {
         // Nothing was read: the values window goes on showing the document.
@@ -607,7 +462,7 @@ void mainform::loadPattern()
     auto& loaded = std::get<LoadSuccess>(result);
     source_ = loaded.source;
     sourceFile_ = name.toStdString();
-    item("info")->setEnabled(true);
+    actions_->information->setEnabled(true);
     if (information_)
         information_->showFacts(source_, sourceFile_);
     switch (loaded.kind) {
@@ -631,8 +486,8 @@ void mainform::loadPattern()
 
 void mainform::enableLoadedMenus()
 {
-    for (const char* name : loadedItems)
-        item(name)->setEnabled(true);
+    for (QAction* action : actions_->enabledByLoad)
+        action->setEnabled(true);
 }
 
 void mainform::drawPatternSheet()
@@ -688,21 +543,21 @@ void mainform::fillValuesWindow()
                                                    + document_.header.figureNumber());
     setWindowTitle(caption);
     values.setWindowTitle(caption);
-    refreshCheckWindows();
+    checks_->refresh();
 }
 
 void mainform::chooseScale(bool rmsMode)
 {
-    item("rms")->setChecked(rmsMode);
-    item("maxi")->setChecked(!rmsMode);
+    actions_->rms->setChecked(rmsMode);
+    actions_->maximum->setChecked(!rmsMode);
     scalePattern();
 }
 
 void mainform::scalePattern()
 {
-    if (item("rms")->isChecked())
+    if (actions_->rms->isChecked())
         lobex::scalePattern(document_, ScaleMode::rms);
-    else if (item("maxi")->isChecked())
+    else if (actions_->maximum->isChecked())
         lobex::scalePattern(document_, ScaleMode::maximum);
     fillValuesWindow();
     drawPatternSheet();
@@ -738,8 +593,9 @@ void mainform::listValues()
 
 void mainform::printSheet()
 {
+    const std::optional<FieldArray>& reference = checks_->reference();
     runPrintCommand(this, document_, printState_, mountingNote_, printDevices_, dialogs_,
-                    reference_ ? &*reference_ : nullptr);
+                    reference ? &*reference : nullptr);
 }
 
 void mainform::saveFile(ExportFormat format, Polarization polarization)
@@ -758,101 +614,50 @@ void mainform::showDownloadWindow()
 
 ComparisonWindow* mainform::comparisonWindow() const
 {
-    return comparison_;
+    return checks_->comparisonWindow();
 }
 
 PatternCheckWindow* mainform::patternCheckWindow() const
 {
-    return check_;
+    return checks_->patternCheckWindow();
 }
 
-// The suite's own commands, after the menus of the original window.
-void mainform::createToolsMenu()
+const std::optional<FieldArray>& mainform::referencePattern() const
 {
-    QMenu* tools = toolsMenu();
-    QAction* information = addItem(*tools, "info", QStringLiteral("Pattern Information"));
-    information->setEnabled(false); // until a file is loaded
-    connect(information, &QAction::triggered, this, &mainform::showPatternInformation);
-    connect(addItem(*tools, "cmpWith", QStringLiteral("Compare With...")), &QAction::triggered, this,
-            &mainform::compareWith);
-    QAction* clear = addItem(*tools, "cmpClear", QStringLiteral("Clear Comparison"));
-    clear->setEnabled(false);
-    connect(clear, &QAction::triggered, this, &mainform::clearComparison);
-    QAction* comparison = addItem(*tools, "cmpShow", QStringLiteral("Comparison"));
-    comparison->setEnabled(false);
-    connect(comparison, &QAction::triggered, this, &mainform::showComparison);
-    connect(addItem(*tools, "fccCheck", QStringLiteral("Pattern Check")), &QAction::triggered, this,
-            &mainform::showPatternCheck);
+    return checks_->reference();
+}
+
+QString mainform::askForPatternFile(const QString& title)
+{
+    // The folder of the last pattern chosen, while it is there.
+    QString folder = preferences_ != nullptr ? preferences_->patternFolder().value_or(QString()) : QString();
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder.clear();
+    const QString name = dialogs_.openFileName(this, title, patternFileFilters(), folder).trimmed();
+    if (!name.isEmpty() && preferences_ != nullptr)
+        preferences_->setPatternFolder(QFileInfo(name).absolutePath());
+    return name;
 }
 
 void mainform::compareWith()
 {
-    const QString filters = patternFileFilters();
-    const QString name =
-        dialogs_.openFileName(this, QStringLiteral("Compare With a Reference Pattern"), filters).trimmed();
-    if (name.isEmpty())
+    const QString name = askForPatternFile(QStringLiteral("Compare With a Reference Pattern"));
+    if (name.isEmpty() || !checks_->loadReference(name))
         return;
-    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), PatternDocument());
-    if (const auto* error = std::get_if<LoadError>(&result)) {
-        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Compare With"),
-                         QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
-    const auto& loaded = std::get<LoadSuccess>(result);
-    reference_ = referenceField(loaded.document);
-    referenceName_ = QFileInfo(name).fileName();
-    Picture1->setReferenceField(&*reference_);
-    item("cmpClear")->setEnabled(true);
-    item("cmpShow")->setEnabled(true);
+    Picture1->setReferenceField(&*checks_->reference());
+    actions_->clearComparison->setEnabled(true);
+    actions_->showComparison->setEnabled(true);
     redrawSheet();
-    showComparison();
+    checks_->showComparison();
 }
 
 void mainform::clearComparison()
 {
     Picture1->setReferenceField(nullptr);
-    reference_.reset();
-    referenceName_.clear();
-    item("cmpClear")->setEnabled(false);
-    item("cmpShow")->setEnabled(false);
+    checks_->clearReference();
+    actions_->clearComparison->setEnabled(false);
+    actions_->showComparison->setEnabled(false);
     redrawSheet();
-    if (comparison_)
-        comparison_->hide();
-    refreshCheckWindows();
-}
-
-void mainform::showComparison()
-{
-    if (!reference_)
-        return;
-    if (!comparison_)
-        comparison_ = new ComparisonWindow(this);
-    refreshCheckWindows();
-    comparison_->show();
-    comparison_->raise();
-    comparison_->activateWindow();
-}
-
-void mainform::showPatternCheck()
-{
-    if (!check_)
-        check_ = new PatternCheckWindow(this);
-    refreshCheckWindows();
-    check_->show();
-    check_->raise();
-    check_->activateWindow();
-}
-
-void mainform::refreshCheckWindows()
-{
-    const char decimalPoint = userDecimalSeparator();
-    const FieldArray* reference = reference_ ? &*reference_ : nullptr;
-    if (comparison_ && reference)
-        comparison_->setComparison(comparePatterns(document_.horizontalField, document_.verticalField, *reference),
-                                   referenceName_, decimalPoint);
-    if (check_)
-        check_->setCheck(checkPattern(document_.horizontalField, document_.verticalField, reference),
-                         reference != nullptr, decimalPoint);
 }
 
 void mainform::closeEvent(QCloseEvent* event)
@@ -863,10 +668,7 @@ void mainform::closeEvent(QCloseEvent* event)
         firstRun_->close();
     if (values_)
         values_->close();
-    if (comparison_)
-        comparison_->close();
-    if (check_)
-        check_->close();
+    checks_->close();
     if (information_)
         information_->close();
     event->accept();

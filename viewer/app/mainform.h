@@ -7,6 +7,7 @@
 #include "core/PatternDocument.h"
 #include "core/formats/SourceFacts.h"
 #include "export/PatternExport.h"
+#include "viewer/app/SheetZoom.h"
 #include "viewer/sheetview/PrintCommand.h"
 
 #include <QMainWindow>
@@ -26,6 +27,7 @@ class QMenu;
 
 namespace lobex {
 
+class CheckWindows;
 class ComparisonWindow;
 class Dialog;
 class Fhyper;
@@ -38,6 +40,7 @@ class ViewerDialogs;
 class ViewerPreferences;
 class scroller;
 struct FirstRunSetup;
+struct MenuActions;
 
 class mainform : public QMainWindow {
     Q_OBJECT
@@ -61,8 +64,9 @@ public:
     // does; the running program's by default. Set before startUp.
     void setFirstRunSetup(FirstRunSetup setup);
 
-    // Where the sheet's zoom is kept for the user; the user's own INI file
-    // by default. Set before startUp.
+    // Where the sheet's zoom and the folder of the last pattern chosen are
+    // kept for the user; the user's own INI file by default. Set before
+    // startUp.
     void setPreferences(ViewerPreferences& preferences);
 
     // The zoom steps of the sheet in percent, smallest first; 100 is the
@@ -82,7 +86,6 @@ public:
     const PatternDocument& document() const { return document_; }
     // Height of the collapsed window (client area) in twips.
     double collapsedHeightTwips() const { return baseHeight; }
-    const QString& markerFilePath() const { return Textfl; }
     // The values window and the download window, once created.
     scroller* valuesWindow() const;
     Fhyper* downloadWindow() const;
@@ -90,7 +93,7 @@ public:
     // The comparison with a reference and the pattern check (Tools menu):
     // the reference as loaded (its composite), and the two windows once
     // created.
-    const std::optional<FieldArray>& referencePattern() const { return reference_; }
+    const std::optional<FieldArray>& referencePattern() const;
     ComparisonWindow* comparisonWindow() const;
     PatternCheckWindow* patternCheckWindow() const;
     // The Pattern Information window, once shown.
@@ -103,7 +106,6 @@ protected:
 private:
     void createMenus();
     void createSheet();
-    QAction* item(const char* name) const;
     int twipsToScreenX(double twips) const;
     int twipsToScreenY(double twips) const;
     void setBackground(const QColor& color);
@@ -126,24 +128,20 @@ private:
     void printSheet();
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
-    // Tools menu: the reference to compare with, and the check windows.
-    void createToolsMenu();
+    // The open dialog for a pattern file, in the folder of the last one
+    // chosen; the folder of the file chosen is kept. Empty when cancelled.
+    QString askForPatternFile(const QString& title);
+    // Tools menu: the reference to compare with.
     void compareWith();
     // Draws the shown sheet again (new zoom, reference came or went).
     void redrawSheet();
     void clearComparison();
-    void showComparison();
-    void showPatternCheck();
-    // Brings open comparison and check windows up to the document.
-    void refreshCheckWindows();
-    QMenu* toolsMenu();
-    void createZoomItems();
     void placeSheetLabels();
     void stepZoom(int direction);
     void applyZoom(int percent, bool keep);
-    // Whether the sheet-shown window at a zoom, its frame included, fits the
-    // available area.
-    bool zoomFits(int percent) const;
+    // What decides which zoom steps fit: the window's resolution and frame
+    // and the available area; nothing where no screen is known.
+    std::optional<sheetZoom::Room> zoomRoom() const;
     void updateZoomItems();
     void showAzimuthInValues(int azimuth);
     void showPatternInformation();
@@ -152,6 +150,8 @@ private:
     Shell& shell_;
     PrintDevices& printDevices_;
     std::function<void()> quit_;
+    // Holds the marker file's places (Textfl); the marker decides where an
+    // installed viewer looks, so the window keeps no path of its own.
     std::unique_ptr<FirstRunSetup> firstRunSetup_;
     std::unique_ptr<ViewerPreferences> ownPreferences_;
     ViewerPreferences* preferences_ = nullptr;
@@ -163,8 +163,8 @@ private:
     PrintState printState_;
     std::string mountingNote_; // the caption of Label1 from the last drawing
 
-    QString Text1 = QStringLiteral("Text1");  // file name waiting to be loaded
-    QString Textfl = QStringLiteral("Text2"); // path of the marker file
+    // The file named on the command line, waiting to be loaded (Text1).
+    QString pendingFileName_;
     double baseHeight = 0;
     bool sheetShown_ = false;
 
@@ -175,12 +175,9 @@ private:
     QPointer<Fhyper> downloadWindow_;
     QPointer<Dialog> firstRun_;
 
-    // The reference stays as loaded: rotation and scaling change the
-    // document only.
-    std::optional<FieldArray> reference_;
-    QString referenceName_;
-    QPointer<ComparisonWindow> comparison_;
-    QPointer<PatternCheckWindow> check_;
+    std::unique_ptr<MenuActions> actions_;
+    // The reference and the Comparison and Pattern Check windows.
+    std::unique_ptr<CheckWindows> checks_;
     // What the last loaded file held, for the Pattern Information window.
     SourceFacts source_;
     std::string sourceFile_;

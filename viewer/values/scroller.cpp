@@ -31,12 +31,42 @@ const QColor black(0, 0, 0);
 const QColor white(255, 255, 255);
 const QColor panelGrey(64, 64, 64);
 
-// Column lefts of the five row labels, in twips.
-constexpr double azLeft = 60;
-constexpr double hLeft = 780;
-constexpr double dbhLeft = 1500;
-constexpr double vLeft = 2220;
-constexpr double eLeft = 2940;
+// The table's geometry in twips: the window's place and size (taken as
+// the client area, so that the Close button along the bottom stays inside
+// the window), the panel, the scroll bar and the button, the column heads'
+// row and the ten rows of cells.
+using TwipsBox = scroller::TwipsBox;
+constexpr TwipsBox windowBox{3960, 1635, 3900, 3150};
+constexpr TwipsBox panelBox{0, 0, 3960, 2910};
+constexpr TwipsBox scrollBarBox{3660, 60, 225, 2800};
+constexpr TwipsBox closeButtonBox{5, 2880, 3900, 255};
+constexpr double cellWidth = 700;
+constexpr double headTop = 60;
+constexpr double headHeight = 240;
+constexpr double firstRowTop = 320;
+constexpr double rowPitch = 255;
+constexpr double rowHeight = 235;
+
+constexpr double rowTop(int row)
+{
+    return firstRowTop + rowPitch * row;
+}
+
+// The five columns, left to right: each column's left edge, the name its
+// cells carry (with the row's number: "az0", "h7"), and the cells' colours.
+struct Column {
+    double left;
+    const char* cellName;
+    QColor text;
+    QColor back; // invalid: the window colour
+};
+const Column columns[] = {
+    {60, "az", QColor(0, 0, 0), QColor()},
+    {780, "h", QColor(255, 255, 255), QColor(255, 0, 0)},
+    {1500, "dbh", QColor(255, 255, 255), QColor(255, 0, 0)},
+    {2220, "v", QColor(255, 255, 255), QColor(0, 0, 0)},
+    {2940, "e", QColor(255, 255, 255), QColor(0, 0, 0)},
+};
 
 void setColours(QWidget* widget, const QColor& text, const QColor& back)
 {
@@ -52,8 +82,9 @@ QString toQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The design's face and size for the table, "MS Sans Serif" 8.25 bold.
-constexpr double designPoints = 8.25;
+// The table's own size, 8.25 point bold; its face, "MS Sans Serif", is a
+// Windows face.
+constexpr double tablePoints = 8.25;
 // The smallest size the table's face is shrunk to.
 constexpr double smallestPoints = 5.0;
 // Room left free at each side of a cell's text, in pixels.
@@ -80,9 +111,7 @@ scroller::scroller(QWidget* parent)
     setWindowTitle(QStringLiteral("Pattern Values"));
     setFont(cellFont());
 
-    // The design's size is taken as the client area, so that the Close
-    // button along the bottom stays inside the window.
-    const QRect frame = twipsRect(3960, 1635, 3900, 3150);
+    const QRect frame = twipsRect(windowBox);
     move(frame.topLeft());
     setFixedSize(frame.size());
 
@@ -102,12 +131,12 @@ const QStringList& scroller::widestCellTexts()
 
 QSize scroller::smallestCellSize() const
 {
-    int width = twipsRect(azLeft, 60, 700, 240).width();
-    int height = twipsRect(azLeft, 60, 700, 240).height();
-    for (const double left : {azLeft, hLeft, dbhLeft, vLeft, eLeft}) {
-        width = std::min(width, twipsRect(left, 60, 700, 240).width());
+    int width = twipsRect({columns[0].left, headTop, cellWidth, headHeight}).width();
+    int height = twipsRect({columns[0].left, headTop, cellWidth, headHeight}).height();
+    for (const Column& column : columns) {
+        width = std::min(width, twipsRect({column.left, headTop, cellWidth, headHeight}).width());
         for (int r = 0; r < rowCount; ++r) {
-            const QRect cell = twipsRect(left, 320 + 255 * r, 700, 235);
+            const QRect cell = twipsRect({column.left, rowTop(r), cellWidth, rowHeight});
             width = std::min(width, cell.width());
             height = std::min(height, cell.height());
         }
@@ -115,10 +144,10 @@ QSize scroller::smallestCellSize() const
     return QSize(width, height);
 }
 
-// The design's face is not found here. The desktop's sans-serif stands in
-// for it, or Arial's metrics where the desktop's face is too wide, at the
-// design's size; where neither fits, the desktop's face shrinks until the
-// widest texts fit the cells in full.
+// The table's face, "MS Sans Serif", is not found on this platform. The
+// desktop's sans-serif stands in for it, or Arial's metrics where the
+// desktop's face is too wide, at the table's size; where neither fits, the
+// desktop's face shrinks until the widest texts fit the cells in full.
 QFont scroller::cellFont() const
 {
     const QSize cell = smallestCellSize();
@@ -142,11 +171,11 @@ QFont scroller::cellFont() const
 
     const QString desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     for (const QString& family : {desktop, QStringLiteral("Arial")}) {
-        const QFont font = face(family, designPoints);
+        const QFont font = face(family, tablePoints);
         if (fits(font))
             return font;
     }
-    for (double points = designPoints - 0.25; points > smallestPoints; points -= 0.25) {
+    for (double points = tablePoints - 0.25; points > smallestPoints; points -= 0.25) {
         const QFont font = face(desktop, points);
         if (fits(font))
             return font;
@@ -154,9 +183,9 @@ QFont scroller::cellFont() const
     return face(desktop, smallestPoints);
 }
 
-QRect scroller::twipsRect(double left, double top, double width, double height) const
+QRect scroller::twipsRect(const TwipsBox& box) const
 {
-    const PixelRect r = twipsRectByEdges(left, top, width, height, logicalDpiX(), logicalDpiY());
+    const PixelRect r = twipsRectByEdges(box.left, box.top, box.width, box.height, logicalDpiX(), logicalDpiY());
     return QRect(r.x, r.y, r.width, r.height);
 }
 
@@ -172,29 +201,31 @@ void scroller::createControls()
 {
     Panel3D1 = new QWidget(this);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
-    Panel3D1->setGeometry(twipsRect(0, 0, 3960, 2910));
+    Panel3D1->setGeometry(twipsRect(panelBox));
     setColours(Panel3D1, white, panelGrey);
 
+    // The column heads, one above each column.
     const QColor windowColour = palette().color(QPalette::Window);
     struct Head {
         QLabel** label;
         const char* name;
         const char* text;
-        double left;
         QColor textColour;
         QColor back;
         Qt::Alignment alignment;
     };
     const Head heads[] = {
-        {&Label1, "Label1", "Azimuth", azLeft, black, windowColour, Qt::AlignHCenter | Qt::AlignTop},
-        {&Label2, "Label2", "  H Pat", hLeft, black, red, Qt::AlignLeft | Qt::AlignTop},
-        {&Label5, "Label5", "dB", dbhLeft, black, red, Qt::AlignHCenter | Qt::AlignTop},
-        {&Label3, "Label3", "  V Pat", vLeft, white, black, Qt::AlignLeft | Qt::AlignTop},
-        {&Label4, "Label4", "    dB ", eLeft, white, black, Qt::AlignLeft | Qt::AlignTop},
+        {&Label1, "Label1", "Azimuth", black, windowColour, Qt::AlignHCenter | Qt::AlignTop},
+        {&Label2, "Label2", "  H Pat", black, red, Qt::AlignLeft | Qt::AlignTop},
+        {&Label5, "Label5", "dB", black, red, Qt::AlignHCenter | Qt::AlignTop},
+        {&Label3, "Label3", "  V Pat", white, black, Qt::AlignLeft | Qt::AlignTop},
+        {&Label4, "Label4", "    dB ", white, black, Qt::AlignLeft | Qt::AlignTop},
     };
-    for (const Head& head : heads) {
+    static_assert(std::size(heads) == std::size(columns));
+    for (std::size_t c = 0; c < std::size(heads); ++c) {
+        const Head& head = heads[c];
         QLabel* label = makeLabel(Panel3D1, QString::fromLatin1(head.name), QString::fromLatin1(head.text));
-        label->setGeometry(twipsRect(head.left, 60, 700, 240));
+        label->setGeometry(twipsRect({columns[c].left, headTop, cellWidth, headHeight}));
         label->setAlignment(head.alignment);
         setColours(label, head.textColour, head.back);
         *head.label = label;
@@ -202,17 +233,14 @@ void scroller::createControls()
     Label1->installEventFilter(this);
 
     for (int r = 0; r < rowCount; ++r) {
-        Row& row = rows_[r];
         const QString index = QString::number(r);
-        row.az = makeLabel(Panel3D1, QStringLiteral("az") + index, QString());
-        row.h = makeLabel(Panel3D1, QStringLiteral("h") + index, QString());
-        row.dbh = makeLabel(Panel3D1, QStringLiteral("dbh") + index, QString());
-        row.v = makeLabel(Panel3D1, QStringLiteral("v") + index, QString());
-        row.e = makeLabel(Panel3D1, QStringLiteral("e") + index, QString());
-        // Pointing at a field value shows its power factor; the wheel over
-        // any cell scrolls.
-        for (QLabel* cellLabel : {row.az, row.h, row.dbh, row.v, row.e})
-            cellLabel->installEventFilter(this);
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            QLabel* cell = makeLabel(Panel3D1, QString::fromLatin1(columns[c].cellName) + index, QString());
+            rows_[r].cells[c] = cell;
+            // Pointing at a field value shows its power factor; the wheel
+            // over any cell scrolls.
+            cell->installEventFilter(this);
+        }
     }
     for (QLabel* head : {Label2, Label3, Label4, Label5})
         head->installEventFilter(this);
@@ -220,7 +248,7 @@ void scroller::createControls()
 
     VScroll1 = new QScrollBar(Qt::Vertical, Panel3D1);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(twipsRect(3660, 60, 225, 2800));
+    VScroll1->setGeometry(twipsRect(scrollBarBox));
     VScroll1->setRange(0, 350);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(10);
@@ -233,7 +261,7 @@ void scroller::createControls()
 
     Command1 = new QPushButton(QStringLiteral("Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(5, 2880, 3900, 255));
+    Command1->setGeometry(twipsRect(closeButtonBox));
     Command1->setAutoDefault(false);
     Command1->raise();
     connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
@@ -245,21 +273,11 @@ void scroller::layoutRows()
 {
     const QColor windowColour = palette().color(QPalette::Window);
     for (int r = 0; r < rowCount; ++r) {
-        const double top = 320 + 255 * r;
-        const Row& row = rows_[r];
-        const struct {
-            QLabel* label;
-            double left;
-            QColor text;
-            QColor back;
-        } cells[] = {
-            {row.az, azLeft, black, windowColour}, {row.h, hLeft, white, red}, {row.dbh, dbhLeft, white, red},
-            {row.v, vLeft, white, black},          {row.e, eLeft, white, black},
-        };
-        for (const auto& cell : cells) {
-            cell.label->setGeometry(twipsRect(cell.left, top, 700, 235));
-            cell.label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            setColours(cell.label, cell.text, cell.back);
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            QLabel* cell = rows_[r].cells[c];
+            cell->setGeometry(twipsRect({columns[c].left, rowTop(r), cellWidth, rowHeight}));
+            cell->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            setColours(cell, columns[c].text, columns[c].back.isValid() ? columns[c].back : windowColour);
         }
     }
 }
@@ -269,11 +287,11 @@ void scroller::writeRow(int row, int azimuth, double horizontal, const QString& 
 {
     const char point = userDecimalSeparator();
     const Row& cells = rows_[row];
-    cells.az->setText(toQString(blankLedNumberText(azimuth, point)) + degreeSign);
-    cells.h->setText(toQString(format0_000(horizontal, point)));
-    cells.dbh->setText(horizontalDb);
-    cells.v->setText(toQString(format0_000(vertical, point)));
-    cells.e->setText(verticalDb);
+    cells.az()->setText(toQString(blankLedNumberText(azimuth, point)) + degreeSign);
+    cells.h()->setText(toQString(format0_000(horizontal, point)));
+    cells.dbh()->setText(horizontalDb);
+    cells.v()->setText(toQString(format0_000(vertical, point)));
+    cells.e()->setText(verticalDb);
 }
 
 std::vector<ValuesRow> scroller::rowsOf(const PatternDocument& document)
@@ -447,7 +465,7 @@ bool scroller::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyPress && watched == Command1 && scrollByKey(*static_cast<QKeyEvent*>(event)))
         return true;
     if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::ToolTip) {
-        const auto isFieldValue = [&](const Row& row) { return watched == row.h || watched == row.v; };
+        const auto isFieldValue = [&](const Row& row) { return watched == row.h() || watched == row.v(); };
         auto* label = qobject_cast<QLabel*>(watched);
         if (label && std::any_of(rows_.begin(), rows_.end(), isFieldValue)) {
             // The square of the value as shown, already rounded to 3 decimals.

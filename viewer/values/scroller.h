@@ -61,6 +61,11 @@ public:
     // Width and height of the smallest cell, in this window's pixels.
     QSize smallestCellSize() const;
 
+    // A place and size in twips.
+    struct TwipsBox {
+        double left, top, width, height;
+    };
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,12 +73,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The five cells of a row, in the columns' order: azimuth, horizontal
+    // field and dB, vertical field and dB.
     struct Row {
-        QLabel* az = nullptr;
-        QLabel* h = nullptr;
-        QLabel* dbh = nullptr;
-        QLabel* v = nullptr;
-        QLabel* e = nullptr;
+        std::array<QLabel*, 5> cells{};
+        QLabel* az() const { return cells[0]; }
+        QLabel* h() const { return cells[1]; }
+        QLabel* dbh() const { return cells[2]; }
+        QLabel* v() const { return cells[3]; }
+        QLabel* e() const { return cells[4]; }
     };
 
     void createControls();
@@ -86,7 +94,7 @@ private:
     QFont cellFont() const;
     bool scrollByKey(const QKeyEvent& event);
     void forwardWheel(QWheelEvent* event);
-    QRect twipsRect(double left, double top, double width, double height) const;
+    QRect twipsRect(const TwipsBox& box) const;
 
     std::vector<ValuesRow> valueRows_;
     ValuesTable valuesTable;

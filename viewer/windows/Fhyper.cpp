@@ -21,7 +21,7 @@ namespace {
 
 constexpr double clientWidthTwips = 5220;
 constexpr double clientHeightTwips = 2460;
-// Room kept on each side of a link too long for the window's design width.
+// Room kept on each side of a link too long for the window's own width.
 constexpr double linkMarginTwips = 120;
 const QColor darkRed(128, 0, 0);
 const QColor linkBlue(0, 0, 255);
@@ -35,7 +35,7 @@ QFont arialFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-// The dialog font of the design, taken as the desktop's own sans-serif.
+// The window's dialog font: the desktop's own sans-serif.
 QFont dialogFont(double points, bool bold = false)
 {
     QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
@@ -142,14 +142,14 @@ QRect Fhyper::twipsRect(double left, double top, double width, double height) co
 void Fhyper::placeControls()
 {
     // The link is as wide as its text. When the address does not fit to the
-    // right of its design place, it is centred instead, and a window too
+    // right of its usual place, it is centred instead, and a window too
     // narrow for it grows, keeping the other controls centred with it.
     lblLink->adjustSize();
     const int linkWidth = lblLink->width();
-    const int designWidth = twipsToScreenX(clientWidthTwips);
+    const int ownWidth = twipsToScreenX(clientWidthTwips);
     const int margin = twipsToScreenX(linkMarginTwips);
-    const int clientWidth = std::max(designWidth, linkWidth + 2 * margin);
-    offsetX_ = (clientWidth - designWidth) / 2;
+    const int clientWidth = std::max(ownWidth, linkWidth + 2 * margin);
+    offsetX_ = (clientWidth - ownWidth) / 2;
     setFixedSize(clientWidth, twipsToScreenY(clientHeightTwips));
 
     logoStrip_->setGeometry(twipsRect(1035, 120, 3510, 735).translated(offsetX_, 0));

@@ -228,16 +228,25 @@ TEST_P(ViewerStart, FrameAtTheTopOfTheScreenAndCaption)
     const auto caption = [&] { return display.property(*window, "_NET_WM_NAME").value_or("(none)"); };
     waitFor([&] { return caption() == c.caption; });
     EXPECT_EQ(caption(), c.caption);
-    // The window manager has placed the frame; let it finish.
-    QThread::msleep(500);
+    // The frame's top edge: the client area's place less the title bar the
+    // window manager added; nothing while it has added none.
+    const auto frameTop = [&]() -> std::optional<int> {
+        const std::vector<uint32_t> extents = display.cardinals(*window, "_NET_FRAME_EXTENTS");
+        const auto position = display.screenPosition(*window);
+        if (extents.size() != 4u || extents[2] == 0u || !position)
+            return std::nullopt;
+        return position->second - static_cast<int>(extents[2]);
+    };
+    // The window manager frames and places the window in its own time: wait
+    // for the frame at the top, then look once more.
+    waitFor([&] { return frameTop() == 0; });
 
     const std::vector<uint32_t> extents = display.cardinals(*window, "_NET_FRAME_EXTENTS");
     ASSERT_EQ(extents.size(), 4u);
     EXPECT_GT(extents[2], 0u) << "the window manager gave the window no title bar";
     const auto position = display.screenPosition(*window);
     ASSERT_TRUE(position.has_value());
-    const int frameTop = position->second - static_cast<int>(extents[2]);
-    EXPECT_EQ(frameTop, 0) << "client area at y = " << position->second << ", title bar " << extents[2] << " px";
+    EXPECT_EQ(frameTop(), 0) << "client area at y = " << position->second << ", title bar " << extents[2] << " px";
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, ViewerStart,

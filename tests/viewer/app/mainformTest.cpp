@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -80,11 +81,16 @@ public:
 class MainformTest : public ::testing::Test {
 protected:
     // Starts the window with the marker file in place, unless told otherwise.
+    // The marker of the test's own program and config folders.
+    AssocMarker testMarker() const
+    {
+        return {markerFolder.filePath(QStringLiteral("program")), markerFolder.filePath(QStringLiteral("config"))};
+    }
+
     void start(const QStringList& commandLine = {}, bool markerExists = true)
     {
         ASSERT_TRUE(markerFolder.isValid());
-        const AssocMarker marker(markerFolder.filePath(QStringLiteral("program")),
-                                 markerFolder.filePath(QStringLiteral("config")));
+        const AssocMarker marker = testMarker();
         if (markerExists) {
             ASSERT_TRUE(QDir().mkpath(markerFolder.filePath(QStringLiteral("program"))));
             ASSERT_TRUE(marker.write(AssocMarker::associatedLine).has_value());
@@ -322,7 +328,10 @@ TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
     EXPECT_DOUBLE_EQ(window->collapsedHeightTwips(), pixelsToTwips(collapsedHeight(), window->logicalDpiY()));
     EXPECT_EQ(window->windowTitle(), QString());
     EXPECT_TRUE(dialogs.openCalls.empty());
-    EXPECT_EQ(window->markerFilePath(), markerFolder.filePath(QStringLiteral("program/assoc.txt")));
+    // The marker found is left as it was.
+    QFile marker(markerFolder.filePath(QStringLiteral("program/assoc.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), AssocMarker::associatedLine);
     EXPECT_EQ(window->firstRunDialog(), nullptr);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -380,7 +389,7 @@ TEST_F(MainformTest, FirstRunAnswerShowsTheFileNamedOnTheCommandLine)
         if (c.goesOn) {
             EXPECT_TRUE(isSheetShown());
             EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
-            EXPECT_TRUE(QFile::exists(window->markerFilePath()));
+            EXPECT_TRUE(testMarker().exists());
         }
         window.reset();
     }
@@ -394,7 +403,7 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, QStringLiteral("Open a Pattern File"));
     EXPECT_TRUE(dialogs.openCalls[0].filter.startsWith(QStringLiteral("Marlo Pattern Files *.fig (*.fig);;"
-                                                                      "All pattern files (*.fig *.pat) (*.fig *.pat);;")));
+                                                                      "All pattern files (")));
     EXPECT_TRUE(dialogs.openCalls[0].filter.endsWith(QStringLiteral(";;All files (*) (*)")));
     EXPECT_TRUE(dialogs.messageCalls.empty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WXYZ#1234"));
@@ -427,17 +436,19 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = dialog.nameFilters();
-    ASSERT_EQ(filters.size(), 8);
+    ASSERT_EQ(filters.size(), 9);
     auto* shown = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->count(), 8);
+    ASSERT_EQ(shown->count(), 9);
     EXPECT_EQ(shown->currentIndex(), 0);
     const struct {
         const char* shown;
         const char* patterns;
     } expected[] = {
         {"Marlo Pattern Files *.fig", "(*.fig)"},
-        {"All pattern files (*.fig *.pat)", "(*.fig *.pat)"},
+        {"All pattern files (*.fig *.pat *.adf *.msi *.pln *.csv *.txt *.tsv *.az)",
+         "(*.fig *.pat *.adf *.msi *.pln *.csv *.txt *.tsv *.az)"},
+        {"Plain Pattern Files *.pat", "(*.pat)"},
         {"NSMA Files (*.adf)", "(*.adf)"},
         {"MSI Planet Files (*.msi *.pln)", "(*.msi *.pln)"},
         {"EDX and ComStudy Files (*.pat)", "(*.pat)"},
@@ -445,7 +456,7 @@ TEST_F(MainformTest, OpenDialogOffersPatternFilesFirstThenAllPatternFilesAndAllF
         {"SPLAT! Azimuth Files (*.az)", "(*.az)"},
         {"All files (*)", "(*)"},
     };
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown->itemText(i), QString::fromLatin1(expected[i].shown));
         // The last group in parentheses is what the dialog matches.
@@ -789,6 +800,61 @@ TEST_F(MainformTest, PrintShowsThePrintDialog)
     item("Prtstp")->trigger();
     EXPECT_EQ(printer.dialogs, 1);
     EXPECT_TRUE(isSheetShown());
+}
+
+// The Open and Compare dialogs start in the folder of the last pattern
+// chosen in either; a cancelled dialog keeps it, and a folder that is gone
+// is not offered.
+TEST_F(MainformTest, OpenAndCompareDialogsStartInTheFolderOfTheLastPatternChosen)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString reference = other.filePath(QStringLiteral("reference.pat"));
+    ASSERT_TRUE(QFile::copy(dataFile("twolobes.pat"), reference));
+    const QString dataFolder = QFileInfo(dataFile("cardioid.fig")).absolutePath();
+
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(preferences.folder, dataFolder);
+    dialogs.openAnswers.push_back(reference);
+    item("cmpWith")->trigger();
+    EXPECT_EQ(preferences.folder, other.path());
+    item("Lod")->trigger(); // cancelled
+
+    ASSERT_EQ(dialogs.openCalls.size(), 3u);
+    EXPECT_EQ(dialogs.openCalls[0].folder, QString()); // nothing kept yet
+    EXPECT_EQ(dialogs.openCalls[1].folder, dataFolder);
+    EXPECT_EQ(dialogs.openCalls[2].folder, other.path());
+    EXPECT_EQ(preferences.folder, other.path());
+    EXPECT_EQ(dialogs.openCalls[1].filter, dialogs.openCalls[0].filter);
+
+    preferences.folder = other.filePath(QStringLiteral("gone"));
+    item("cmpWith")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 4u);
+    EXPECT_EQ(dialogs.openCalls[3].folder, QString());
+}
+
+// The folder is kept in the viewer's settings file, beside the zoom, and a
+// later start offers it.
+TEST_F(MainformTest, TheLastFolderIsKeptInTheSettingsFile)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QString path = settings.filePath(QStringLiteral("Marlo/Lobex.ini"));
+    IniViewerPreferences stored(path);
+    start();
+    window->setPreferences(stored);
+    loadThroughDialog(dataFile("cardioid.fig"));
+    const QString dataFolder = QFileInfo(dataFile("cardioid.fig")).absolutePath();
+    EXPECT_EQ(IniViewerPreferences(path).patternFolder(), dataFolder);
+
+    window.reset();
+    IniViewerPreferences again(path);
+    start();
+    window->setPreferences(again);
+    item("Lod")->trigger(); // cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 2u);
+    EXPECT_EQ(dialogs.openCalls[1].folder, dataFolder);
 }
 
 // Tools: a reference loaded through the open dialog, held as loaded while

@@ -499,8 +499,8 @@ void PrintTo(const ShownCase& c, std::ostream* out)
 
 class ScrollerCellText : public ::testing::TestWithParam<ShownCase> {};
 
-// The cells keep the design's size; the face is chosen so that the widest
-// texts are not cut (a cut "-480.000" reads as "480.000", a positive level).
+// The cells keep their size of 700 by 235 twips; the face is chosen so that
+// the widest texts are not cut (a cut "-480.000" reads as "480.000", a positive level).
 TEST_P(ScrollerCellText, ShowsTheWholeText)
 {
     const ShownCase& c = GetParam();
@@ -525,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScrollerCellText,
                                     + std::to_string(testCase.param.scrollPosition);
                          });
 
-TEST(Scroller, EveryCellHoldsTheWidestTextsInTheDesignSize)
+TEST(Scroller, EveryCellHoldsTheWidestTextsInItsOwnWidth)
 {
     scroller window;
     const QList<QLabel*> labels = window.findChildren<QLabel*>();
@@ -533,7 +533,7 @@ TEST(Scroller, EveryCellHoldsTheWidestTextsInTheDesignSize)
     const double dpiX = window.logicalDpiX();
     for (const QLabel* cellLabel : labels) {
         SCOPED_TRACE(cellLabel->objectName().toStdString());
-        // 700 twips wide, as the design has it.
+        // Every head and cell is 700 twips wide, whatever the face.
         EXPECT_LE(std::abs(cellLabel->width() - twipsToPixelsF(700, dpiX)), 1.0);
         // The dB text of a value of 0, the .pat placeholder's, the widest
         // head and the last azimuth.

@@ -1,0 +1,104 @@
+#include "CheckWindows.h"
+
+#include "core/FccChecks.h"
+#include "core/NumberText.h"
+#include "core/PatternComparison.h"
+#include "core/PatternLoader.h"
+#include "viewer/check/ComparisonWindow.h"
+#include "viewer/check/PatternCheckWindow.h"
+#include "services/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <variant>
+
+namespace lobex {
+
+namespace {
+
+void bringUp(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+CheckWindows::CheckWindows(QWidget& owner, ViewerDialogs& dialogs, const PatternDocument& document)
+    : owner_(owner), dialogs_(dialogs), document_(document)
+{
+}
+
+bool CheckWindows::loadReference(const QString& fileName)
+{
+    LoadResult result = loadPatternFile(QFile::encodeName(fileName).toStdString(), PatternDocument());
+    if (const auto* error = std::get_if<LoadError>(&result)) {
+        dialogs_.message(&owner_, QMessageBox::Warning, QStringLiteral("Compare With"),
+                         QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    reference_ = referenceField(std::get<LoadSuccess>(result).document);
+    referenceName_ = QFileInfo(fileName).fileName();
+    return true;
+}
+
+void CheckWindows::clearReference()
+{
+    reference_.reset();
+    referenceName_.clear();
+    if (comparison_)
+        comparison_->hide();
+    refresh();
+}
+
+void CheckWindows::showComparison()
+{
+    if (!reference_)
+        return;
+    if (!comparison_)
+        comparison_ = new ComparisonWindow(&owner_);
+    refresh();
+    bringUp(*comparison_);
+}
+
+void CheckWindows::showPatternCheck()
+{
+    if (!check_)
+        check_ = new PatternCheckWindow(&owner_);
+    refresh();
+    bringUp(*check_);
+}
+
+void CheckWindows::refresh()
+{
+    const char decimalPoint = userDecimalSeparator();
+    const FieldArray* reference = reference_ ? &*reference_ : nullptr;
+    if (comparison_ && reference)
+        comparison_->setComparison(comparePatterns(document_.horizontalField, document_.verticalField, *reference),
+                                   referenceName_, decimalPoint);
+    if (check_)
+        check_->setCheck(checkPattern(document_.horizontalField, document_.verticalField, reference),
+                         reference != nullptr, decimalPoint);
+}
+
+void CheckWindows::close()
+{
+    if (comparison_)
+        comparison_->close();
+    if (check_)
+        check_->close();
+}
+
+ComparisonWindow* CheckWindows::comparisonWindow() const
+{
+    return comparison_;
+}
+
+PatternCheckWindow* CheckWindows::patternCheckWindow() const
+{
+    return check_;
+}
+
+} // namespace lobex
