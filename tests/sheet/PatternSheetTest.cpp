@@ -245,6 +245,7 @@ TEST_F(ScreenSheetTest, DrawingTwiceGivesTheSameSheet)
     PatternDocument document = test::flatDocument(0.7, 0.4);
     document.header[HeaderSlot::mountNote] = "y";
     document.header[HeaderSlot::mountKind] = "l";
+    document.header.flags = parseMountingFlags(document.header);
     draw(document);
     const auto firstSegments = surface.segments();
     const auto firstTexts = surface.texts();

@@ -48,6 +48,7 @@ PatternDocument pageDocument()
     h[HeaderSlot::tower] = "Guyed";
     h[HeaderSlot::mountNote] = "y";
     h[HeaderSlot::mountKind] = "l";
+    h.flags = parseMountingFlags(h);
     return document;
 }
 

@@ -469,7 +469,7 @@ QString mainform::commandLineFileName(const QStringList& arguments)
 
 void mainform::startUp(const QStringList& commandLine)
 {
-    document_.Textaz = "0";
+    document_.totalRotation = 0;
     collapseMainWindow();
 
     if (!firstRunSetup_)
@@ -505,7 +505,7 @@ void mainform::startUp(const QStringList& commandLine)
     const QString name = commandLineFileName(commandLine);
     if (!name.isEmpty())
         setWindowTitle(name.toUpper());
-    document_.Textaz = "0";
+    document_.totalRotation = 0;
     Text1 = name;
 
     if (firstRun_ && !name.isEmpty()) {

@@ -189,6 +189,7 @@ TEST_P(SvgLabelsTest, NoteAndWebLabelAreCutToTheirBoxes)
 {
     const double dpi = GetParam();
     document.header[HeaderSlot::mountNote] = "n";
+    document.header.flags = parseMountingFlags(document.header);
     document.header[HeaderSlot::comments] =
         "First line of a long note about the mounting of this antenna on its tower section. "
         "Second line of the same note, still inside the box of the mounting note label. "
@@ -368,7 +369,7 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     if (std::string(LOBEX_PDFTOTEXT).empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const std::string file = path("sheet.pdf");
-    document.Textaz = "90";
+    document.totalRotation = 90;
     const WriteResult result = renderSheetToFile(document, SheetFileFormat::pdf, file, {});
     ASSERT_TRUE(result.ok) << result.error;
 

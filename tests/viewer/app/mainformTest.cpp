@@ -693,7 +693,7 @@ TEST_F(MainformTest, RotateAsksAgainUntilAWholeAmountInRange)
     }
     EXPECT_DOUBLE_EQ(window->document().horizontalField[90], before.horizontalField[0]);
     EXPECT_DOUBLE_EQ(window->document().verticalField[0], before.verticalField[270]);
-    EXPECT_EQ(window->document().Textaz, "90");
+    EXPECT_EQ(window->document().totalRotation, 90);
     EXPECT_FALSE(window->document().justRotated);
     EXPECT_TRUE(label("Label1")->text().contains(QStringLiteral("rotat")));
     EXPECT_TRUE(isSheetShown());
@@ -710,7 +710,7 @@ TEST_F(MainformTest, CancelledRotationTurnsByZero)
 
     EXPECT_EQ(dialogs.inputCalls.size(), 1u);
     EXPECT_EQ(window->document().horizontalField, before.horizontalField);
-    EXPECT_EQ(window->document().Textaz, "0");
+    EXPECT_EQ(window->document().totalRotation, 0);
     EXPECT_TRUE(isSheetShown());
 }
 
