@@ -42,7 +42,8 @@ struct PatternDocument {
     std::optional<double> bracketAzimuth;
 
     // The just-rotated flag (Text3): set by a rotation, cleared by a load
-    // and by drawing the screen sheet.
+    // and by the window once the sheet drawn after the rotation has shown
+    // the index-plate sentence.
     bool justRotated = false;
 
     // Name of the pattern file last loaded, without its folder: proposed
@@ -58,5 +59,10 @@ struct PatternDocument {
         return p == Polarization::horizontal ? horizontalField : verticalField;
     }
 };
+
+// Copies element 0 into element 360 of both fields and of verticalDb, so
+// that every reader of a closed trace finds it closed. The window does this
+// whenever it shows or prints the sheet.
+void closeTraces(PatternDocument& document);
 
 } // namespace lobex

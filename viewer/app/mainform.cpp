@@ -642,8 +642,13 @@ void mainform::drawPatternSheet()
     showSheetSize();
     sheetShown_ = true;
 
+    // The note reads the just-rotated flag: right after a rotation it tells
+    // of the index plate, and every later drawing of the same pattern of the
+    // rotation instead. The traces are closed for whoever reads element 360.
     mountingNote_ = buildMountingNote(document_);
     Label1->setText(QString::fromStdString(mountingNote_));
+    document_.justRotated = false;
+    closeTraces(document_);
 
     drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
                             Picture1->referenceField());

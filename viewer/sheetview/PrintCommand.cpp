@@ -42,10 +42,9 @@ std::int16_t toCopies(int chosen)
 
 } // namespace
 
-bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
+bool printPatternSheet(const PatternDocument& document, PrintState& state, const std::string& mountingNote,
                        PrintDevices& devices, char decimalPoint, const FieldArray* reference)
 {
-    closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
     const AngleTables tables = AngleTables::build();
 
@@ -63,7 +62,7 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
     return true;
 }
 
-void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state, const std::string& mountingNote,
+void runPrintCommand(QWidget* parent, const PatternDocument& document, PrintState& state, const std::string& mountingNote,
                      PrintDevices& devices, const FieldArray* reference)
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName));

@@ -96,10 +96,12 @@ TEST_P(PngRenderTest, ScreenSheetAtTheChosenDpi)
 {
     const std::string file = path("sheet.png");
     document.justRotated = true;
+    const PatternDocument before = document;
     const WriteResult result = renderSheetToFile(document, SheetFileFormat::png, file, {GetParam().dpi, {}});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_FALSE(document.justRotated);
-    EXPECT_EQ(document.horizontalField[360], document.horizontalField[0]);
+    // Rendering reads the document and leaves it as it was.
+    EXPECT_TRUE(document.justRotated);
+    EXPECT_EQ(document.horizontalField, before.horizontalField);
 
     const QImage image(QString::fromStdString(file));
     ASSERT_FALSE(image.isNull());
