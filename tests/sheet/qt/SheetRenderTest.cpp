@@ -604,7 +604,6 @@ TEST_P(ReferenceLegendLayoutTest, LegendLineMeetsNoOtherText)
     }
     NotingSurface surface(painter, device);
     if (c.printed) {
-        closeTraces(widest);
         printPatternPage(surface, widest, sheetStatistics(widest), tables, "Arial",
                          "A mounting note long enough to fill its first line on the printed page, as a long one does "
                          "and then goes on to a second line.",
