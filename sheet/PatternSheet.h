@@ -1,9 +1,9 @@
 #pragma once
 // The screen pattern sheet: its size and user scale, the places of the two
-// labels that stand on it, and the drawing of its content (closing copies,
-// statistics, both traces, grid, chart labels, north mark, title, legends
-// and tower diagram). The window around it sizes itself, sets the mounting
-// note label and clears the surface before this drawing.
+// labels that stand on it, and the drawing of its content (statistics, both
+// traces, grid, chart labels, north mark, title, legends and tower diagram).
+// The window around it sizes itself, sets the mounting note label and
+// clears the surface before this drawing.
 
 #include "PatternChart.h"
 #include "SheetSurface.h"

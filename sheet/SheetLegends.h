@@ -1,7 +1,8 @@
 #pragma once
 // The texts around the screen chart: the maker's address and contact lines,
 // the header and antenna blocks and the two statistics blocks with their
-// trace legends; the legend line of a reference pattern on either sheet.
+// trace legends; the header and antenna blocks of either sheet in its
+// style; the legend line of a reference pattern on either sheet.
 
 #include "ChartGeometry.h"
 #include "PatternChart.h"
