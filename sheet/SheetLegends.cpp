@@ -74,7 +74,6 @@ void drawHeaderLegends(SheetSurface& surface, const PatternHeader& header, const
 
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)
 {
-
     surface.setForeColor(sheetColors::red);
     surface.setFontSize(8.5);
     surface.setUnderline(false);
