@@ -1,6 +1,6 @@
 #pragma once
-// Number <-> text conversions used throughout the viewer. Stored state
-// (header slots, Textaz, antitext) always uses "." as decimal point; the
+// Number <-> text conversions used throughout the viewer. Stored texts
+// (the header slots) always use "." as decimal point; the
 // forms meant for display and files take the decimal separator to use.
 
 #include <optional>

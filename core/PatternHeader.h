@@ -1,6 +1,7 @@
 #pragma once
 // The 26 text slots of a pattern's header block, addressable by index, with
-// named accessors for the slots that have a fixed role.
+// named accessors for the slots that have a fixed role, and the mounting
+// flags the reader parses from four of them.
 
 #include <array>
 #include <cstddef>
@@ -30,9 +31,30 @@ enum class HeaderSlot : std::size_t {
     faceOrientation = 21,
 };
 
+// A one-letter answer of the header (slots 14 and 15): "y" or "n", compared
+// exactly. Any other text, the empty one and capitals included, is neither,
+// and the sheets treat that apart from both.
+enum class HeaderAnswer { neither, yes, no };
+
+// How the antenna sits on the tower (slot 17): "l" on a leg, "f" on a face,
+// compared exactly; any other text is neither.
+enum class MountKind { neither, leg, face };
+
+struct MountingFlags {
+    HeaderAnswer mountNote = HeaderAnswer::neither;   // slot 14: mounting sentence and tower diagram
+    HeaderAnswer bracketNote = HeaderAnswer::neither; // slot 15: bracket sentence and line
+    MountKind mountKind = MountKind::neither;         // slot 17
+    bool indexPlate = false; // slot 10 holds 1: the tower has a rotatable index plate
+
+    bool operator==(const MountingFlags&) const = default;
+};
+
 struct PatternHeader {
     static constexpr std::size_t slotCount = 26;
     std::array<std::string, slotCount> texts{};
+    // Slots 10, 14, 15 and 17 as the reader parsed them (parseMountingFlags);
+    // the texts keep what the file held.
+    MountingFlags flags;
 
     std::string& operator[](HeaderSlot s) { return texts[static_cast<std::size_t>(s)]; }
     const std::string& operator[](HeaderSlot s) const { return texts[static_cast<std::size_t>(s)]; }
@@ -46,16 +68,15 @@ struct PatternHeader {
     const std::string& orientation() const { return (*this)[HeaderSlot::orientation]; }
     const std::string& date() const { return (*this)[HeaderSlot::date]; }
     const std::string& mounting() const { return (*this)[HeaderSlot::mounting]; }
-    const std::string& indexPlate() const { return (*this)[HeaderSlot::indexPlate]; }
     const std::string& comments() const { return (*this)[HeaderSlot::comments]; }
-    const std::string& mountNote() const { return (*this)[HeaderSlot::mountNote]; }
-    const std::string& bracketNote() const { return (*this)[HeaderSlot::bracketNote]; }
     const std::string& spareNumber() const { return (*this)[HeaderSlot::spareNumber]; }
-    const std::string& mountKind() const { return (*this)[HeaderSlot::mountKind]; }
     const std::string& bracketAngle() const { return (*this)[HeaderSlot::bracketAngle]; }
     const std::string& mountAzimuth() const { return (*this)[HeaderSlot::mountAzimuth]; }
     const std::string& legOrientation() const { return (*this)[HeaderSlot::legOrientation]; }
     const std::string& faceOrientation() const { return (*this)[HeaderSlot::faceOrientation]; }
 };
+
+// The mounting flags of a header's texts: slots 10, 14, 15 and 17.
+MountingFlags parseMountingFlags(const PatternHeader& header);
 
 } // namespace lobex

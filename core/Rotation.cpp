@@ -4,6 +4,8 @@
 #include "PatternStatistics.h"
 #include "Scaling.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,22 @@ void turnAzimuthText(std::string& text, int amount)
         text = blankLedNumberText(value - 360);
     if (const double value = leadingNumber(text); value < 0)
         text = blankLedNumberText(value + 360);
+}
+
+// Whole turns off until the azimuth lies in 0..360: what stepping by 360
+// would reach, without the steps (a bracket azimuth of 1E+20 from a file
+// would never get there by subtraction).
+double withinOneTurn(double azimuth)
+{
+    if (azimuth > 360) {
+        const double rest = std::fmod(azimuth, 360.0);
+        return rest == 0 ? 360 : rest;
+    }
+    if (azimuth < 0) {
+        const double rest = std::fmod(azimuth, 360.0);
+        return rest == 0 ? 0 : rest + 360;
+    }
+    return azimuth;
 }
 
 } // namespace
@@ -43,25 +61,16 @@ void rotatePattern(PatternDocument& document, int amount)
     const int r = ((amount % azimuthCount) + azimuthCount) % azimuthCount;
     PatternHeader& header = document.header;
 
-    document.Textaz = plainNumberText(leadingNumber(document.Textaz) + r);
+    document.totalRotation += r;
 
     turnAzimuthText(header[HeaderSlot::orientation], r);
 
-    // The bracket angle is summed first and corrected after antitext.
+    // The bracket angle is summed first and corrected after the bracket
+    // azimuth.
     std::string& bracketAngle = header[HeaderSlot::bracketAngle];
     bracketAngle = plainNumberText(leadingNumber(bracketAngle) + r);
 
-    // Whole turns off until it lies in 0..360: what stepping by 360 would
-    // reach, without the steps (a bracket azimuth of 1E+20 from a file would
-    // never get there by subtraction).
-    document.antitext = plainNumberText(leadingNumber(document.antitext) + r);
-    if (const double value = leadingNumber(document.antitext); value > 360) {
-        const double rest = std::fmod(value, 360.0);
-        document.antitext = plainNumberText(rest == 0 ? 360 : rest);
-    } else if (value < 0) {
-        const double rest = std::fmod(value, 360.0);
-        document.antitext = plainNumberText(rest == 0 ? 0 : rest + 360);
-    }
+    document.bracketAzimuth = withinOneTurn(document.bracketAzimuth.value_or(0) + r);
 
     if (const double value = leadingNumber(bracketAngle); value > 360)
         bracketAngle = blankLedNumberText(value - 360);
@@ -73,20 +82,16 @@ void rotatePattern(PatternDocument& document, int amount)
 
     document.justRotated = true;
 
-    int k = r;
-    for (int i = 0; i < azimuthCount; ++i) {
-        const auto from = static_cast<std::size_t>(i);
-        const auto to = static_cast<std::size_t>(k);
-        document.scratchHorizontal[to] = document.horizontalField[from];
-        document.scratchVertical[to] = document.verticalField[from];
-        ++k;
-        if (k > azimuthCount - 1)
-            k -= azimuthCount;
+    // The value at azimuth i moves to (i + r) mod 360.
+    std::array<double, patternAzimuths> turnedHorizontal{};
+    std::array<double, patternAzimuths> turnedVertical{};
+    for (std::size_t i = 0; i < patternAzimuths; ++i) {
+        const std::size_t to = (i + static_cast<std::size_t>(r)) % patternAzimuths;
+        turnedHorizontal[to] = document.horizontalField[i];
+        turnedVertical[to] = document.verticalField[i];
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(azimuthCount); ++i) {
-        document.verticalField[i] = document.scratchVertical[i];
-        document.horizontalField[i] = document.scratchHorizontal[i];
-    }
+    std::copy(turnedHorizontal.begin(), turnedHorizontal.end(), document.horizontalField.begin());
+    std::copy(turnedVertical.begin(), turnedVertical.end(), document.verticalField.begin());
     computeDbTexts(document);
 }
 

@@ -1,5 +1,6 @@
 #include "StatsJson.h"
 
+#include "core/NumberText.h"
 #include "core/PatternStatistics.h"
 
 #include <array>
@@ -141,8 +142,12 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
         out += jsonString(document.header.texts[i]);
     }
     out += "\n  ],\n";
-    out += "  \"Textaz\": " + jsonString(document.Textaz) + ",\n";
-    out += "  \"antitext\": " + jsonString(document.antitext) + ",\n";
+    // The rotation state under the names of the viewer's fields, as number
+    // texts; no bracket azimuth is null.
+    out += "  \"Textaz\": " + jsonString(plainNumberText(static_cast<double>(document.totalRotation))) + ",\n";
+    out += "  \"antitext\": " +
+           (document.bracketAzimuth ? jsonString(plainNumberText(*document.bracketAzimuth)) : std::string("null")) +
+           ",\n";
     out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
     out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
     out += "  \"vertical\": " + polarizationJson(document.verticalField);

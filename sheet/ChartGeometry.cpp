@@ -30,11 +30,4 @@ SheetStatistics sheetStatistics(const PatternDocument& document, char decimalPoi
     return result;
 }
 
-void closeTraces(PatternDocument& document)
-{
-    document.horizontalField[360] = document.horizontalField[0];
-    document.verticalField[360] = document.verticalField[0];
-    document.verticalDb[360] = document.verticalDb[0];
-}
-
 } // namespace lobex

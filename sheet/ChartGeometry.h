@@ -42,8 +42,4 @@ struct SheetStatistics {
 
 SheetStatistics sheetStatistics(const PatternDocument& document, char decimalPoint = '.');
 
-// Copies element 0 into element 360 of both fields and of verticalDb, so
-// that each trace closes on its start.
-void closeTraces(PatternDocument& document);
-
 } // namespace lobex

@@ -28,8 +28,10 @@ void drawRing(SheetSurface& surface, const ChartGeometry& chart, double radius, 
 void drawChartTrace(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart, const FieldArray& field,
                     double k, const TracePen& pen)
 {
+    // Azimuth 360 closes the trace on the value at 0.
     const auto at = [&](int azimuth) {
-        return chart.point(azimuth, style.fullScale * k * field[static_cast<std::size_t>(azimuth)]);
+        const auto index = static_cast<std::size_t>(azimuth) % patternAzimuths;
+        return chart.point(azimuth, style.fullScale * k * field[index]);
     };
     surface.setForeColor(pen.color);
     surface.setDrawWidth(pen.width);
@@ -125,11 +127,8 @@ void drawPatternChart(SheetSurface& surface, const ChartStyle& style, const Patt
                       const AngleTables& tables, double k, const FieldArray* reference)
 {
     const ChartGeometry chart(style.centre, tables);
-    if (reference != nullptr) {
-        FieldArray closed = *reference;
-        closed[360] = closed[0];
-        drawChartTrace(surface, style, chart, closed, k, style.referencePen);
-    }
+    if (reference != nullptr)
+        drawChartTrace(surface, style, chart, *reference, k, style.referencePen);
     drawChartTrace(surface, style, chart, document.verticalField, k, style.verticalPen);
     drawChartTrace(surface, style, chart, document.horizontalField, k, style.horizontalPen);
     drawChartGrid(surface, style, chart);

@@ -84,7 +84,8 @@ struct ChartStyle {
     SheetPoint northLabel;
 };
 
-// A trace of a field of relative values (0..360) scaled by k, in its pen.
+// A trace of a field of relative values (0..359) scaled by k, in its pen,
+// closed on the value at azimuth 0.
 // Leaves the surface's line style solid.
 void drawChartTrace(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart, const FieldArray& field,
                     double k, const TracePen& pen);

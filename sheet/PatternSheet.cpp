@@ -28,8 +28,8 @@ ChartStyle screenChartStyle()
     ChartStyle style;
     style.centre = screenChartCentre;
     style.fullScale = fullScale;
-    // The vertical trace's first dot keeps the colour of the unofficial
-    // mark's set-up (light grey); its dashes are black with white gaps.
+    // The vertical trace starts with a light grey dot; its dashes are black
+    // with white gaps.
     style.verticalPen = {sheetColors::lightGrey, 2, DegreeDashes{}};
     style.horizontalPen = {sheetColors::red, 2, std::nullopt};
     style.gridColor = sheetColors::navy;
@@ -49,23 +49,12 @@ ChartStyle screenChartStyle()
     return style;
 }
 
-void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,
+void drawPatternSheetContent(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables,
                              char decimalPoint, const FieldArray* reference)
 {
-    closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
 
     surface.setFontName("Arial");
-
-    // Set-up of the unofficial mark. The just-rotated flag is cleared here,
-    // before the mark's condition could see it, so the mark never shows on
-    // the screen sheet; the set-up's colour is kept for the first dot of the
-    // vertical trace (screenChartStyle).
-    surface.setForeColor(sheetColors::lightGrey);
-    surface.setFontSize(40);
-    surface.setCurrentPoint({1500, 5400});
-    document.justRotated = false;
-
     drawPatternChart(surface, screenChartStyle(), document, tables,
                      chartScaleWithReference(statistics.k, reference), reference);
     drawTitle(surface);

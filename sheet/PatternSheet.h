@@ -1,9 +1,9 @@
 #pragma once
 // The screen pattern sheet: its size and user scale, the places of the two
-// labels that stand on it, and the drawing of its content (closing copies,
-// statistics, both traces, grid, chart labels, north mark, title, legends
-// and tower diagram). The window around it sizes itself, sets the mounting
-// note label and clears the surface before this drawing.
+// labels that stand on it, and the drawing of its content (statistics, both
+// traces, grid, chart labels, north mark, title, legends and tower diagram).
+// The window around it sizes itself, sets the mounting note label and
+// clears the surface before this drawing.
 
 #include "PatternChart.h"
 #include "SheetSurface.h"
@@ -48,12 +48,10 @@ inline constexpr SheetPoint screenChartCentre{7000, 6500};
 ChartStyle screenChartStyle();
 
 // Draws the whole content of the screen sheet onto an already cleared
-// surface in sheet units. Writes element 360 of both fields and of
-// verticalDb, and clears the just-rotated flag (build the
-// mounting note before calling this). Numbers are written with the given
-// decimal separator. A reference pattern, when given, is drawn under both
-// traces with its legend line.
-void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, const AngleTables& tables,
+// surface in sheet units; the document is only read. Numbers are written
+// with the given decimal separator. A reference pattern, when given, is
+// drawn under both traces with its legend line.
+void drawPatternSheetContent(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables,
                              char decimalPoint = '.', const FieldArray* reference = nullptr);
 
 } // namespace lobex

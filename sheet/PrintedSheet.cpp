@@ -72,6 +72,13 @@ ChartStyle printedChartStyle(const AngleTables& tables)
     return style;
 }
 
+HeaderLegendStyle printedHeaderLegendStyle()
+{
+    // Under the title rule at both sides, and under the chart at the left;
+    // 300 apart.
+    return {sheetColors::navy, "Call: ", 12, {1000, 1700}, {9200, 1700}, 300, 10, {1000, 11600}, 300};
+}
+
 NoteLines splitMountingNote(const std::string& note)
 {
     const std::vector<std::size_t> starts = codePointStarts(note, noteOneLineLimit + 1);
@@ -102,7 +109,6 @@ void printPatternChart(SheetSurface& surface, const PatternDocument& document, c
 void printSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
                        const std::string& mountingNote, const AngleTables& tables)
 {
-    const PatternHeader& header = document.header;
     const SheetPoint north = printedNorthReference(tables);
 
     // Italic is left on by the title, so the address line prints bold italic.
@@ -112,21 +118,8 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
     const std::string addressLine = std::string(settings::addressLine) + settings::contactLine;
     printCentredOn(surface, addressLine, {north.x - 180, north.y - 490});
 
-    surface.setForeColor(sheetColors::navy);
-    surface.setFontSize(12);
-    surface.setItalic(false);
-    surface.setUnderline(false);
-    printAt(surface, {1000, 1700}, "City: " + header.city());
-    printAt(surface, {1000, 2000}, "Call: " + header.callSign());
-    printAt(surface, {9200, 1700}, "Figure No: " + header.figureNumber());
-    printAt(surface, {9200, 2000}, "Date: " + header.date());
-
-    surface.setFontSize(10);
-    printAt(surface, {1000, 11600}, "Frequency: " + header.frequency() + " MHz");
-    printAt(surface, {1000, 11900}, "Antenna: " + header.antenna());
-    printAt(surface, {1000, 12200}, "Orientation: " + header.orientation() + degreeSign + " True");
-    printAt(surface, {1000, 12500}, "Mounting: " + header.mounting());
-    printAt(surface, {1000, 12800}, "Tower: " + header.tower());
+    // Bold stays on, as the page set it.
+    drawHeaderLegends(surface, document.header, printedHeaderLegendStyle());
 
     const NoteLines note = splitMountingNote(mountingNote);
     printAt(surface, {1000, 13300}, note.first);
@@ -137,8 +130,7 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
     surface.setForeColor(sheetColors::black);
     printAt(surface, {5730, 11700}, "VERTICAL");
     surface.setDrawWidth(7);
-    for (int j = 0; j <= 1200; j += 300)
-        surface.line({5650.0 + j, 12070}, {5850.0 + j, 12070});
+    drawDashedSample(surface, {5650, 12070}, 5);
     surface.setForeColor(sheetColors::darkRed);
     printAt(surface, {8650, 11700}, "HORIZONTAL");
     surface.line({8550, 12070}, {10300, 12070});

@@ -6,6 +6,7 @@
 
 #include "ChartGeometry.h"
 #include "PatternChart.h"
+#include "SheetLegends.h"
 #include "SheetSurface.h"
 #include "sheet/AngleTables.h"
 #include "core/PatternDocument.h"
@@ -48,6 +49,9 @@ void printLogo(SheetSurface& surface);
 void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
                        const FieldArray* reference = nullptr);
 
+// The printed sheet's header and antenna blocks: 12 and 10 points, "Call: ".
+HeaderLegendStyle printedHeaderLegendStyle();
+
 // Address line, header block, antenna block, mounting note and statistics
 // blocks.
 void printSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
@@ -60,8 +64,8 @@ void printReferenceLegend(SheetSurface& surface, const FieldArray& reference, ch
 
 // One whole page after the orientation is set: logo, font face (bold from
 // here on), chart, title, legends and tower diagram, and a reference pattern
-// with its legend line when given. The document must have its closing
-// copies (closeTraces) and statistics made already.
+// with its legend line when given. The statistics are made by the
+// caller, once for all copies.
 void printPatternPage(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics,
                       const AngleTables& tables, const std::string& fontFace, const std::string& mountingNote,
                       const FieldArray* reference = nullptr);

@@ -34,10 +34,46 @@ void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statist
     printAt(surface, {top.x, top.y + 2 * lineStep}, minimumLine(statistics, decimalPoint));
 }
 
+void drawDashedSample(SheetSurface& surface, SheetPoint start, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double x = start.x + 300.0 * i;
+        surface.line({x, start.y}, {x + 200, start.y});
+    }
+}
+
+HeaderLegendStyle screenHeaderLegendStyle()
+{
+    // Above the chart at both sides, and at the bottom left; 400 apart.
+    return {sheetColors::navy, "Call Sign: ", 8.5, {100, 1100}, {11000, 1100}, 400, 8, {100, 12100}, 400};
+}
+
+void drawHeaderLegends(SheetSurface& surface, const PatternHeader& header, const HeaderLegendStyle& style)
+{
+    surface.setForeColor(style.color);
+    surface.setFontSize(style.headerPoints);
+    surface.setItalic(false);
+    surface.setUnderline(false);
+    const auto below = [](SheetPoint at, double steps, double step) { return SheetPoint{at.x, at.y + steps * step}; };
+    printAt(surface, style.headerLeft, "City: " + header.city());
+    printAt(surface, below(style.headerLeft, 1, style.headerStep), style.callSignCaption + header.callSign());
+    printAt(surface, style.headerRight, "Figure No: " + header.figureNumber());
+    printAt(surface, below(style.headerRight, 1, style.headerStep), "Date: " + header.date());
+
+    const std::array<std::string, 5> antennaLines = {
+        "Frequency: " + header.frequency() + " MHz",
+        "Antenna: " + header.antenna(),
+        "Orientation: " + header.orientation() + degreeSign + " True",
+        "Mounting: " + header.mounting(),
+        "Tower: " + header.tower(),
+    };
+    surface.setFontSize(style.antennaPoints);
+    for (std::size_t i = 0; i < antennaLines.size(); ++i)
+        printAt(surface, below(style.antennaTop, static_cast<double>(i), style.antennaStep), antennaLines[i]);
+}
+
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)
 {
-    const PatternHeader& header = document.header;
-
     surface.setForeColor(sheetColors::red);
     surface.setFontSize(8.5);
     surface.setUnderline(false);
@@ -54,30 +90,15 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
         {6950 - surface.textWidth(centredPart) / 2, 16130 - surface.textHeight(contactLine) / 2});
     surface.printText(contactLine);
 
-    surface.setBold(false);
-    surface.setForeColor(sheetColors::navy);
-    surface.setFontSize(8.5);
-    surface.setItalic(false);
-    surface.setUnderline(false);
-    printAt(surface, {100, 1100}, "City: " + header.city());
-    printAt(surface, {100, 1500}, "Call Sign: " + header.callSign());
-    printAt(surface, {11000, 1100}, "Figure No: " + header.figureNumber());
-    printAt(surface, {11000, 1500}, "Date: " + header.date());
-
-    surface.setFontSize(8);
-    printAt(surface, {100, 12100}, "Frequency: " + header.frequency() + " MHz");
-    printAt(surface, {100, 12500}, "Antenna: " + header.antenna());
-    printAt(surface, {100, 12900}, "Orientation: " + header.orientation() + degreeSign + " True");
-    printAt(surface, {100, 13300}, "Mounting: " + header.mounting());
-    printAt(surface, {100, 13700}, "Tower: " + header.tower());
+    // The address lines left the weight regular.
+    drawHeaderLegends(surface, document.header, screenHeaderLegendStyle());
 
     surface.setForeColor(sheetColors::black);
     surface.setFontSize(8);
     printAt(surface, {6500, 12100}, "VERTICAL");
     drawStatisticsBlock(surface, statistics.vertical, statistics.decimalPoint, {5700, 12500}, 400);
     surface.setDrawWidth(1);
-    for (int j = 0; j <= 1800; j += 300)
-        surface.line({6350.0 + j, 12500}, {6550.0 + j, 12500});
+    drawDashedSample(surface, {6350, 12500}, 7);
 
     surface.setForeColor(sheetColors::red);
     printAt(surface, {10400, 12100}, "HORIZONTAL");

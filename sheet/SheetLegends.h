@@ -1,7 +1,8 @@
 #pragma once
 // The texts around the screen chart: the maker's address and contact lines,
 // the header and antenna blocks and the two statistics blocks with their
-// trace legends; the legend line of a reference pattern on either sheet.
+// trace legends; the header and antenna blocks of either sheet in its
+// style; the legend line of a reference pattern on either sheet.
 
 #include "ChartGeometry.h"
 #include "PatternChart.h"
@@ -23,6 +24,33 @@ std::string minimumLine(const PatternStatistics& statistics, char decimalPoint =
 // surface's font and fore colour.
 void drawStatisticsBlock(SheetSurface& surface, const PatternStatistics& statistics, char decimalPoint, SheetPoint top,
                          double lineStep);
+
+// The vertical trace's legend sample: `count` dashes 200 long, one every
+// 300, from `start` to the right, in the current colour and width.
+void drawDashedSample(SheetSurface& surface, SheetPoint start, int count);
+
+// The header block (city, call sign, figure number, date) and the antenna
+// block (frequency, antenna, orientation, mounting, tower) of a sheet: where
+// they stand, their font sizes and the call sign's caption.
+struct HeaderLegendStyle {
+    SheetColor color = sheetColors::navy;
+    std::string callSignCaption; // before the call sign, e.g. "Call Sign: "
+    double headerPoints = 8;
+    SheetPoint headerLeft;  // the city; the call sign one step below
+    SheetPoint headerRight; // the figure number; the date one step below
+    double headerStep = 0;
+    double antennaPoints = 8;
+    SheetPoint antennaTop; // the frequency; each further line one step below
+    double antennaStep = 0;
+};
+
+// The screen sheet's blocks: 8.5 and 8 points, "Call Sign: ".
+HeaderLegendStyle screenHeaderLegendStyle();
+
+// The nine header lines in the style's colour, regular and upright, not
+// underlined; the weight is left as it is. Leaves the antenna block's font
+// size set.
+void drawHeaderLegends(SheetSurface& surface, const PatternHeader& header, const HeaderLegendStyle& style);
 
 // Expects the font name Arial; leaves the fore colour red.
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics);

@@ -72,14 +72,14 @@ double adjustedBracketAzimuth(double azimuth)
 TowerMount screenTowerMount(const PatternHeader& header)
 {
     TowerMount mount;
-    mount.face = header.mountKind() == "f";
+    mount.face = header.flags.mountKind == MountKind::face;
     if (mount.face) {
         mount.armAzimuth = leadingNumber(header.orientation());
         return mount;
     }
     mount.legAzimuth = leadingNumber(header.mountAzimuth());
     mount.armAzimuth = leadingNumber(header.legOrientation());
-    if (header.bracketNote() != "n")
+    if (header.flags.bracketNote != HeaderAnswer::no)
         mount.bracketAzimuth = adjustedBracketAzimuth(leadingNumber(header.bracketAngle()));
     return mount;
 }
@@ -87,20 +87,20 @@ TowerMount screenTowerMount(const PatternHeader& header)
 TowerMount printedTowerMount(const PatternHeader& header)
 {
     TowerMount mount;
-    const std::string& kind = header.mountKind();
-    mount.face = kind == "f";
-    mount.armAzimuth = kind == "l" || kind == "f" ? leadingNumber(header.orientation()) : 0;
+    const MountKind kind = header.flags.mountKind;
+    mount.face = kind == MountKind::face;
+    mount.armAzimuth = kind != MountKind::neither ? leadingNumber(header.orientation()) : 0;
     if (mount.face)
         return mount;
     mount.legAzimuth = leadingNumber(header.mountAzimuth());
-    if (header.bracketNote() != "n")
+    if (header.flags.bracketNote != HeaderAnswer::no)
         mount.bracketAzimuth = leadingNumber(header.bracketAngle());
     return mount;
 }
 
 void drawTowerDiagram(SheetSurface& surface, const PatternDocument& document)
 {
-    if (document.header.mountNote() != "y")
+    if (document.header.flags.mountNote != HeaderAnswer::yes)
         return;
     surface.setDrawWidth(2);
     drawTowerShape(surface, {7000, 6500}, screenTowerMount(document.header));
@@ -108,7 +108,7 @@ void drawTowerDiagram(SheetSurface& surface, const PatternDocument& document)
 
 void printTowerDiagram(SheetSurface& surface, const PatternDocument& document)
 {
-    if (document.header.mountNote() != "y")
+    if (document.header.flags.mountNote != HeaderAnswer::yes)
         return;
     surface.setDrawWidth(11);
     drawTowerShape(surface, {6000, 6500}, printedTowerMount(document.header));

@@ -39,10 +39,13 @@ void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits uni
         sample.value = std::pow(10.0, (sample.value - largest) / 20);
 }
 
-std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<AzimuthSample> samples,
-                                                               const std::string& cutName)
+namespace {
+
+// Step 1: every azimuth in range and every value finite; negative azimuths
+// count from 360, and 360 itself is 0; then in azimuth order, equal
+// azimuths in file order.
+std::optional<std::string> foldOntoOneTurn(std::vector<AzimuthSample>& samples)
 {
-    const std::string cut = "the " + cutName + " values";
     for (AzimuthSample& sample : samples) {
         if (!(sample.azimuth >= -180 && sample.azimuth <= 360))
             return lineText(sample.line) + ": azimuth " + degrees(sample.azimuth) +
@@ -56,9 +59,15 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
     }
     std::stable_sort(samples.begin(), samples.end(),
                      [](const AzimuthSample& a, const AzimuthSample& b) { return a.azimuth < b.azimuth; });
+    return std::nullopt;
+}
 
-    // The same azimuth twice is one point when both give the same value
-    // (-180 and 180, or 0 and 360, in files that close the circle).
+// Step 2: the same azimuth twice is one point when both give the same value
+// (-180 and 180, or 0 and 360, in files that close the circle); at least 4
+// points remain.
+std::variant<std::vector<AzimuthSample>, std::string> distinctPoints(const std::vector<AzimuthSample>& samples,
+                                                                     const std::string& cut)
+{
     std::vector<AzimuthSample> points;
     for (const AzimuthSample& sample : samples) {
         if (!points.empty() && std::abs(points.back().azimuth - sample.azimuth) < sameAzimuth) {
@@ -76,11 +85,17 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
             message = lineText(samples.back().line) + ": " + message;
         return message;
     }
+    return points;
+}
+
+// Step 3: the points start at azimuth 0 and lie at most 10 degrees apart,
+// round to 360; the largest gap between neighbours.
+std::variant<double, std::string> largestStep(const std::vector<AzimuthSample>& points, const std::string& cut)
+{
     if (points.front().azimuth != 0)
         return cut + " have no value at azimuth 0 (first azimuth " + degrees(points.front().azimuth) + " on " +
                lineText(points.front().line) + ")";
-
-    ResampledCut result;
+    double step = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const AzimuthSample& from = points[i];
         const double to = i + 1 < points.size() ? points[i + 1].azimuth : 360;
@@ -90,9 +105,16 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
             return lineText(line) + ": " + degrees(gap) + " degrees lie between azimuth " + degrees(from.azimuth) +
                    " and " + degrees(to) + " in " + cut + "; the step may be at most 10 degrees";
         }
-        result.step = std::max(result.step, gap);
+        step = std::max(step, gap);
     }
+    return step;
+}
 
+// Step 4: each whole degree takes its point's value, or the straight line
+// between the points on either side of it (the last runs to the first
+// across 360).
+void interpolateWholeDegrees(const std::vector<AzimuthSample>& points, ResampledCut& result)
+{
     std::size_t segment = 0;
     for (int degree = 0; degree < 360; ++degree) {
         while (segment + 1 < points.size() && points[segment + 1].azimuth <= degree + sameAzimuth)
@@ -110,6 +132,27 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
         const double t = offset / (toAzimuth - from.azimuth);
         result.values[static_cast<std::size_t>(degree)] = from.value + t * (toValue - from.value);
     }
+}
+
+} // namespace
+
+std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<AzimuthSample> samples,
+                                                               const std::string& cutName)
+{
+    const std::string cut = "the " + cutName + " values";
+    if (auto refused = foldOntoOneTurn(samples))
+        return *refused;
+    auto distinct = distinctPoints(samples, cut);
+    if (const auto* refused = std::get_if<std::string>(&distinct))
+        return *refused;
+    const auto& points = std::get<std::vector<AzimuthSample>>(distinct);
+    const auto step = largestStep(points, cut);
+    if (const auto* refused = std::get_if<std::string>(&step))
+        return *refused;
+
+    ResampledCut result;
+    result.step = std::get<double>(step);
+    interpolateWholeDegrees(points, result);
     return result;
 }
 

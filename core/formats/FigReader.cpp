@@ -158,11 +158,13 @@ LoadResult readFig(std::string_view bytes, const std::string& shownName, const P
     const TrailingNumber bracket = readTrailingNumber(reader, shownName, "bracket azimuth");
     if (bracket.error)
         return LoadError{*bracket.error};
-    document.antitext = plainOrEmpty(bracket.value);
-    if (const double value = leadingNumber(document.antitext); value < 0)
-        document.antitext = plainNumberText(value + 360);
-    else if (value > 360)
-        document.antitext = plainNumberText(value - 360);
+    // One turn on or off brings the bracket azimuth of the mounting note
+    // into 0..360; a file without the item has none.
+    document.bracketAzimuth = bracket.value;
+    if (document.bracketAzimuth && *document.bracketAzimuth < 0)
+        *document.bracketAzimuth += 360;
+    else if (document.bracketAzimuth && *document.bracketAzimuth > 360)
+        *document.bracketAzimuth -= 360;
     // Moved off the exact multiples of 120 for the tower diagram.
     double bracketAngle = bracket.value.value_or(0);
     if (bracketAngle == -120 || bracketAngle == 0 || bracketAngle == 120 || bracketAngle == 240)
@@ -180,12 +182,13 @@ LoadResult readFig(std::string_view bytes, const std::string& shownName, const P
     header[HeaderSlot::legOrientation] = blankLedNumberText(mounting[1].value.value_or(0));
     header[HeaderSlot::faceOrientation] = blankLedNumberText(mounting[2].value.value_or(0));
 
-    if (header.mountKind() == "f")
+    header.flags = parseMountingFlags(header);
+    if (header.flags.mountKind == MountKind::face)
         header[HeaderSlot::orientation] = plainOrEmpty(mounting[2].value);
-    else if (header.mountKind() == "l")
+    else if (header.flags.mountKind == MountKind::leg)
         header[HeaderSlot::orientation] = plainOrEmpty(mounting[1].value);
 
-    document.Textaz = std::string("0");
+    document.totalRotation = 0;
     document.justRotated = false;
     const bool enables = document.verticalField[0] > 0;
     SourceFacts facts;

@@ -58,7 +58,7 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
                         sheetColors::white, PainterSheetSurface::Wrap::none);
 }
 
-void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, PatternDocument& document,
+void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, const PatternDocument& document,
                      const FieldArray* reference)
 {
     const std::string mountingNote = buildMountingNote(document);
@@ -69,7 +69,7 @@ void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, PatternDo
     drawSheetLabels(surface, mountingNote);
 }
 
-QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint, const FieldArray* reference)
+QImage screenSheetImage(const PatternDocument& document, double dpi, char decimalPoint, const FieldArray* reference)
 {
     QImage image(twipsToPixels(screenSheet::widthTwips, dpi), twipsToPixels(screenSheet::heightTwips, dpi),
                  QImage::Format_RGB32);
@@ -81,7 +81,7 @@ QImage screenSheetImage(PatternDocument& document, double dpi, char decimalPoint
     return image;
 }
 
-bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+bool writePng(const PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
               const FieldArray* reference)
 {
     const QImage image = screenSheetImage(document, options.dpi, options.decimalPoint, reference);
@@ -92,7 +92,7 @@ bool writePng(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     return image.save(&file, "PNG", pngQuality);
 }
 
-bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+bool writeSvg(const PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
               const FieldArray* reference)
 {
     const double dpi = options.dpi;
@@ -110,7 +110,7 @@ bool writeSvg(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     return painter.end();
 }
 
-bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
+bool writePdf(const PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
               const FieldArray* reference)
 {
     // The printed sheet's mounting note is the one the screen shows for the
@@ -128,7 +128,6 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     if (!painter.begin(&writer))
         return false;
 
-    closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, options.decimalPoint);
     const AngleTables tables = AngleTables::build();
     int fontIndex = 0;
@@ -140,7 +139,7 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
 
 } // namespace
 
-RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
+RenderedSheet renderSheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                           const FieldArray* reference)
 {
     if (format != SheetFileFormat::pdf && !(options.dpi >= minimumSheetDpi && options.dpi <= maximumSheetDpi))
@@ -172,7 +171,7 @@ RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, con
     return {true, bytes.toStdString(), {}};
 }
 
-WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
+WriteResult renderSheetToFile(const PatternDocument& document, SheetFileFormat format, const std::string& path,
                               const SheetRenderOptions& options, const FieldArray* reference)
 {
     if (path.empty())

@@ -19,15 +19,15 @@ struct RenderedSheet {
 };
 
 // Draws the sheet of the document as it stands (the mounting note is built
-// from it, as the screen drawing would) into memory, with a reference
-// pattern under its traces when one is given. The document's element 360
-// and just-rotated flag change as a drawing changes them.
-RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
+// from it, as the window builds it before showing the sheet) into memory,
+// with a reference pattern under its traces when one is given. The
+// document is only read.
+RenderedSheet renderSheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                           const FieldArray* reference = nullptr);
 
 // Draws the sheet into memory, then writes it through the checked writer:
 // whole or not at all.
-WriteResult renderSheetToFile(PatternDocument& document, SheetFileFormat format, const std::string& path,
+WriteResult renderSheetToFile(const PatternDocument& document, SheetFileFormat format, const std::string& path,
                               const SheetRenderOptions& options, const FieldArray* reference = nullptr);
 
 } // namespace lobex

@@ -14,7 +14,7 @@ struct NoteCase {
     const char* mountNote;
     const char* mountKind;
     const char* bracketNote;
-    const char* Textaz;
+    long long totalRotation;
     bool justRotated;
     const char* indexPlate;
     const char* expected;
@@ -42,8 +42,9 @@ TEST_P(MountingNoteTest, BuildsTheCaption)
     header[HeaderSlot::indexPlate] = c.indexPlate;
     header[HeaderSlot::mountAzimuth] = " 120";
     header[HeaderSlot::orientation] = "45";
-    document.antitext = "240";
-    document.Textaz = c.Textaz;
+    header.flags = parseMountingFlags(header);
+    document.bracketAzimuth = 240;
+    document.totalRotation = c.totalRotation;
     document.justRotated = c.justRotated;
     EXPECT_EQ(buildMountingNote(document), c.expected);
 }
@@ -53,19 +54,41 @@ const std::string legAndBracket = std::string("Top mounted.") + legSentence + br
 INSTANTIATE_TEST_SUITE_P(
     Cases, MountingNoteTest,
     testing::Values(
-        NoteCase{"CommentsOnly", "n", "l", "y", "0", false, "0", "Top mounted."},
-        NoteCase{"LegWithBracket", "y", "l", "y", "0", false, "0", legAndBracket.c_str()},
-        NoteCase{"LegWithoutBracket", "y", "l", "n", "0", false, "0", "Top mounted. The antenna is mounted on the  120\u00B0 tower leg. "},
-        NoteCase{"FaceIgnoresBracket", "y", "f", "y", "0", false, "0", "Top mounted. The antenna is mounted on the 45\u00B0 tower face. "},
-        NoteCase{"NoMountingItems", "", "", "", "0", false, "0", ""},
-        NoteCase{"CapitalLeg", "y", "L", "y", "0", false, "0", ""},
-        NoteCase{"BracketWithoutMountNote", "", "l", "y", "0", false, "0", bracketSentence},
-        NoteCase{"Rotated", "n", "l", "y", "90", false, "0", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"RotatedFullTurn", "n", "l", "y", "360", false, "1", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"JustRotatedWithIndexPlate", "n", "l", "y", "90", true, "1", "Top mounted. This tower has a rotatable index plate. "},
-        NoteCase{"JustRotatedWithoutIndexPlate", "n", "l", "y", "90", true, "0", "Top mounted. Comments may not include rotation. "},
-        NoteCase{"IndexPlateAfterRotationByZero", "n", "l", "y", "0", true, "1", "Top mounted. This tower has a rotatable index plate. "}),
+        NoteCase{"CommentsOnly", "n", "l", "y", 0, false, "0", "Top mounted."},
+        NoteCase{"LegWithBracket", "y", "l", "y", 0, false, "0", legAndBracket.c_str()},
+        NoteCase{"LegWithoutBracket", "y", "l", "n", 0, false, "0", "Top mounted. The antenna is mounted on the  120\u00B0 tower leg. "},
+        NoteCase{"FaceIgnoresBracket", "y", "f", "y", 0, false, "0", "Top mounted. The antenna is mounted on the 45\u00B0 tower face. "},
+        NoteCase{"NoMountingItems", "", "", "", 0, false, "0", ""},
+        NoteCase{"CapitalLeg", "y", "L", "y", 0, false, "0", ""},
+        NoteCase{"BracketWithoutMountNote", "", "l", "y", 0, false, "0", bracketSentence},
+        NoteCase{"Rotated", "n", "l", "y", 90, false, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"RotatedFullTurn", "n", "l", "y", 360, false, "1", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"JustRotatedWithIndexPlate", "n", "l", "y", 90, true, "1", "Top mounted. This tower has a rotatable index plate. "},
+        NoteCase{"JustRotatedWithoutIndexPlate", "n", "l", "y", 90, true, "0", "Top mounted. Comments may not include rotation. "},
+        NoteCase{"IndexPlateAfterRotationByZero", "n", "l", "y", 0, true, "1", "Top mounted. This tower has a rotatable index plate. "}),
     [](const testing::TestParamInfo<NoteCase>& param) { return std::string(param.param.name); });
+
+// A .fig file without the bracket item leaves no bracket azimuth: the
+// sentence names none, as the file gave none.
+TEST(MountingNote, NoBracketAzimuthLeavesTheSentenceWithoutOne)
+{
+    PatternDocument document;
+    document.header[HeaderSlot::comments] = "Top mounted.";
+    document.header.flags = {HeaderAnswer::neither, HeaderAnswer::yes, MountKind::leg, false};
+    EXPECT_EQ(buildMountingNote(document),
+              " The anti-rotation bracket is attached to the \u00B0 tower leg. ");
+    document.header.flags.mountNote = HeaderAnswer::no;
+    EXPECT_EQ(buildMountingNote(document), "Top mounted.");
+}
+
+// The bracket azimuth is written in the plain number form.
+TEST(MountingNote, BracketAzimuthInThePlainNumberForm)
+{
+    PatternDocument document;
+    document.header.flags = {HeaderAnswer::neither, HeaderAnswer::yes, MountKind::leg, false};
+    document.bracketAzimuth = 45.5;
+    EXPECT_EQ(buildMountingNote(document), " The anti-rotation bracket is attached to the 45.5\u00B0 tower leg. ");
+}
 
 } // namespace
 } // namespace lobex

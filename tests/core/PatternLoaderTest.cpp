@@ -109,13 +109,14 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
     EXPECT_EQ(header.texts[9], "nine");
     EXPECT_EQ(header.texts[11], "eleven");
     EXPECT_EQ(header.texts[12], "twelve");
-    EXPECT_EQ(header.indexPlate(), "0"); // the flag, not the header text "ten"
+    EXPECT_EQ(header[HeaderSlot::indexPlate], "0"); // the flag, not the header text "ten"
     EXPECT_EQ(header.comments(), "Measured on the range.");
-    EXPECT_EQ(header.mountNote(), "y");
-    EXPECT_EQ(header.bracketNote(), "y");
+    EXPECT_EQ(header[HeaderSlot::mountNote], "y");
+    EXPECT_EQ(header[HeaderSlot::bracketNote], "y");
     EXPECT_EQ(header.spareNumber(), "3");
-    EXPECT_EQ(header.mountKind(), "l");
-    EXPECT_EQ(document.antitext, "240");
+    EXPECT_EQ(header[HeaderSlot::mountKind], "l");
+    EXPECT_EQ(document.bracketAzimuth, 240.0);
+    EXPECT_EQ(header.flags, (MountingFlags{HeaderAnswer::yes, HeaderAnswer::yes, MountKind::leg, false}));
     EXPECT_EQ(header.bracketAngle(), " 241");
     EXPECT_EQ(header.mountAzimuth(), " 120");
     EXPECT_EQ(header.legOrientation(), " 30");
@@ -125,7 +126,7 @@ TEST(FigLoader, ReadsHeaderValuesAndMountingItems)
     EXPECT_EQ(document.horizontalField[90], 0.857);
     EXPECT_EQ(document.verticalField[0], 0.25);
     EXPECT_EQ(document.verticalField[359], -0.125);
-    EXPECT_EQ(document.Textaz, "0");
+    EXPECT_EQ(document.totalRotation, 0);
 }
 
 // Every load clears the just-rotated flag, whatever kind of file it reads.
@@ -163,13 +164,13 @@ TEST(FigLoader, CommentsEndingWithBackslashSetTheIndexPlate)
     FigFile file;
     file.header = "a~b~c~d~e~f~g~h~i~j~k~l~m~Index plate fitted.\\\x03";
     const PatternHeader header = loadOk(file.bytes()).document.header;
-    EXPECT_EQ(header.indexPlate(), "1");
+    EXPECT_EQ(header[HeaderSlot::indexPlate], "1");
     EXPECT_EQ(header.comments(), "Index plate fitted.");
 }
 
 struct BracketCase {
     const char* item;
-    const char* antitext;
+    std::optional<double> bracketAzimuth;
     const char* bracketAngle;
 };
 
@@ -185,16 +186,16 @@ TEST_P(BracketTest, BracketAzimuthGoesToAntitextAndBracketAngle)
     FigFile file;
     file.trailing[4] = GetParam().item;
     const PatternDocument document = loadOk(file.bytes()).document;
-    EXPECT_EQ(document.antitext, GetParam().antitext);
+    EXPECT_EQ(document.bracketAzimuth, GetParam().bracketAzimuth);
     EXPECT_EQ(document.header.bracketAngle(), GetParam().bracketAngle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, BracketTest,
-                         testing::Values(BracketCase{"-30", "330", "-30"}, BracketCase{"0", "0", " 1"},
-                                         BracketCase{"240", "240", " 241"}, BracketCase{"400", "40", " 400"},
-                                         BracketCase{"120", "120", " 121"}, BracketCase{"-120", "240", "-119"},
-                                         BracketCase{"360", "360", " 360"}, BracketCase{"", "", " 1"},
-                                         BracketCase{"45.5", "45.5", " 45.5"}),
+                         testing::Values(BracketCase{"-30", 330, "-30"}, BracketCase{"0", 0, " 1"},
+                                         BracketCase{"240", 240, " 241"}, BracketCase{"400", 40, " 400"},
+                                         BracketCase{"120", 120, " 121"}, BracketCase{"-120", 240, "-119"},
+                                         BracketCase{"360", 360, " 360"}, BracketCase{"", std::nullopt, " 1"},
+                                         BracketCase{"45.5", 45.5, " 45.5"}),
                          [](const testing::TestParamInfo<BracketCase>& testCase) {
                              return "Item_" + testName::spelled(testCase.param.item);
                          });
@@ -229,6 +230,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OrientationTest,
                              return "Kind_" + testName::text(testCase.param.mountKind);
                          });
 
+// The mounting flags are parsed once, at the reader: the letters compare
+// exactly, so capitals, blanks and other texts are neither answer.
+struct FlagCase {
+    const char* mountNote;
+    const char* bracketNote;
+    const char* mountKind;
+    const char* comments;
+    MountingFlags flags;
+};
+
+class MountingFlagTest : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(MountingFlagTest, TrailingLettersBecomeTypedFlags)
+{
+    const FlagCase& c = GetParam();
+    FigFile file;
+    file.header = std::string("a~b~c~d~e~f~g~h~i~j~k~l~m~") + c.comments + "\x03";
+    file.trailing[0] = c.mountNote;
+    file.trailing[1] = c.bracketNote;
+    file.trailing[3] = c.mountKind;
+    const PatternHeader header = loadOk(file.bytes()).document.header;
+    EXPECT_EQ(header.flags.mountNote, c.flags.mountNote);
+    EXPECT_EQ(header.flags.bracketNote, c.flags.bracketNote);
+    EXPECT_EQ(header.flags.mountKind, c.flags.mountKind);
+    EXPECT_EQ(header.flags.indexPlate, c.flags.indexPlate);
+    // The texts keep what the file held.
+    EXPECT_EQ(header[HeaderSlot::mountKind], c.mountKind);
+    EXPECT_EQ(header.flags, parseMountingFlags(header));
+}
+
+constexpr auto yes = HeaderAnswer::yes;
+constexpr auto no = HeaderAnswer::no;
+constexpr auto neither = HeaderAnswer::neither;
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, MountingFlagTest,
+    testing::Values(FlagCase{"y", "y", "l", "Plain.", {yes, yes, MountKind::leg, false}},
+                    FlagCase{"n", "n", "f", "Plate.\\", {no, no, MountKind::face, true}},
+                    FlagCase{"Y", "N", "L", "Plain.", {neither, neither, MountKind::neither, false}},
+                    FlagCase{"", "", "", "", {neither, neither, MountKind::neither, false}},
+                    FlagCase{"yes", "n ", "F", "Back\\slash\\", {neither, no, MountKind::neither, true}}),
+    [](const testing::TestParamInfo<FlagCase>& testCase) { return "Case" + std::to_string(testCase.index); });
+
+TEST(MountingFlags, ParsedFromTheHeaderTexts)
+{
+    PatternHeader header;
+    EXPECT_EQ(parseMountingFlags(header), MountingFlags{});
+    header[HeaderSlot::mountNote] = "y";
+    header[HeaderSlot::bracketNote] = "n";
+    header[HeaderSlot::mountKind] = "f";
+    header[HeaderSlot::indexPlate] = "1";
+    EXPECT_EQ(parseMountingFlags(header), (MountingFlags{yes, no, MountKind::face, true}));
+    header[HeaderSlot::indexPlate] = "0";
+    header[HeaderSlot::mountKind] = "leg";
+    EXPECT_EQ(parseMountingFlags(header), (MountingFlags{yes, no, MountKind::neither, false}));
+}
+
 TEST(FigLoader, MissingTrailingItemsTakeTheirEmptyValues)
 {
     FigFile file;
@@ -236,14 +294,14 @@ TEST(FigLoader, MissingTrailingItemsTakeTheirEmptyValues)
     PatternDocument previous;
     previous.header[HeaderSlot::mountNote] = "y";
     previous.header[HeaderSlot::spareNumber] = "9";
-    previous.antitext = "77";
+    previous.bracketAzimuth = 77;
     const PatternDocument document = loadOk(file.bytes(), "site.fig", previous).document;
     const PatternHeader& header = document.header;
-    EXPECT_EQ(header.mountNote(), "");
-    EXPECT_EQ(header.bracketNote(), "");
+    EXPECT_EQ(header[HeaderSlot::mountNote], "");
+    EXPECT_EQ(header[HeaderSlot::bracketNote], "");
     EXPECT_EQ(header.spareNumber(), "");
-    EXPECT_EQ(header.mountKind(), "");
-    EXPECT_EQ(document.antitext, "");
+    EXPECT_EQ(header[HeaderSlot::mountKind], "");
+    EXPECT_EQ(document.bracketAzimuth, std::nullopt); // no item, no value
     EXPECT_EQ(header.bracketAngle(), " 1");
     EXPECT_EQ(header.mountAzimuth(), " 0");
     EXPECT_EQ(header.legOrientation(), " 0");
@@ -274,7 +332,7 @@ TEST(FigLoader, CommasLineEndsQuotesAndBlanks)
     const PatternDocument b = loadOk(bytes).document;
     EXPECT_EQ(a.horizontalField, b.horizontalField);
     EXPECT_EQ(a.verticalField, b.verticalField);
-    EXPECT_EQ(b.header.mountNote(), "y, of course");
+    EXPECT_EQ(b.header[HeaderSlot::mountNote], "y, of course");
     EXPECT_EQ(b.header.faceOrientation(), " 45");
 }
 
@@ -308,7 +366,7 @@ TEST(FigLoader, HeaderBlockMayFillAll26Slots)
     EXPECT_EQ(header.texts[22], "s22");
     EXPECT_EQ(header.texts[25], "s25");
     EXPECT_EQ(header.comments(), "left over");
-    EXPECT_EQ(header.mountNote(), "y"); // slots 14..21 come from the trailing items
+    EXPECT_EQ(header[HeaderSlot::mountNote], "y"); // slots 14..21 come from the trailing items
 }
 
 TEST(FigLoader, SlotsAndValuesNotReachedKeepThePreviousContent)
@@ -318,7 +376,7 @@ TEST(FigLoader, SlotsAndValuesNotReachedKeepThePreviousContent)
     previous.header.texts[24] = "kept";
     previous.header[HeaderSlot::frequency] = "kept too";
     previous.horizontalField[400] = 3;
-    previous.Textaz = "90";
+    previous.totalRotation = 90;
     FigFile file;
     file.header = "Only~three~texts~\x03";
     const PatternDocument document = loadOk(file.bytes(), "site.fig", previous).document;
@@ -326,7 +384,7 @@ TEST(FigLoader, SlotsAndValuesNotReachedKeepThePreviousContent)
     EXPECT_EQ(document.header.frequency(), "kept too");
     EXPECT_EQ(document.header.legOrientation(), " 30");
     EXPECT_EQ(document.horizontalField[400], 3);
-    EXPECT_EQ(document.Textaz, "0");
+    EXPECT_EQ(document.totalRotation, 0);
 }
 
 TEST(FigLoader, LineEndsOfAnyKind)
@@ -350,7 +408,7 @@ TEST(FigLoader, LineEndsOfAnyKind)
 TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
 {
     PatternDocument previous = loadOk(FigFile().bytes()).document;
-    previous.Textaz = "90";
+    previous.totalRotation = 90;
     std::vector<std::string> values(360, "0.75");
     values[1] = "1";
     const LoadSuccess loaded = loadOk(joinLines(values) + "trailing text is not read\r\n", "c:\\data\\mypat", previous);
@@ -361,8 +419,9 @@ TEST(PatLoader, ReadsHorizontalValuesAndKeepsTheRest)
     EXPECT_EQ(loaded.document.verticalField[0], 1e-9);
     EXPECT_EQ(loaded.document.verticalField[359], 1e-9);
     EXPECT_EQ(loaded.document.header.texts, previous.header.texts);
-    EXPECT_EQ(loaded.document.Textaz, "90");
-    EXPECT_EQ(loaded.document.antitext, previous.antitext);
+    EXPECT_EQ(loaded.document.totalRotation, 90);
+    EXPECT_EQ(loaded.document.bracketAzimuth, previous.bracketAzimuth);
+    EXPECT_EQ(loaded.document.header.flags, previous.header.flags);
 }
 
 // A loaded pattern remembers its file's name (without the folder), the
@@ -568,9 +627,9 @@ TEST(LoadFile, FixtureInWindows1252)
     const PatternDocument& document = std::get<LoadSuccess>(result).document;
     EXPECT_EQ(document.header.city(), "Montr\u00E9al");
     EXPECT_EQ(document.header.comments(), "Bracket \u2013 see note.");
-    EXPECT_EQ(document.header.indexPlate(), "1");
-    EXPECT_EQ(document.header.mountNote(), "y");
-    EXPECT_EQ(document.antitext, "330");
+    EXPECT_EQ(document.header[HeaderSlot::indexPlate], "1");
+    EXPECT_EQ(document.header[HeaderSlot::mountNote], "y");
+    EXPECT_EQ(document.bracketAzimuth, 330.0);
     EXPECT_EQ(document.header.bracketAngle(), "-30");
     EXPECT_DOUBLE_EQ(document.horizontalField[180], 0.0316);
 }

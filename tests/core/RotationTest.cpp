@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -156,22 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                testName::number(testCase.param.amount);
     });
 
-struct AntitextCase {
-    const char* before;
+struct BracketAzimuthCase {
+    std::optional<double> before;
     int amount;
-    const char* after;
+    double after;
 };
 
-TEST(Rotation, AntitextIsBroughtIntoRangeRepeatedly)
+// The bracket azimuth is brought into 0..360 by whole turns; none counts as
+// 0, so a rotation gives it a value.
+TEST(Rotation, BracketAzimuthIsBroughtIntoRangeRepeatedly)
 {
-    const AntitextCase cases[] = {
-        {"", 30, "30"}, {"antitext", 30, "30"}, {"350", 30, "20"}, {"700", 30, "10"}, {"-500", 1, "221"}, {"330", 30, "360"},
+    const BracketAzimuthCase cases[] = {
+        {std::nullopt, 30, 30}, {0, 30, 30},     {350, 30, 20},  {700, 30, 10},
+        {-500, 1, 221},         {330, 30, 360}, {-30, -359, 331}, {45.5, 90, 135.5},
     };
-    for (const AntitextCase& c : cases) {
+    for (const BracketAzimuthCase& c : cases) {
         PatternDocument document;
-        document.antitext = c.before;
+        document.bracketAzimuth = c.before;
         rotatePattern(document, c.amount);
-        EXPECT_EQ(document.antitext, c.after) << "[" << c.before << "] + " << c.amount;
+        EXPECT_EQ(document.bracketAzimuth, c.after) << c.before.value_or(-1) << " + " << c.amount;
     }
 }
 
@@ -179,11 +183,11 @@ TEST(Rotation, TotalRotationIsNeverBroughtIntoRange)
 {
     PatternDocument document;
     rotatePattern(document, 10);
-    EXPECT_EQ(document.Textaz, "10");
+    EXPECT_EQ(document.totalRotation, 10);
     rotatePattern(document, -10);
-    EXPECT_EQ(document.Textaz, "360");
+    EXPECT_EQ(document.totalRotation, 360);
     rotatePattern(document, -359);
-    EXPECT_EQ(document.Textaz, "361");
+    EXPECT_EQ(document.totalRotation, 361);
 }
 
 TEST(Rotation, FullTurnInStepsRestoresTheValues)

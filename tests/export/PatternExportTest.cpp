@@ -233,7 +233,8 @@ TEST(ComStudyExport, CardioidByteForByte)
         EXPECT_DOUBLE_EQ(data.normalized[azimuth], document.horizontalField[azimuth] / data.maximum) << azimuth;
     EXPECT_EQ(document.horizontalField, before.horizontalField);
     EXPECT_EQ(document.verticalField, before.verticalField);
-    EXPECT_EQ(document.scratchVertical, before.scratchVertical);
+    EXPECT_EQ(document.verticalDb, before.verticalDb);
+    EXPECT_EQ(document.horizontalDb, before.horizontalDb);
 }
 
 TEST(ComStudyExport, EqualValuesGiveOnesWithAPoint)

@@ -18,8 +18,8 @@ TEST(StatsJson, WholeObject)
     document.horizontalField[91] = 0.25;
     document.header[HeaderSlot::city] = "Montr\u00E9al \"East\"";
     document.header[HeaderSlot::comments] = "tab\there\\";
-    document.Textaz = "90";
-    document.antitext = "330";
+    document.totalRotation = 90;
+    document.bracketAzimuth = 330;
     const std::string json = statsJson(document, "Note.");
     std::string expected = "{\n  \"header\": [\n    \"Montr\u00E9al \\\"East\\\"\"";
     for (int i = 1; i < 26; ++i)
@@ -49,6 +49,23 @@ TEST(StatsJson, WholeObject)
 }
 
 // The source object tells what the file held, after the figures.
+// The rotation state keeps the viewer's field names; without a bracket
+// azimuth (no .fig loaded, or one without the item) it is null.
+TEST(StatsJson, NoBracketAzimuthIsNull)
+{
+    PatternDocument document;
+    const std::string fresh = statsJson(document, "");
+    EXPECT_NE(fresh.find("\n  \"Textaz\": \"0\",\n  \"antitext\": null,\n  \"mountingNote\": \"\",\n"),
+              std::string::npos)
+        << fresh;
+    document.totalRotation = 361;
+    document.bracketAzimuth = 0;
+    const std::string zero = statsJson(document, "");
+    EXPECT_NE(zero.find("\n  \"Textaz\": \"361\",\n  \"antitext\": \"0\",\n"), std::string::npos) << zero;
+    document.bracketAzimuth = 45.5;
+    EXPECT_NE(statsJson(document, "").find("\"antitext\": \"45.5\","), std::string::npos);
+}
+
 TEST(StatsJson, SourceObject)
 {
     PatternDocument document;

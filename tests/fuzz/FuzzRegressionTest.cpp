@@ -95,9 +95,9 @@ TEST_P(FuzzReplay, DocumentSurvivesRotationScalingAndTheExports)
     for (const int amount : {31, -359, 180}) {
         rotatePattern(document, amount);
         // A rotation always leaves the bracket azimuth within one turn.
-        const double bracket = leadingNumber(document.antitext);
-        EXPECT_GE(bracket, 0) << document.antitext;
-        EXPECT_LE(bracket, 360) << document.antitext;
+        ASSERT_TRUE(document.bracketAzimuth.has_value());
+        EXPECT_GE(*document.bracketAzimuth, 0);
+        EXPECT_LE(*document.bracketAzimuth, 360);
     }
     scalePattern(document, ScaleMode::maximum);
     scalePattern(document, ScaleMode::rms);
@@ -159,13 +159,13 @@ TEST(FuzzRegression, HugeBracketAzimuthRotatesIntoOneTurn)
     LoadResult result = loadPatternBytes(readBytes(fuzzData / name), name, PatternDocument());
     ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result));
     PatternDocument& document = std::get<LoadSuccess>(result).document;
-    EXPECT_EQ(document.antitext, "1E+20");
+    EXPECT_EQ(document.bracketAzimuth, 1E+20);
     rotatePattern(document, 31);
-    EXPECT_EQ(document.antitext, "280");
+    EXPECT_EQ(document.bracketAzimuth, 280.0);
     rotatePattern(document, -359);
-    EXPECT_EQ(document.antitext, "281");
+    EXPECT_EQ(document.bracketAzimuth, 281.0);
     rotatePattern(document, 79);
-    EXPECT_EQ(document.antitext, "360");
+    EXPECT_EQ(document.bracketAzimuth, 360.0);
 }
 
 } // namespace

@@ -101,18 +101,5 @@ TEST(ChartGeometryTest, StatisticsIgnoreElement360)
     EXPECT_EQ(sheetStatistics(document).k, 1);
 }
 
-TEST(ChartGeometryTest, CloseTracesCopiesElementZero)
-{
-    PatternDocument document = test::flatDocument(0.5, 0.25);
-    document.horizontalField[0] = 0.9;
-    document.verticalField[0] = 0.8;
-    document.verticalDb[0] = "-1.938";
-    closeTraces(document);
-    EXPECT_EQ(document.horizontalField[360], 0.9);
-    EXPECT_EQ(document.verticalField[360], 0.8);
-    EXPECT_EQ(document.verticalDb[360], "-1.938");
-    EXPECT_EQ(document.horizontalField[361], 0);
-}
-
 } // namespace
 } // namespace lobex

@@ -105,7 +105,6 @@ TEST_P(ChartTraceTest, DrawsADotAndOneChordPerDegreeInItsPen)
     const ChartGeometry chart(style.centre, tables);
     PatternDocument document = test::flatDocument(0.6, 0.6);
     document.horizontalField[90] = 0.9;
-    closeTraces(document);
 
     RecordingSheetSurface surface;
     drawChartTrace(surface, style, chart, document.horizontalField, c.k, c.pen);
@@ -154,7 +153,6 @@ protected:
         if (GetParam().kind == SheetKind::screen) {
             drawPatternSheetContent(surface, document, tables, '.', reference);
         } else {
-            closeTraces(document);
             printPatternPage(surface, document, sheetStatistics(document), tables, "Arial", "Note.", reference);
         }
         return surface;

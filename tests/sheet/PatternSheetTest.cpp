@@ -32,7 +32,7 @@ double height(double points)
 
 class ScreenSheetTest : public testing::Test {
 protected:
-    void draw(PatternDocument& document) { drawPatternSheetContent(surface, document, tables); }
+    void draw(const PatternDocument& document) { drawPatternSheetContent(surface, document, tables); }
     SheetPoint p(int azimuth, double radius) const { return ChartGeometry({7000, 6500}, tables).point(azimuth, radius); }
 
     AngleTables tables = AngleTables::build();
@@ -46,7 +46,7 @@ TEST_F(ScreenSheetTest, VerticalTraceIsDashedWithWhiteGapsEndingAtEveryFifthDegr
     const auto& segments = surface.segments();
     ASSERT_GE(segments.size(), 361u);
 
-    // A dot at azimuth 0 in the colour of the mark's set-up, then 360 segments.
+    // A light grey dot at azimuth 0, then 360 segments.
     EXPECT_EQ(segments[0].from, segments[0].to);
     EXPECT_EQ(segments[0].color, sheetColors::lightGrey);
     EXPECT_EQ(segments[0].from, p(0, 4000));
@@ -226,18 +226,28 @@ TEST_F(ScreenSheetTest, NorthMarkAndTitle)
     EXPECT_EQ(heading->color, sheetColors::black);
 }
 
-TEST_F(ScreenSheetTest, DrawingClearsTheRotationFlagAndClosesTheTraces)
+// Drawing only reads: both traces close on the value at azimuth 0 whatever
+// element 360 holds, and the just-rotated flag is left to the window.
+TEST_F(ScreenSheetTest, DrawingClosesTheTracesOnAzimuthZeroAndChangesNothing)
 {
     PatternDocument document = test::flatDocument(0.5, 0.5);
     document.horizontalField[0] = 0.9;
     document.verticalField[0] = 0.6;
-    document.verticalDb[0] = "-4.437";
+    document.horizontalField[360] = 0.1; // stale: never drawn
+    document.verticalField[360] = 0.2;
     document.justRotated = true;
+    const PatternDocument before = document;
     draw(document);
-    EXPECT_FALSE(document.justRotated);
-    EXPECT_EQ(document.horizontalField[360], 0.9);
-    EXPECT_EQ(document.verticalField[360], 0.6);
-    EXPECT_EQ(document.verticalDb[360], "-4.437");
+    const auto& segments = surface.segments();
+    ASSERT_GE(segments.size(), 723u);
+    // The vertical trace: a dot and 360 chords; the horizontal: a dot, the
+    // chord back onto it, and 360 chords.
+    EXPECT_EQ(segments[360].to, p(360, 0.6 * 5000));
+    EXPECT_EQ(segments[361].from, p(0, 0.9 * 5000));
+    EXPECT_EQ(segments[722].to, p(360, 0.9 * 5000));
+    EXPECT_TRUE(document.justRotated);
+    EXPECT_EQ(document.horizontalField, before.horizontalField);
+    EXPECT_EQ(document.verticalField, before.verticalField);
 }
 
 TEST_F(ScreenSheetTest, DrawingTwiceGivesTheSameSheet)
@@ -245,6 +255,7 @@ TEST_F(ScreenSheetTest, DrawingTwiceGivesTheSameSheet)
     PatternDocument document = test::flatDocument(0.7, 0.4);
     document.header[HeaderSlot::mountNote] = "y";
     document.header[HeaderSlot::mountKind] = "l";
+    document.header.flags = parseMountingFlags(document.header);
     draw(document);
     const auto firstSegments = surface.segments();
     const auto firstTexts = surface.texts();

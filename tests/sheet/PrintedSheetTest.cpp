@@ -21,10 +21,7 @@ using test::Segment;
 
 double width(const std::string& text, double points)
 {
-    std::size_t codePoints = 0;
-    for (char c : text)
-        codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return static_cast<double>(codePoints) * 10 * points;
+    return test::recordedWidth(text, points);
 }
 double height(double points)
 {
@@ -36,18 +33,11 @@ PatternDocument pageDocument()
     PatternDocument document = test::flatDocument(0.5, 0.5);
     document.horizontalField[0] = 1.0;
     document.verticalField[180] = 0.05;
+    document.header = test::harborHeader("Guyed");
     PatternHeader& h = document.header;
-    h[HeaderSlot::city] = "Harbor City, ME";
-    h[HeaderSlot::callSign] = "WXYZ";
-    h[HeaderSlot::figureNumber] = "1234";
-    h[HeaderSlot::date] = "May 1, 2024";
-    h[HeaderSlot::frequency] = "98.5";
-    h[HeaderSlot::antenna] = "HX-4";
-    h[HeaderSlot::orientation] = "30";
-    h[HeaderSlot::mounting] = "Leg";
-    h[HeaderSlot::tower] = "Guyed";
     h[HeaderSlot::mountNote] = "y";
     h[HeaderSlot::mountKind] = "l";
+    h.flags = parseMountingFlags(h);
     return document;
 }
 
@@ -55,7 +45,6 @@ class PrintedPageTest : public testing::Test {
 protected:
     void print(PatternDocument document, const std::string& note = "Cardioid.")
     {
-        closeTraces(document);
         printPatternPage(surface, document, sheetStatistics(document), tables, "Arial", note);
     }
     SheetPoint p(int azimuth, double radius) const { return ChartGeometry({6000, 6500}, tables).point(azimuth, radius); }
@@ -219,49 +208,16 @@ TEST_F(PrintedPageTest, AddressLineIsOneBoldItalicLine)
     EXPECT_EQ(t->color, sheetColors::darkRed);
 }
 
-struct BlockText {
-    const char* text;
-    SheetPoint topLeft;
-    double points;
-    SheetColor color;
-};
-
-class PrintedBlockTest : public PrintedPageTest, public testing::WithParamInterface<BlockText> {};
-
-TEST_P(PrintedBlockTest, TextAtItsPlace)
+// The header, antenna and statistics blocks are pinned down beside the
+// screen's, in SheetLegendsTest; here the note and the horizontal RMS of a
+// page whose two RMS differ.
+TEST_F(PrintedPageTest, ShortMountingNoteOnOneLineAndTheHorizontalRms)
 {
     print(pageDocument());
-    const auto* t = surface.findText(GetParam().text);
-    ASSERT_NE(t, nullptr) << GetParam().text;
-    EXPECT_EQ(t->topLeft, GetParam().topLeft);
-    EXPECT_EQ(t->font.sizePoints, GetParam().points);
-    EXPECT_EQ(t->color, GetParam().color);
-    EXPECT_TRUE(t->font.bold);
-    EXPECT_FALSE(t->font.italic);
-    EXPECT_FALSE(t->font.underline);
+    test::expectPlacedText(surface, {"Cardioid.", {1000, 13300}, 10, sheetColors::navy}, true);
+    test::expectPlacedText(surface, {"RMS: .499", {5500, 12200}, 10, sheetColors::black}, true);
+    test::expectPlacedText(surface, {"RMS: .502", {8300, 12200}, 10, sheetColors::darkRed}, true);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, PrintedBlockTest,
-    testing::Values(BlockText{"City: Harbor City, ME", {1000, 1700}, 12, sheetColors::navy},
-                    BlockText{"Call: WXYZ", {1000, 2000}, 12, sheetColors::navy},
-                    BlockText{"Figure No: 1234", {9200, 1700}, 12, sheetColors::navy},
-                    BlockText{"Date: May 1, 2024", {9200, 2000}, 12, sheetColors::navy},
-                    BlockText{"Frequency: 98.5 MHz", {1000, 11600}, 10, sheetColors::navy},
-                    BlockText{"Antenna: HX-4", {1000, 11900}, 10, sheetColors::navy},
-                    BlockText{"Orientation: 30\u00B0 True", {1000, 12200}, 10, sheetColors::navy},
-                    BlockText{"Mounting: Leg", {1000, 12500}, 10, sheetColors::navy},
-                    BlockText{"Tower: Guyed", {1000, 12800}, 10, sheetColors::navy},
-                    BlockText{"Cardioid.", {1000, 13300}, 10, sheetColors::navy},
-                    BlockText{"VERTICAL", {5730, 11700}, 12, sheetColors::black},
-                    BlockText{"HORIZONTAL", {8650, 11700}, 12, sheetColors::darkRed},
-                    BlockText{"RMS: .499", {5500, 12200}, 10, sheetColors::black},
-                    BlockText{"Maximum: .5 @ 0\u00B0", {5500, 12500}, 10, sheetColors::black},
-                    BlockText{"Minimum: .05 @ 180\u00B0", {5500, 12800}, 10, sheetColors::black},
-                    BlockText{"RMS: .502", {8300, 12200}, 10, sheetColors::darkRed},
-                    BlockText{"Maximum: 1 @ 0\u00B0", {8300, 12500}, 10, sheetColors::darkRed},
-                    BlockText{"Minimum: .5 @ 1\u00B0", {8300, 12800}, 10, sheetColors::darkRed}),
-    [](const testing::TestParamInfo<BlockText>& testCase) { return testName::text(testCase.param.text); });
 
 TEST_F(PrintedPageTest, TraceLegendsAndTowerDiagramLast)
 {
@@ -291,7 +247,6 @@ TEST_F(PrintedPageTest, TraceLegendsAndTowerDiagramLast)
 TEST_F(PrintedPageTest, FontFaceGivenIsUsedForEveryText)
 {
     PatternDocument document = pageDocument();
-    closeTraces(document);
     printPatternPage(surface, document, sheetStatistics(document), tables, "Liberation Sans", "Note.");
     for (const auto& text : surface.texts())
         EXPECT_EQ(text.font.name, "Liberation Sans") << text.text;

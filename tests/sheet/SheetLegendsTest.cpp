@@ -22,10 +22,7 @@ using test::Segment;
 
 double width(const std::string& text, double points)
 {
-    std::size_t codePoints = 0;
-    for (char c : text)
-        codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return static_cast<double>(codePoints) * 10 * points;
+    return test::recordedWidth(text, points);
 }
 
 PatternDocument legendDocument()
@@ -34,68 +31,62 @@ PatternDocument legendDocument()
     document.horizontalField[90] = 1.0;
     document.horizontalField[180] = 0.05;
     document.verticalField[0] = 0.70710678;
-    PatternHeader& h = document.header;
-    h[HeaderSlot::city] = "Harbor City, ME";
-    h[HeaderSlot::callSign] = "WXYZ";
-    h[HeaderSlot::figureNumber] = "1234";
-    h[HeaderSlot::date] = "May 1, 2024";
-    h[HeaderSlot::frequency] = "98.5";
-    h[HeaderSlot::antenna] = "HX-4";
-    h[HeaderSlot::orientation] = "30";
-    h[HeaderSlot::mounting] = "Leg";
-    h[HeaderSlot::tower] = "";
+    document.header = test::harborHeader("");
     return document;
 }
 
-struct LegendText {
-    const char* text;
-    SheetPoint topLeft;
-    double points;
-    SheetColor color;
+using test::PlacedText;
+
+// The nine header lines and the statistics blocks stand on both sheets,
+// each at its sheet's place, size and colour, with its sheet's call-sign
+// caption: regular on the screen, bold on the printed page.
+struct SheetLine {
+    PlacedText screen;
+    PlacedText printed;
 };
 
-class SheetLegendsTest : public testing::TestWithParam<LegendText> {
-protected:
-    void SetUp() override
-    {
-        PatternDocument document = legendDocument();
-        drawSheetLegends(surface, document, sheetStatistics(document));
-    }
-    RecordingSheetSurface surface;
-};
+class LegendBlocksTest : public testing::TestWithParam<SheetLine> {};
 
-TEST_P(SheetLegendsTest, TextAtItsPlace)
+TEST_P(LegendBlocksTest, OnBothSheets)
 {
-    const LegendText& expected = GetParam();
-    const auto* text = surface.findText(expected.text);
-    ASSERT_NE(text, nullptr) << expected.text;
-    test::expectNear(text->topLeft, expected.topLeft, 1e-9);
-    EXPECT_EQ(text->font.sizePoints, expected.points);
-    EXPECT_EQ(text->color, expected.color);
-    EXPECT_FALSE(text->font.bold);
-    EXPECT_FALSE(text->font.italic);
-    EXPECT_FALSE(text->font.underline);
+    const PatternDocument document = legendDocument();
+    RecordingSheetSurface screen;
+    drawSheetLegends(screen, document, sheetStatistics(document));
+    test::expectPlacedText(screen, GetParam().screen, false);
+
+    RecordingSheetSurface page;
+    printPatternPage(page, document, sheetStatistics(document), AngleTables::build(), "Arial", "Note.");
+    test::expectPlacedText(page, GetParam().printed, true);
 }
 
+constexpr SheetColor navy = sheetColors::navy;
+constexpr SheetColor black = sheetColors::black;
+
 INSTANTIATE_TEST_SUITE_P(
-    Blocks, SheetLegendsTest,
-    testing::Values(LegendText{"City: Harbor City, ME", {100, 1100}, 8.5, sheetColors::navy},
-                    LegendText{"Call Sign: WXYZ", {100, 1500}, 8.5, sheetColors::navy},
-                    LegendText{"Figure No: 1234", {11000, 1100}, 8.5, sheetColors::navy},
-                    LegendText{"Date: May 1, 2024", {11000, 1500}, 8.5, sheetColors::navy},
-                    LegendText{"Frequency: 98.5 MHz", {100, 12100}, 8, sheetColors::navy},
-                    LegendText{"Antenna: HX-4", {100, 12500}, 8, sheetColors::navy},
-                    LegendText{"Orientation: 30\u00B0 True", {100, 12900}, 8, sheetColors::navy},
-                    LegendText{"Mounting: Leg", {100, 13300}, 8, sheetColors::navy},
-                    LegendText{"Tower: ", {100, 13700}, 8, sheetColors::navy},
-                    LegendText{"VERTICAL", {6500, 12100}, 8, sheetColors::black},
-                    LegendText{"RMS: .501", {5700, 12500}, 8, sheetColors::black},
-                    LegendText{"Maximum: .707 @ 0\u00B0", {5700, 12900}, 8, sheetColors::black},
-                    LegendText{"Minimum: .5 @ 1\u00B0", {5700, 13300}, 8, sheetColors::black},
-                    LegendText{"HORIZONTAL", {10400, 12100}, 8, sheetColors::red},
-                    LegendText{"Maximum: 1 @ 90\u00B0", {9900, 12900}, 8, sheetColors::red},
-                    LegendText{"Minimum: .05 @ 180\u00B0", {9900, 13300}, 8, sheetColors::red}),
-    [](const testing::TestParamInfo<LegendText>& testCase) { return testName::text(testCase.param.text); });
+    Lines, LegendBlocksTest,
+    testing::Values(
+        SheetLine{{"City: Harbor City, ME", {100, 1100}, 8.5, navy}, {"City: Harbor City, ME", {1000, 1700}, 12, navy}},
+        SheetLine{{"Call Sign: WXYZ", {100, 1500}, 8.5, navy}, {"Call: WXYZ", {1000, 2000}, 12, navy}},
+        SheetLine{{"Figure No: 1234", {11000, 1100}, 8.5, navy}, {"Figure No: 1234", {9200, 1700}, 12, navy}},
+        SheetLine{{"Date: May 1, 2024", {11000, 1500}, 8.5, navy}, {"Date: May 1, 2024", {9200, 2000}, 12, navy}},
+        SheetLine{{"Frequency: 98.5 MHz", {100, 12100}, 8, navy}, {"Frequency: 98.5 MHz", {1000, 11600}, 10, navy}},
+        SheetLine{{"Antenna: HX-4", {100, 12500}, 8, navy}, {"Antenna: HX-4", {1000, 11900}, 10, navy}},
+        SheetLine{{"Orientation: 30\u00B0 True", {100, 12900}, 8, navy},
+                   {"Orientation: 30\u00B0 True", {1000, 12200}, 10, navy}},
+        SheetLine{{"Mounting: Leg", {100, 13300}, 8, navy}, {"Mounting: Leg", {1000, 12500}, 10, navy}},
+        SheetLine{{"Tower: ", {100, 13700}, 8, navy}, {"Tower: ", {1000, 12800}, 10, navy}},
+        SheetLine{{"VERTICAL", {6500, 12100}, 8, black}, {"VERTICAL", {5730, 11700}, 12, black}},
+        SheetLine{{"RMS: .501", {5700, 12500}, 8, black}, {"RMS: .501", {5500, 12200}, 10, black}},
+        SheetLine{{"Maximum: .707 @ 0\u00B0", {5700, 12900}, 8, black},
+                   {"Maximum: .707 @ 0\u00B0", {5500, 12500}, 10, black}},
+        SheetLine{{"Minimum: .5 @ 1\u00B0", {5700, 13300}, 8, black}, {"Minimum: .5 @ 1\u00B0", {5500, 12800}, 10, black}},
+        SheetLine{{"HORIZONTAL", {10400, 12100}, 8, sheetColors::red},
+                   {"HORIZONTAL", {8650, 11700}, 12, sheetColors::darkRed}},
+        SheetLine{{"Maximum: 1 @ 90\u00B0", {9900, 12900}, 8, sheetColors::red},
+                   {"Maximum: 1 @ 90\u00B0", {8300, 12500}, 10, sheetColors::darkRed}},
+        SheetLine{{"Minimum: .05 @ 180\u00B0", {9900, 13300}, 8, sheetColors::red},
+                   {"Minimum: .05 @ 180\u00B0", {8300, 12800}, 10, sheetColors::darkRed}}),
+    [](const testing::TestParamInfo<SheetLine>& testCase) { return testName::text(testCase.param.printed.text); });
 
 TEST(SheetLegendsAddressTest, AddressAndContactLinesAreCentred)
 {

@@ -26,6 +26,7 @@ PatternDocument mountDocument(const char* kind, const char* bracketNote)
     h[HeaderSlot::mountAzimuth] = " 0";
     h[HeaderSlot::legOrientation] = " 0";
     h[HeaderSlot::bracketAngle] = " 1";
+    h.flags = parseMountingFlags(h);
     return document;
 }
 
@@ -118,6 +119,7 @@ TEST(TowerDiagramTest, NothingWithoutTheMountNote)
     for (const char* note : {"n", "", "Y"}) {
         PatternDocument document = mountDocument("l", "y");
         document.header[HeaderSlot::mountNote] = note;
+        document.header.flags = parseMountingFlags(document.header);
         RecordingSheetSurface surface;
         drawTowerDiagram(surface, document);
         printTowerDiagram(surface, document);

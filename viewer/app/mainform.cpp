@@ -334,7 +334,7 @@ QString mainform::commandLineFileName(const QStringList& arguments)
 
 void mainform::startUp(const QStringList& commandLine)
 {
-    document_.Textaz = "0";
+    document_.totalRotation = 0;
     collapseMainWindow();
 
     if (!firstRunSetup_)
@@ -363,7 +363,7 @@ void mainform::startUp(const QStringList& commandLine)
     const QString name = commandLineFileName(commandLine);
     if (!name.isEmpty())
         setWindowTitle(name.toUpper());
-    document_.Textaz = "0";
+    document_.totalRotation = 0;
     pendingFileName_ = name;
 
     if (firstRun_ && !name.isEmpty()) {
@@ -499,8 +499,13 @@ void mainform::drawPatternSheet()
     showSheetSize();
     sheetShown_ = true;
 
+    // The note reads the just-rotated flag: right after a rotation it tells
+    // of the index plate, and every later drawing of the same pattern of the
+    // rotation instead. The traces are closed for whoever reads element 360.
     mountingNote_ = buildMountingNote(document_);
     Label1->setText(QString::fromStdString(mountingNote_));
+    document_.justRotated = false;
+    closeTraces(document_);
 
     drawPatternSheetContent(Picture1->surface(), document_, angleTables_, userDecimalSeparator(),
                             Picture1->referenceField());

@@ -43,10 +43,9 @@ std::int16_t toCopies(int chosen)
 
 } // namespace
 
-bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
+bool printPatternSheet(const PatternDocument& document, PrintState& state, const std::string& mountingNote,
                        PrintDevices& devices, char decimalPoint, const FieldArray* reference)
 {
-    closeTraces(document);
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
     const AngleTables tables = AngleTables::build();
 
@@ -64,8 +63,9 @@ bool printPatternSheet(PatternDocument& document, PrintState& state, const std::
     return true;
 }
 
-void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state, const std::string& mountingNote,
-                     PrintDevices& devices, MessageBoxes& messages, const FieldArray* reference)
+void runPrintCommand(QWidget* parent, const PatternDocument& document, PrintState& state,
+                     const std::string& mountingNote, PrintDevices& devices, MessageBoxes& messages,
+                     const FieldArray* reference)
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName));
     const std::optional<int> copies = devices.choosePrinter(parent);

@@ -33,13 +33,13 @@ struct PrintState {
 // back to normal afterwards.
 // Numbers are printed with the user's decimal separator. A reference
 // pattern, when given, is printed under the traces with its legend line.
-void runPrintCommand(QWidget* parent, PatternDocument& document, PrintState& state,
+void runPrintCommand(QWidget* parent, const PatternDocument& document, PrintState& state,
                      const std::string& mountingNote, PrintDevices& devices, MessageBoxes& messages,
                      const FieldArray* reference = nullptr);
 
 // The printing after the dialog: state.printCopies pages, each its own job,
 // then state.printOrientation set back. False when the printer failed.
-bool printPatternSheet(PatternDocument& document, PrintState& state, const std::string& mountingNote,
+bool printPatternSheet(const PatternDocument& document, PrintState& state, const std::string& mountingNote,
                        PrintDevices& devices, char decimalPoint = '.', const FieldArray* reference = nullptr);
 
 } // namespace lobex

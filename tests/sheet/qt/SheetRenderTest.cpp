@@ -96,10 +96,12 @@ TEST_P(PngRenderTest, ScreenSheetAtTheChosenDpi)
 {
     const std::string file = path("sheet.png");
     document.justRotated = true;
+    const PatternDocument before = document;
     const WriteResult result = renderSheetToFile(document, SheetFileFormat::png, file, {GetParam().dpi, {}});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_FALSE(document.justRotated);
-    EXPECT_EQ(document.horizontalField[360], document.horizontalField[0]);
+    // Rendering reads the document and leaves it as it was.
+    EXPECT_TRUE(document.justRotated);
+    EXPECT_EQ(document.horizontalField, before.horizontalField);
 
     const QImage image(QString::fromStdString(file));
     ASSERT_FALSE(image.isNull());
@@ -189,6 +191,7 @@ TEST_P(SvgLabelsTest, NoteAndWebLabelAreCutToTheirBoxes)
 {
     const double dpi = GetParam();
     document.header[HeaderSlot::mountNote] = "n";
+    document.header.flags = parseMountingFlags(document.header);
     document.header[HeaderSlot::comments] =
         "First line of a long note about the mounting of this antenna on its tower section. "
         "Second line of the same note, still inside the box of the mounting note label. "
@@ -368,7 +371,7 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     if (std::string(LOBEX_PDFTOTEXT).empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const std::string file = path("sheet.pdf");
-    document.Textaz = "90";
+    document.totalRotation = 90;
     const WriteResult result = renderSheetToFile(document, SheetFileFormat::pdf, file, {});
     ASSERT_TRUE(result.ok) << result.error;
 
@@ -601,7 +604,6 @@ TEST_P(ReferenceLegendLayoutTest, LegendLineMeetsNoOtherText)
     }
     NotingSurface surface(painter, device);
     if (c.printed) {
-        closeTraces(widest);
         printPatternPage(surface, widest, sheetStatistics(widest), tables, "Arial",
                          "A mounting note long enough to fill its first line on the printed page, as a long one does "
                          "and then goes on to a second line.",

@@ -703,7 +703,7 @@ TEST_F(MainformTest, RotateAsksAgainUntilAWholeAmountInRange)
     }
     EXPECT_DOUBLE_EQ(window->document().horizontalField[90], before.horizontalField[0]);
     EXPECT_DOUBLE_EQ(window->document().verticalField[0], before.verticalField[270]);
-    EXPECT_EQ(window->document().Textaz, "90");
+    EXPECT_EQ(window->document().totalRotation, 90);
     EXPECT_FALSE(window->document().justRotated);
     EXPECT_TRUE(label("Label1")->text().contains(QStringLiteral("rotat")));
     EXPECT_TRUE(isSheetShown());
@@ -720,8 +720,29 @@ TEST_F(MainformTest, CancelledRotationTurnsByZero)
 
     EXPECT_EQ(dialogs.inputCalls.size(), 1u);
     EXPECT_EQ(window->document().horizontalField, before.horizontalField);
-    EXPECT_EQ(window->document().Textaz, "0");
+    EXPECT_EQ(window->document().totalRotation, 0);
     EXPECT_TRUE(isSheetShown());
+}
+
+// The sheet drawn right after a rotation tells of the tower's index plate;
+// the window then clears the flag, so the next drawing (View) and the print
+// tell of the rotation instead.
+TEST_F(MainformTest, IndexPlateSentenceOnlyOnTheDrawingAfterARotation)
+{
+    start();
+    loadThroughDialog(QStringLiteral(LOBEX_TEST_DATA "/core/cafe-leg.fig"));
+    ASSERT_TRUE(window->document().header.flags.indexPlate);
+    dialogs.inputAnswers = {QStringLiteral("90")};
+
+    item("Rotate")->trigger();
+    EXPECT_TRUE(label("Label1")->text().endsWith(QStringLiteral(" This tower has a rotatable index plate. ")))
+        << label("Label1")->text().toStdString();
+    EXPECT_FALSE(window->document().justRotated);
+    EXPECT_DOUBLE_EQ(window->document().horizontalField[360], window->document().horizontalField[0]);
+
+    item("Vie")->trigger();
+    EXPECT_TRUE(label("Label1")->text().endsWith(QStringLiteral(" Comments may not include rotation. ")))
+        << label("Label1")->text().toStdString();
 }
 
 TEST_F(MainformTest, ListShowsOneValuesWindowBesideTheSheet)

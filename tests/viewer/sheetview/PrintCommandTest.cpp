@@ -169,7 +169,8 @@ TEST_F(PrintCommandTest, EveryCopyIsAPortraitJobOfItsOwn)
     // Landscape again once the last copy is out.
     EXPECT_EQ(devices.current, PageOrientation::landscape);
     EXPECT_EQ(devices.orientationsSet.back(), PageOrientation::landscape);
-    EXPECT_EQ(document.horizontalField[360], 0.9);
+    // Printing reads the document; element 360 stays as it was.
+    EXPECT_EQ(document.horizontalField[360], 0);
 }
 
 TEST_F(PrintCommandTest, ZeroCopiesPrintsNothingButSetsTheOrientationBack)
