@@ -167,9 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LinkCase{"LinkToAFile", {{"sub/link", "file.txt"}}, "sub/link", "sub/file.txt", true},
                     LinkCase{"LinkIntoASubfolder", {{"link", "sub/file.txt"}}, "link", "sub/file.txt", true},
                     LinkCase{"LinkToALink", {{"first", "second"}, {"second", "sub/file.txt"}}, "first",
-                             "sub/file.txt", true},
-                    LinkCase{"LinkToANameNotYetThere", {{"link", "sub/new.txt"}}, "link", "sub/new.txt", false}),
+                             "sub/file.txt", true}),
     [](const testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
+// As cp, which is "not writing through dangling symlink": a link to a name
+// that is not there is refused, and the name stays free.
+TEST_F(AtomicFileTest, DanglingLinkIsRefusedAndCreatesNothing)
+{
+    fs::create_directories(path("sub"));
+    fs::create_symlink("sub/new.txt", path("link"));
+    const WriteResult result = writeFileAtomically(path("link"), "new content");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "\"" + path("link") + "\": is a link to \"" + path("sub/new.txt") +
+                                "\", which does not exist; not writing through a dangling link");
+    EXPECT_FALSE(fs::exists(path("sub/new.txt")));
+    EXPECT_EQ(kindOf(path("link")), S_IFLNK);
+}
 
 TEST_F(AtomicFileTest, LinkLoopIsAnErrorNamingThePath)
 {
