@@ -23,6 +23,7 @@
 #include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lobex {
 
@@ -128,11 +129,18 @@ int ExportRunner::run()
     }
     if (options_.compare && !loadReference())
         return 1;
-    for (const std::string& file : options_.files) {
+    // Whatever is read, the reference and standard input included, is
+    // never an output.
+    auto noteInput = [&](const struct stat& status) {
+        inputs_.insert({static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)});
+    };
+    std::vector<std::string> read = options_.files;
+    if (options_.compare)
+        read.push_back(*options_.compare);
+    for (const std::string& file : read) {
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0)
-            inputs_.insert({static_cast<unsigned long long>(status.st_dev),
-                            static_cast<unsigned long long>(status.st_ino)});
+        if (file == "-" ? ::fstat(STDIN_FILENO, &status) == 0 : ::stat(file.c_str(), &status) == 0)
+            noteInput(status);
     }
     bool allWritten = true;
     for (const std::string& file : options_.files) {
@@ -171,6 +179,12 @@ bool ExportRunner::loadReference()
 
 bool ExportRunner::writeStandardOutput(const std::string& file, const std::string& content)
 {
+    // Standard output opened on an input (1<> in.fig) would overwrite it.
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+        inputs_.count({static_cast<unsigned long long>(status.st_dev),
+                       static_cast<unsigned long long>(status.st_ino)}) > 0)
+        return fail(file, "standard output is one of the input files; it is not overwritten");
     errno = 0;
     out_.write(content.data(), static_cast<std::streamsize>(content.size()));
     out_.flush();

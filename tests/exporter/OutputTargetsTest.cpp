@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -295,7 +296,8 @@ struct Family {
 
 const Family families[] = {{"Text", "csv"}, {"Exchange", "msi"}, {"Json", "stats"}, {"Sheet", "svg"}};
 
-class OutputTargetTest : public testing::TestWithParam<std::tuple<TargetCase, Family>> {
+// A folder of its own with the input in.fig, and the program run there.
+class ProgramFolder : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -340,6 +342,8 @@ protected:
     fs::path folder_;
 };
 
+class OutputTargetTest : public ProgramFolder, public testing::WithParamInterface<std::tuple<TargetCase, Family>> {};
+
 TEST_P(OutputTargetTest, IsWrittenWholeOrRefusedWithTheReason)
 {
     const auto& [c, family] = GetParam();
@@ -378,6 +382,69 @@ INSTANTIATE_TEST_SUITE_P(Targets, OutputTargetTest,
                          [](const testing::TestParamInfo<std::tuple<TargetCase, Family>>& param) {
                              return std::string(std::get<0>(param.param).name) + "_" +
                                     std::get<1>(param.param).name;
+                         });
+
+// Nothing that is read is written: not the reference, not the file behind
+// standard input, not an input that standard output was opened on. Each is
+// a told failure, and the file keeps its content.
+struct ReadFileCase {
+    const char* name;
+    std::vector<std::string> arguments; // run in the folder holding in.fig and ref.fig
+    Redirection standardInput;
+    Redirection standardOutput;
+    const char* kept; // the file that must keep its content
+};
+
+void PrintTo(const ReadFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReadFileTest : public ProgramFolder, public testing::WithParamInterface<ReadFileCase> {};
+
+TEST_P(ReadFileTest, IsNeverAnOutput)
+{
+    const ReadFileCase& c = GetParam();
+    fs::copy_file(dataFolder + "/exporter/authorized.pat", folder_ / "ref.fig");
+    const std::string before = test::readWhole(folder_ / c.kept);
+    test::ProgramSetup program = setup(c.arguments, test::rootUser());
+    program.folder = folder_.string();
+    program.input = c.standardInput;
+    program.output = c.standardOutput;
+    if (!program.input.path.empty())
+        program.input.path = (folder_ / program.input.path).string();
+    if (!program.output.path.empty())
+        program.output.path = (folder_ / program.output.path).string();
+    const test::ProgramResult run = test::runProgram(program);
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("is one of the input files; it is not overwritten"), std::string::npos) << run.err;
+    EXPECT_EQ(test::readWhole(folder_ / c.kept), before);
+}
+
+const Redirection noRedirection{Redirection::Kind::inherit, {}, 0};
+const Redirection fromInput{Redirection::Kind::file, "in.fig", O_RDONLY};
+const Redirection ontoInput{Redirection::Kind::file, "in.fig", O_RDWR};
+
+const ReadFileCase readFileCases[] = {
+    {"ReferenceAsStatsOutput", {"-f", "stats", "--compare", "ref.fig", "-o", "ref.fig", "in.fig"}, noRedirection,
+     pipeOut(), "ref.fig"},
+    {"ReferenceAsCheckOutput", {"-f", "check", "--compare", "ref.fig", "-o", "ref.fig", "in.fig"}, noRedirection,
+     pipeOut(), "ref.fig"},
+    {"ReferenceAsSheetOutput", {"-f", "svg", "--compare", "ref.fig", "-o", "ref.fig", "in.fig"}, noRedirection,
+     pipeOut(), "ref.fig"},
+    {"StandardInputAsTextOutput", {"-f", "csv", "--kind", "fig", "-o", "in.fig", "-"}, fromInput, pipeOut(),
+     "in.fig"},
+    {"StandardInputAsExchangeOutput", {"-f", "msi", "--kind", "fig", "-o", "in.fig", "-"}, fromInput, pipeOut(),
+     "in.fig"},
+    {"StandardOutputOpenedOnTheInput", {"-f", "stats", "-o", "-", "in.fig"}, noRedirection, ontoInput, "in.fig"},
+    {"DevStdoutAppendedToTheInput", {"-f", "csv", "-o", "/dev/stdout", "in.fig"}, noRedirection, appendTo("in.fig"),
+     "in.fig"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadFileTest, testing::ValuesIn(readFileCases),
+                         [](const testing::TestParamInfo<ReadFileCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 } // namespace
