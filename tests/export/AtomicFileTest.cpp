@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +367,57 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemNamesTheReason)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "\"" + path("disk/k.svg") + "\": cannot create a file in its folder: Read-only file system");
 }
+
+// SIGTERM or SIGINT while the content is being written leaves no temporary
+// file: the target is whole (the old content or the new) or not there.
+class AtomicFileSignalTest : public AtomicFileTest, public testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(AtomicFileSignalTest, LeavesNoTemporaryFile)
+{
+    const auto [signal, oldFile] = GetParam();
+    const std::string file = path("out.svg");
+    if (oldFile) {
+        std::ofstream(file) << "OLD";
+    }
+    const std::string content(64 * 1024 * 1024, 'n');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        writeFileAtomically(file, content);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Wait until the child holds a file in the folder open (the temporary
+    // one, named or not), then interrupt it there.
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    bool writing = false;
+    int status = 0;
+    while (!writing && ::waitpid(child, &status, WNOHANG) == 0) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+            const fs::path target = fs::read_symlink(entry.path(), error);
+            if (!error && target.string().rfind(folder_.string(), 0) == 0)
+                writing = true;
+        }
+    }
+    if (writing) {
+        ::kill(child, signal);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(entries(), oldFile ? 1u : (fs::exists(file) ? 1u : 0u));
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path(), fs::path(file)) << "left behind";
+    if (fs::exists(file)) {
+        const auto size = fs::file_size(file);
+        EXPECT_TRUE(size == content.size() || (oldFile && read(file) == "OLD")) << size << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AtomicFileSignalTest,
+                         testing::Values(std::pair{SIGTERM, false}, std::pair{SIGINT, true}, std::pair{SIGTERM, true}),
+                         [](const testing::TestParamInfo<std::pair<int, bool>>& param) {
+                             return std::string(param.param.first == SIGTERM ? "Sigterm" : "Sigint") +
+                                    (param.param.second ? "OverAnOldFile" : "ForANewFile");
+                         });
 
 } // namespace
 } // namespace lobex
