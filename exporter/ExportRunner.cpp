@@ -255,10 +255,10 @@ std::string ExportRunner::destinationFor(const std::string& input, const Pattern
     const std::string file = input == "-" ? std::string("stdin") : input;
     const std::string suffix = suffixFor(options_);
     if (intoFolder_)
-        return (fs::path(*options_.output) / (fs::path(file).stem().string() + suffix)).string();
+        return (fs::path(*options_.output) / cappedFileName(fs::path(file).stem().string(), suffix)).string();
     if (options_.output)
         return *options_.output;
-    return proposedBaseName(document.header, file) + suffix;
+    return cappedFileName(proposedBaseName(document.header, file), suffix);
 }
 
 bool ExportRunner::isOneOfTheInputs(const std::string& destination) const

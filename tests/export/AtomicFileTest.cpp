@@ -419,5 +419,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, AtomicFileSignalTest,
                                     (param.param.second ? "OverAnOldFile" : "ForANewFile");
                          });
 
+// A name the shell can create can be written: up to 255 bytes, as a new
+// file or over an old one, with no temporary name that would be longer.
+class AtomicFileLongNameTest : public AtomicFileTest, public testing::WithParamInterface<std::pair<std::size_t, bool>> {};
+
+TEST_P(AtomicFileLongNameTest, IsWrittenAsTheShellWould)
+{
+    const auto [length, oldFile] = GetParam();
+    const std::string file = path(std::string(length - 4, 'n') + ".csv");
+    if (oldFile) {
+        std::ofstream(file) << "OLD";
+        ASSERT_TRUE(fs::exists(file));
+    }
+    const WriteResult result = writeFileAtomically(file, "new content");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(read(file), "new content");
+    EXPECT_EQ(entries(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AtomicFileLongNameTest,
+                         testing::Values(std::pair<std::size_t, bool>{234, false}, std::pair<std::size_t, bool>{234, true},
+                                         std::pair<std::size_t, bool>{255, false}, std::pair<std::size_t, bool>{255, true}),
+                         [](const testing::TestParamInfo<std::pair<std::size_t, bool>>& param) {
+                             return "Bytes" + std::to_string(param.param.first) + (param.param.second ? "OverAnOldFile" : "New");
+                         });
+
 } // namespace
 } // namespace lobex
