@@ -113,6 +113,29 @@ struct Token {
     std::string text;                   // file: its name; error: the message
 };
 
+// The value of an option from the next argument, which must not look like an
+// option (a negative angle is a value of --rotate). False, with the error
+// added, when there is none.
+template <typename AddError>
+bool takeNextValue(const std::vector<std::string>& arguments, std::size_t& i, const OptionName& option,
+                   const std::string& typed, std::optional<std::string>& value, AddError& error)
+{
+    if (i + 1 >= arguments.size()) {
+        error(typed + " needs a value");
+        return false;
+    }
+    const std::string& next = arguments[i + 1];
+    const bool looksLikeOption = next.size() > 1 && next.front() == '-' &&
+                                 !(option.id == OptionId::rotate && next[1] >= '0' && next[1] <= '9');
+    if (looksLikeOption) {
+        error(typed + " needs a value, not the option " + quotedName(next) + " (" + option.longName +
+              "=VALUE gives a value that begins with -)");
+        return false;
+    }
+    value = arguments[++i];
+    return true;
+}
+
 // Splits the arguments into files and options with their values, in order.
 // An argument that is no option of ours, or an option without its value,
 // ends the list with an error token.
@@ -125,6 +148,14 @@ std::vector<Token> tokenize(const std::vector<std::string>& arguments)
         token.text = std::move(message);
         tokens.push_back(std::move(token));
         return tokens;
+    };
+    auto addOption = [&](const OptionName& option, std::string typed, std::optional<std::string> value) {
+        Token token;
+        token.kind = Token::Kind::option;
+        token.option = &option;
+        token.typed = std::move(typed);
+        token.value = std::move(value);
+        tokens.push_back(std::move(token));
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -139,53 +170,50 @@ std::vector<Token> tokenize(const std::vector<std::string>& arguments)
             optionsEnded = true;
             continue;
         }
-        // --name, --name=VALUE, -x, -xVALUE.
-        const OptionName* option = nullptr;
-        std::string typed = argument;
-        std::optional<std::string> value;
         if (argument.rfind("--", 0) == 0) {
+            // --name or --name=VALUE.
+            std::string typed = argument;
+            std::optional<std::string> value;
             if (const auto equals = argument.find('='); equals != std::string::npos) {
                 typed = argument.substr(0, equals);
                 value = argument.substr(equals + 1);
             }
+            const OptionName* option = nullptr;
             for (const OptionName& entry : optionNames)
                 if (typed == entry.longName)
                     option = &entry;
-        } else {
-            typed = argument.substr(0, 2);
+            if (!option)
+                return error("unknown option " + argument);
+            if (!option->takesValue && value)
+                return error(std::string(option->longName) + " takes no value");
+            if (option->takesValue && !value && !takeNextValue(arguments, i, *option, typed, value, error))
+                return tokens;
+            addOption(*option, typed, std::move(value));
+            continue;
+        }
+        // Short options, bundled as getopt takes them: -qv is -q -v, and the
+        // first letter that takes a value takes the rest (-qfcsv, -qo-) or,
+        // when nothing is left, the next argument.
+        for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+            const OptionName* option = nullptr;
             for (const OptionName& entry : optionNames)
-                if (entry.shortName != 0 && argument[1] == entry.shortName)
+                if (entry.shortName != 0 && argument[letter] == entry.shortName)
                     option = &entry;
-            if (option && argument.size() > 2) {
-                if (!option->takesValue)
-                    option = nullptr; // flags are not bundled: -qv is no option
-                else
-                    value = argument.substr(2);
+            const std::string typed = std::string("-") + argument[letter];
+            if (!option)
+                return error("unknown option " + typed + (argument.size() > 2 ? " in " + argument : std::string()));
+            if (!option->takesValue) {
+                addOption(*option, typed, std::nullopt);
+                continue;
             }
+            std::optional<std::string> value;
+            if (letter + 1 < argument.size())
+                value = argument.substr(letter + 1);
+            else if (!takeNextValue(arguments, i, *option, typed, value, error))
+                return tokens;
+            addOption(*option, typed, std::move(value));
+            break;
         }
-        if (!option)
-            return error("unknown option " + argument);
-        if (!option->takesValue && value)
-            return error(std::string(option->longName) + " takes no value");
-        if (option->takesValue && !value) {
-            if (i + 1 >= arguments.size())
-                return error(typed + " needs a value");
-            // The next argument is a value unless it is an option; a
-            // negative angle is a value of --rotate.
-            const std::string& next = arguments[i + 1];
-            const bool looksLikeOption = next.size() > 1 && next.front() == '-' &&
-                                         !(option->id == OptionId::rotate && next[1] >= '0' && next[1] <= '9');
-            if (looksLikeOption)
-                return error(typed + " needs a value, not the option " + quotedName(next) + " (" +
-                             option->longName + "=VALUE gives a value that begins with -)");
-            value = arguments[++i];
-        }
-        Token token;
-        token.kind = Token::Kind::option;
-        token.option = option;
-        token.typed = std::move(typed);
-        token.value = std::move(value);
-        tokens.push_back(std::move(token));
     }
     return tokens;
 }
@@ -267,11 +295,15 @@ std::optional<std::string> applyOption(const Token& token, GivenOptions& given)
         if (given.dpiGiven)
             return "--dpi given twice";
         given.dpiGiven = true;
-        const std::optional<double> dpi = parseDecimal(value);
-        if (!dpi || *dpi < minimumSheetDpi || *dpi > maximumSheetDpi)
-            return "--dpi must be a number from " + plainNumberText(minimumSheetDpi) + " to " +
+        // Whole dots per inch only: 96.5 or 1e3 would be taken for
+        // something they are not.
+        int dpi = 0;
+        const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+        if (value.empty() || failed != std::errc() || end != value.data() + value.size() || dpi < minimumSheetDpi ||
+            dpi > maximumSheetDpi)
+            return "--dpi takes a whole number from " + plainNumberText(minimumSheetDpi) + " to " +
                    plainNumberText(maximumSheetDpi) + ", not \"" + value + "\"";
-        options.sheet.dpi = *dpi;
+        options.sheet.dpi = dpi;
         break;
     }
     case OptionId::paper:
@@ -420,7 +452,8 @@ std::string usageText()
            "  -o, --output PATH         the file to write, - for standard output (one FILE\n"
            "                            only); with several FILEs, the folder that takes\n"
            "                            the outputs\n"
-           "      --dpi N               resolution of png and svg (default 96)\n"
+           "      --dpi N               resolution of png and svg in dots per inch, a whole\n"
+           "                            number from 24 to 1200 (default 96)\n"
            "      --paper letter|a4     paper of pdf (default letter)\n"
            "      --kind FORMAT         read the inputs as FORMAT instead of detecting it\n"
            "                            (fig, pat, nsma, msi, edx, comstudy, fcc-csv,\n"
@@ -435,7 +468,9 @@ std::string usageText()
            "  -V, --version             show the version\n"
            "\n"
            "Option values are taken without regard to case. --rotate and --scale may be\n"
-           "repeated; they apply in the order given. A FILE of - is standard input.\n"
+           "repeated; they apply in the order given. Short options may be bundled, as in\n"
+           "-qv or -qfcsv. A FILE of - is standard input. png and pdf are not written to\n"
+           "a terminal.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
            "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
            "header names neither) in the current folder. In a folder, each output is\n"

@@ -152,7 +152,8 @@ int ExportRunner::run()
 
 bool ExportRunner::fail(const std::string& file, const std::string& message)
 {
-    err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(message) << "\n";
+    err_ << "lobex-export: " << (file == "-" ? std::string("standard input") : quotedName(file)) << ": "
+         << safeMessageText(message) << "\n";
     return false;
 }
 
@@ -206,7 +207,12 @@ bool ExportRunner::exportFile(const std::string& file)
     LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind)
                                     : loadPatternFile(file, PatternDocument(), options_.kind);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
-        err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
+        // The loader names its input as a file; standard input is called so.
+        std::string message = error->message;
+        const std::string quotedDash = quotedName("-") + ": ";
+        if (file == "-" && message.rfind(quotedDash, 0) == 0)
+            message = "standard input: " + message.substr(quotedDash.size());
+        err_ << "lobex-export: " << safeMessageText(message) << "\n";
         return false;
     }
     PatternDocument& document = std::get<LoadSuccess>(loaded).document;
@@ -293,8 +299,15 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
                                                 reference_ ? &*reference_ : nullptr);
         if (!sheet.ok)
             return fail(file, sheet.error);
-        if (toStandardOutput)
+        if (toStandardOutput) {
+            // Picture bytes mean nothing on a terminal and can upset it; as
+            // gzip, they go to standard output only when it is redirected.
+            if (options_.format != OutputFormat::svg && ::isatty(STDOUT_FILENO))
+                return fail(file, std::string("the ") + (options_.format == OutputFormat::pdf ? "PDF" : "PNG") +
+                                      " sheet is not written to a terminal; redirect standard output or give "
+                                      "--output FILE");
             return writeStandardOutput(file, sheet.bytes);
+        }
         const WriteResult result = writeFileAtomically(destination, sheet.bytes);
         return result.ok ? reportWritten(destination) : fail(file, result.error);
 #else
