@@ -96,6 +96,22 @@ bool sheetFormatsAvailable()
 #endif
 }
 
+bool usesOnePolarization(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::text:
+    case OutputFormat::csv:
+    case OutputFormat::comstudy:
+    case OutputFormat::msi:
+    case OutputFormat::edx:
+    case OutputFormat::fccCsv:
+    case OutputFormat::splatAz:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isSheetFormat(OutputFormat format)
 {
     return format == OutputFormat::png || format == OutputFormat::svg || format == OutputFormat::pdf;
@@ -373,6 +389,11 @@ ParsedCommandLine checkCombination(GivenOptions given)
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerAscii(formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
+    // An option that a format does not use is refused alike for all of
+    // them, rather than ignored for some.
+    if (given.polarizationGiven && !usesOnePolarization(options.format))
+        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats "
+                          "only");
     if (given.dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
     if (given.paperGiven && options.format != OutputFormat::pdf)
@@ -446,7 +467,8 @@ std::string usageText()
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
-           "  -p, --polarization h|v    polarization of the one-polarization formats (default h)\n"
+           "  -p, --polarization h|v    polarization of text, csv, comstudy, msi, edx, fcc-csv\n"
+           "                            and splat-az (default h)\n"
            "  -r, --rotate DEG          rotate by whole degrees, -359 to 359\n"
            "  -s, --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
            "  -o, --output PATH         the file to write, - for standard output (one FILE\n"
@@ -469,8 +491,8 @@ std::string usageText()
            "\n"
            "Option values are taken without regard to case. --rotate and --scale may be\n"
            "repeated; they apply in the order given. Short options may be bundled, as in\n"
-           "-qv or -qfcsv. A FILE of - is standard input. png and pdf are not written to\n"
-           "a terminal.\n"
+           "-qv or -qfcsv. A FILE of - is standard input. An option that the FORMAT does\n"
+           "not use is a usage error. png and pdf are not written to a terminal.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
            "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
            "header names neither) in the current folder. In a folder, each output is\n"
