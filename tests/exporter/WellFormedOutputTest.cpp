@@ -47,8 +47,9 @@ struct OutputFormat {
 
 const OutputFormat formats[] = {
     {"svg", Check::xml}, {"stats", Check::json}, {"csv", Check::noControlBytes},
-    {"text", Check::noControlBytes}, {"msi", Check::noControlBytes}, {"nsma", Check::noControlBytes},
-    {"edx", Check::noControlBytes},
+    {"text", Check::noControlBytes}, {"comstudy", Check::noControlBytes}, {"msi", Check::noControlBytes},
+    {"nsma", Check::noControlBytes}, {"edx", Check::noControlBytes}, {"fcc-csv", Check::noControlBytes},
+    {"splat-az", Check::noControlBytes}, {"fcc-table", Check::noControlBytes}, {"check", Check::json},
 };
 
 class WellFormedOutput : public testing::TestWithParam<std::tuple<HostileInput, OutputFormat>> {
@@ -118,7 +119,9 @@ TEST_P(WellFormedOutput, WhateverTheHeaderHolds)
 
 INSTANTIATE_TEST_SUITE_P(Headers, WellFormedOutput, testing::Combine(testing::ValuesIn(inputs), testing::ValuesIn(formats)),
                          [](const testing::TestParamInfo<std::tuple<HostileInput, OutputFormat>>& param) {
-                             return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).format;
+                             std::string format = std::get<1>(param.param).format;
+                             std::erase(format, '-');
+                             return std::string(std::get<0>(param.param).name) + "_" + format;
                          });
 
 } // namespace

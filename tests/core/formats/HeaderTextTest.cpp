@@ -1,6 +1,6 @@
 // Header texts of every reader follow the .fig reader's rule: control
-// characters (C0, DEL, C1) are dropped, so that a file's header never puts
-// a terminal escape or an XML-forbidden character into an output.
+// characters (C0 but the tab, DEL, C1) are dropped, so that a file's header
+// never puts a terminal escape or an XML-forbidden character into an output.
 #include "core/PatternLoader.h"
 #include "core/formats/HeaderText.h"
 
@@ -31,7 +31,7 @@ bool holdsControlCharacters(const std::string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F)
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
             return true;
         if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
             static_cast<unsigned char>(text[i + 1]) <= 0x9F)
@@ -90,7 +90,7 @@ TEST(HeaderText, DropsControlCharactersAndKeepsTheRest)
     EXPECT_EQ(withoutControlCharacters(hostile), cleaned);
     EXPECT_EQ(withoutControlCharacters("Tour Eiffel \xc3\xa9t\xc3\xa9 \xe2\x80\x94 98.5"),
               "Tour Eiffel \xc3\xa9t\xc3\xa9 \xe2\x80\x94 98.5");
-    EXPECT_EQ(withoutControlCharacters("a\tb\r\nc\x01"), "abc");
+    EXPECT_EQ(withoutControlCharacters("a\tb\r\nc\x01"), "a\tbc");
 }
 
 } // namespace
