@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <system_error>
 #include <sys/stat.h>
@@ -93,6 +94,20 @@ std::string identity(const std::string& path)
 }
 
 #ifdef LOBEX_WITH_SHEET
+// Whether a path names a terminal (/dev/stdout on one, /dev/tty, /dev/pts/N).
+bool isTerminal(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool terminal = ::isatty(descriptor) != 0;
+    ::close(descriptor);
+    return terminal;
+}
+
 SheetFileFormat sheetFormat(OutputFormat format)
 {
     switch (format) {
@@ -299,15 +314,15 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
                                                 reference_ ? &*reference_ : nullptr);
         if (!sheet.ok)
             return fail(file, sheet.error);
-        if (toStandardOutput) {
-            // Picture bytes mean nothing on a terminal and can upset it; as
-            // gzip, they go to standard output only when it is redirected.
-            if (options_.format != OutputFormat::svg && ::isatty(STDOUT_FILENO))
-                return fail(file, std::string("the ") + (options_.format == OutputFormat::pdf ? "PDF" : "PNG") +
-                                      " sheet is not written to a terminal; redirect standard output or give "
-                                      "--output FILE");
+        // Picture bytes mean nothing on a terminal and can upset it; as
+        // gzip, they are written only where the output was redirected.
+        if (options_.format != OutputFormat::svg && (toStandardOutput ? ::isatty(STDOUT_FILENO) != 0
+                                                                      : isTerminal(destination)))
+            return fail(file, std::string("the ") + (options_.format == OutputFormat::pdf ? "PDF" : "PNG") +
+                                  " sheet is not written to a terminal; redirect standard output or give "
+                                  "--output FILE");
+        if (toStandardOutput)
             return writeStandardOutput(file, sheet.bytes);
-        }
         const WriteResult result = writeFileAtomically(destination, sheet.bytes);
         return result.ok ? reportWritten(destination) : fail(file, result.error);
 #else

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineHabits, testing::ValuesIn(habitCases)
 // PNG and PDF bytes are refused on a terminal, with the way around it; SVG
 // is text and a terminal takes it, as it takes the other text formats.
 struct TerminalCase {
+    const char* name;
     const char* format;
+    const char* output; // the value of --output; @ stands for the terminal's own name
     bool refused;
 };
 
@@ -112,10 +114,11 @@ TEST_P(SheetOnATerminal, IsRefusedUnlessItIsText)
     std::string shown;
     test::ProgramResult run;
     const fs::path errorFile =
-        fs::temp_directory_path() / ("lobex-terminal-" + std::to_string(::getpid()) + "-" + c.format + ".err");
+        fs::temp_directory_path() / ("lobex-terminal-" + std::to_string(::getpid()) + "-" + c.name + ".err");
     {
         test::ProgramSetup program;
-        program.arguments = {LOBEX_EXPORT_PROGRAM, "-q", "-f", c.format, "-o", "-",
+        const std::string output = std::string(c.output) == "@" ? terminal : std::string(c.output);
+        program.arguments = {LOBEX_EXPORT_PROGRAM, "-q", "-f", c.format, "-o", output,
                              std::string(LOBEX_TEST_DATA) + "/exporter/example-rows.fig"};
         program.folder = fs::temp_directory_path().string();
         program.output = {Redirection::Kind::file, terminal, O_WRONLY | O_NOCTTY};
@@ -151,8 +154,13 @@ TEST_P(SheetOnATerminal, IsRefusedUnlessItIsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetOnATerminal,
-                         testing::Values(TerminalCase{"png", true}, TerminalCase{"pdf", true}, TerminalCase{"svg", false}),
-                         [](const testing::TestParamInfo<TerminalCase>& param) { return std::string(param.param.format); });
+                         testing::Values(TerminalCase{"PngToStandardOutput", "png", "-", true},
+                                         TerminalCase{"PdfToStandardOutput", "pdf", "-", true},
+                                         TerminalCase{"PngToDevStdout", "png", "/dev/stdout", true},
+                                         TerminalCase{"PdfToTheTerminalsName", "pdf", "@", true},
+                                         TerminalCase{"SvgToStandardOutput", "svg", "-", false},
+                                         TerminalCase{"SvgToDevStdout", "svg", "/dev/stdout", false}),
+                         [](const testing::TestParamInfo<TerminalCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace lobex
