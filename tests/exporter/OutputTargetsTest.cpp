@@ -347,8 +347,10 @@ class OutputTargetTest : public ProgramFolder, public testing::WithParamInterfac
 TEST_P(OutputTargetTest, IsWrittenWholeOrRefusedWithTheReason)
 {
     const auto& [c, family] = GetParam();
-    if (!c.user.root() && ::geteuid() != 0 && ::geteuid() != c.user.uid)
-        GTEST_SKIP() << "another user's case needs root to set up";
+    // The cases hand files and folders to other users and run as them, which
+    // needs root to set up; CI runs as root.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting up other users' files needs root";
     const std::string content = expected(family.format);
     ASSERT_FALSE(content.empty());
     const fs::path work = folder_ / "work";
