@@ -337,11 +337,15 @@ public:
     // False with errno set when the folder takes no new file.
     bool create()
     {
-        descriptor_ = ::open(openableFolder(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0)
-            return true;
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-            return false;
+        // The unnamed file gets its name through /proc/self/fd; without
+        // /proc (a bare chroot) the named way is taken.
+        if (::access("/proc/self/fd", F_OK) == 0) {
+            descriptor_ = ::open(openableFolder(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (descriptor_ >= 0)
+                return true;
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+                return false;
+        }
         held_.emplace();
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = besideName(target_, ".", ".tmp");
@@ -364,28 +368,24 @@ public:
     // Writes the content and flushes it to disk.
     bool fill(std::string_view content) { return writeAll(descriptor_, content) && ::fsync(descriptor_) == 0; }
 
-    // Puts the file at the target's name: a new name when replace is false
-    // (a name that appeared meanwhile is not taken), else over the old file.
-    bool place(bool replace)
+    // Puts the named file at the target's name by a rename (which file
+    // systems without hard links, such as FAT, also know).
+    bool place()
     {
         if (!closeChecked(descriptor_)) {
             descriptor_ = -1;
             return false;
         }
         descriptor_ = -1;
-        if (!name_.empty()) {
-            const bool placed = replace ? ::rename(name_.c_str(), target_.c_str()) == 0
-                                        : ::link(name_.c_str(), target_.c_str()) == 0;
-            const int code = errno;
-            if (placed && replace)
-                name_.clear();
-            errno = code;
-            return placed;
-        }
-        return false;
+        const bool placed = ::rename(name_.c_str(), target_.c_str()) == 0;
+        if (placed)
+            name_.clear();
+        return placed;
     }
 
-    // Like place, for the unnamed file: it gets a name only when whole.
+    // Gives the unnamed file the target's name: a new name when replace is
+    // false (a name that appeared meanwhile is not taken), else over the old
+    // file.
     bool placeUnnamed(bool replace)
     {
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
@@ -535,7 +535,7 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     }
     if (!exists) {
         const bool unnamed = beside.unnamed();
-        if (!(unnamed ? beside.placeUnnamed(false) : beside.place(false)))
+        if (!(unnamed ? beside.placeUnnamed(false) : beside.place()))
             return failure(path, "cannot create the file", errno);
         return {true, {}};
     }
@@ -548,7 +548,7 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     // sticky folder), the file is written in place.
     if (existing.st_nlink == 1 && takeOverAttributes(oldFile, existing, beside.descriptor())) {
         const bool unnamed = beside.unnamed();
-        if (unnamed ? beside.placeUnnamed(true) : beside.place(true)) {
+        if (unnamed ? beside.placeUnnamed(true) : beside.place()) {
             closeOld();
             return {true, {}};
         }
