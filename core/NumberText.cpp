@@ -290,7 +290,13 @@ void appendFixedDecimal(std::string& out, double value, int decimals, HalfRoundi
     std::uint64_t kept = 0;
     std::size_t trailingZeros = 0;
     if (value != 0) {
-        const Decimal15 decimal = decimal15(std::fabs(value));
+        Decimal15 decimal = decimal15(std::fabs(value));
+        // The largest doubles round up past the largest double at 15
+        // digits, and such a text would not read back; they are written
+        // rounded down instead.
+        constexpr std::uint64_t largestMantissa = 179769313486231;
+        if (decimal.exponent == 308 && decimal.mantissa > largestMantissa)
+            decimal.mantissa = largestMantissa;
         const int dropped = 14 - decimal.exponent - decimals; // mantissa digits behind the last kept one
         if (dropped <= 0) {
             kept = decimal.mantissa;

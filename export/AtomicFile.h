@@ -1,16 +1,26 @@
 #pragma once
 // The one checked way every output reaches its target. The content is made
-// whole in memory first; then:
-// - a plain file (or a new name) gets a temporary file beside it, written,
-//   flushed to disk and closed, each step checked, then renamed over it, so
-//   the target holds the old content or the new, never a part;
-// - a symbolic link is followed and the file it leads to is replaced so;
+// whole in memory first; then, as the shell and cp would treat the target:
+// - a path that names one of this process's open descriptors (/dev/stdout,
+//   /dev/fd/N, /proc/self/fd/N) is written through that descriptor, at its
+//   offset and in its append mode;
+// - links are followed as open() may follow them: never a link planted by
+//   another user in a sticky shared folder, never a link that leads nowhere;
+// - a file the user may not write (as access(W_OK) says) is refused;
+// - a new name gets the content in a file beside it (unnamed where the file
+//   system allows), flushed to disk, then linked to the name;
+// - an existing file is replaced by a rename only when the new file is the
+//   same to a user: one link, owner, group, mode, access list and extended
+//   attributes taken over. Otherwise it is written in place, after the
+//   whole content was flushed beside it; a failure midway names the file
+//   that holds the whole new content;
 // - a character or block device, a FIFO or a socket is opened and written
 //   directly, as cp does: it is never replaced by a plain file;
-// - an existing writable file in a folder where no temporary file can be
-//   made is written in place: its room is claimed first (so a full disk
-//   leaves the old content), then it is overwritten and cut to length.
-// Every failure names the path in double quotes and the system's reason.
+// - an existing writable file in a folder where no new file can be made is
+//   written in place: its room is claimed first (so a full disk leaves the
+//   old content), then it is overwritten and cut to length.
+// No temporary name outlives an interruption by SIGINT or SIGTERM. Every
+// failure names the path in double quotes and the system's reason.
 
 #include <string>
 #include <string_view>

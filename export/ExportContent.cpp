@@ -1,5 +1,6 @@
 #include "ExportContent.h"
 
+#include "core/PatternLoader.h"
 #include "export/FormatWriters.h"
 
 namespace lobex {
@@ -39,6 +40,14 @@ ExportContent buildExportContent(const PatternDocument& document, ExportFormat f
     case ExportFormat::splatAz:
         result.content = splatAzExportContent(document, polarization);
         break;
+    }
+    // Every file written is one the suite reads back: none is larger than
+    // the loader takes.
+    if (result.ok() && result.content.size() > patternFileLimit) {
+        result.error = "the file would be " + std::to_string(result.content.size()) + " bytes, more than the " +
+                       std::to_string(patternFileLimit / (1024 * 1024)) +
+                       " MiB a pattern file may have, so it is not written";
+        result.content.clear();
     }
     return result;
 }

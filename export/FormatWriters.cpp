@@ -16,13 +16,21 @@ constexpr const char* lineEnd = "\r\n";
 constexpr double floorDb = -100;
 constexpr double missingPlaceholder = 1e-9;
 
-// A header text on one line: control characters and the separators of the
-// formats (commas, quotation marks) become blanks.
+// A header text on one line: control characters (C0, DEL and C1, which is
+// C2 80..9F in UTF-8) and the separators of the formats (commas, quotation
+// marks) become blanks.
 std::string oneLine(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            out.push_back(' ');
+            ++i;
+            continue;
+        }
         out.push_back(byte < 0x20 || byte == 0x7F || c == ',' || c == '\'' || c == '"' ? ' ' : c);
     }
     const auto first = out.find_first_not_of(' ');

@@ -36,6 +36,25 @@ void appendPrintedNumber(std::string& out, double value, char decimalPoint)
     out.push_back(' ');
 }
 
+// The length of the invisible format character (U+061C, U+200B..U+200F,
+// U+202A..U+202E, U+2060..U+2064, U+2066..U+2069, U+FEFF) that starts at
+// text[at] in UTF-8, or 0.
+std::size_t invisibleFormatCharacterAt(const std::string& text, std::size_t at)
+{
+    auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    if (byte(at) == 0xD8 && byte(at + 1) == 0x9C)
+        return 2; // U+061C
+    if (byte(at) == 0xEF && byte(at + 1) == 0xBB && byte(at + 2) == 0xBF)
+        return 3; // U+FEFF
+    if (byte(at) != 0xE2)
+        return 0;
+    const unsigned second = byte(at + 1);
+    const unsigned third = byte(at + 2);
+    const bool invisible = (second == 0x80 && ((third >= 0x8B && third <= 0x8F) || (third >= 0xAA && third <= 0xAE))) ||
+                           (second == 0x81 && ((third >= 0xA0 && third <= 0xA4) || (third >= 0xA6 && third <= 0xA9)));
+    return invisible ? 3 : 0;
+}
+
 } // namespace
 
 std::string exportSuffix(ExportFormat format, Polarization polarization)
@@ -73,7 +92,8 @@ std::string proposedBaseName(const PatternHeader& header, const std::string& inp
     }
     // Header texts and file names are outside text: nothing in them may lead
     // the name into another folder, hide it, make it look like an option, or
-    // put control characters (C0, DEL, and C1 in UTF-8) into it.
+    // put control characters (C0, DEL, and C1 in UTF-8) or characters that
+    // change how the name is shown (U+202E, U+200B and their kin) into it.
     std::string plain;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
@@ -83,6 +103,9 @@ std::string proposedBaseName(const PatternHeader& header, const std::string& inp
         if (c1Control) {
             plain.push_back('_');
             ++i;
+        } else if (const std::size_t invisible = invisibleFormatCharacterAt(name, i)) {
+            plain.push_back('_');
+            i += invisible - 1;
         } else if (byte < 0x20 || byte == 0x7F || byte == '/') {
             plain.push_back('_');
         } else {
@@ -96,9 +119,20 @@ std::string proposedBaseName(const PatternHeader& header, const std::string& inp
     return plain;
 }
 
+std::string cappedFileName(std::string base, const std::string& suffix)
+{
+    if (base.size() + suffix.size() > longestFileName) {
+        std::size_t cut = suffix.size() < longestFileName ? longestFileName - suffix.size() : 0;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    return base + suffix;
+}
+
 std::string proposedFileName(const PatternDocument& document, ExportFormat format, Polarization polarization)
 {
-    return proposedBaseName(document.header, document.sourceFileName) + exportSuffix(format, polarization);
+    return cappedFileName(proposedBaseName(document.header, document.sourceFileName), exportSuffix(format, polarization));
 }
 
 std::string csvFieldSeparator(char decimalPoint)

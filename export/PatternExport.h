@@ -16,12 +16,22 @@ enum class ExportFormat { text, csv, comstudy, nsma, msi, edx, fccCsv, splatAz }
 // The base of every proposed output name: callSign directly followed by
 // figureNumber, each without leading and trailing blanks; when both are
 // empty, the input file's name without its last suffix. A proposed name is
-// always a plain visible name in the current folder: slashes and control
-// characters become "_", and so does a leading "-" or "."; "pattern" when
+// always a plain visible name in the current folder: slashes, control
+// characters and the invisible characters that change how a name is shown
+// (bidirectional overrides such as U+202E, zero-width characters such as
+// U+200B) become "_", and so does a leading "-" or "."; "pattern" when
 // nothing is left.
 std::string proposedBaseName(const PatternHeader& header, const std::string& inputFileName);
 
-// The proposed base name of the document, then "h.txt", "v.csv", "h.pat", ...
+// The longest name a folder takes (NAME_MAX of Linux file systems), in bytes.
+constexpr std::size_t longestFileName = 255;
+
+// base followed by suffix, base cut (never inside a character) so that the
+// whole is at most longestFileName bytes and the suffix stays whole.
+std::string cappedFileName(std::string base, const std::string& suffix);
+
+// The proposed base name of the document, then "h.txt", "v.csv", "h.pat", ...,
+// capped as above.
 std::string proposedFileName(const PatternDocument& document, ExportFormat format, Polarization polarization);
 
 // The suffix alone ("h.txt", "v.csv", "h.pat"), for batch names; the

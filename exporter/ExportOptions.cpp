@@ -97,202 +97,307 @@ bool sheetFormatsAvailable()
 #endif
 }
 
+bool usesOnePolarization(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::text:
+    case OutputFormat::csv:
+    case OutputFormat::comstudy:
+    case OutputFormat::msi:
+    case OutputFormat::edx:
+    case OutputFormat::fccCsv:
+    case OutputFormat::splatAz:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isSheetFormat(OutputFormat format)
 {
     return format == OutputFormat::png || format == OutputFormat::svg || format == OutputFormat::pdf;
 }
 
-ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments)
-{
-    ParsedCommandLine parsed;
-    ExportOptions& options = parsed.options;
-    std::optional<std::string> formatName;
-    bool polarizationGiven = false;
-    bool dpiGiven = false;
-    bool paperGiven = false;
-    bool optionsEnded = false;
-    bool helpAsked = false;
-    bool versionAsked = false;
-    bool quietGiven = false;
-    bool verboseGiven = false;
+namespace {
 
+// One argument, or an option with its value, as the command line spells it.
+struct Token {
+    enum class Kind { file, option, error };
+    Kind kind = Kind::file;
+    const OptionName* option = nullptr; // option
+    std::string typed;                  // option: the name as given ("-f", "--format")
+    std::optional<std::string> value;   // option: its value, if it takes one
+    std::string text;                   // file: its name; error: the message
+};
+
+// The value of an option from the next argument, which must not look like an
+// option (a negative angle is a value of --rotate). False, with the error
+// added, when there is none.
+template <typename AddError>
+bool takeNextValue(const std::vector<std::string>& arguments, std::size_t& i, const OptionName& option,
+                   const std::string& typed, std::optional<std::string>& value, AddError& error)
+{
+    if (i + 1 >= arguments.size()) {
+        error(typed + " needs a value");
+        return false;
+    }
+    const std::string& next = arguments[i + 1];
+    const bool looksLikeOption = next.size() > 1 && next.front() == '-' &&
+                                 !(option.id == OptionId::rotate && next[1] >= '0' && next[1] <= '9');
+    if (looksLikeOption) {
+        error(typed + " needs a value, not the option " + quotedName(next) + " (" + option.longName +
+              "=VALUE gives a value that begins with -)");
+        return false;
+    }
+    value = arguments[++i];
+    return true;
+}
+
+// Splits the arguments into files and options with their values, in order.
+// An argument that is no option of ours, or an option without its value,
+// ends the list with an error token.
+std::vector<Token> tokenize(const std::vector<std::string>& arguments)
+{
+    std::vector<Token> tokens;
+    auto error = [&](std::string message) {
+        Token token;
+        token.kind = Token::Kind::error;
+        token.text = std::move(message);
+        tokens.push_back(std::move(token));
+        return tokens;
+    };
+    auto addOption = [&](const OptionName& option, std::string typed, std::optional<std::string> value) {
+        Token token;
+        token.kind = Token::Kind::option;
+        token.option = &option;
+        token.typed = std::move(typed);
+        token.value = std::move(value);
+        tokens.push_back(std::move(token));
+    };
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument == "-" || argument.empty() || argument.front() != '-') {
-            options.files.push_back(argument);
+            Token file;
+            file.text = argument;
+            tokens.push_back(std::move(file));
             continue;
         }
         if (argument == "--") {
             optionsEnded = true;
             continue;
         }
-        // --name, --name=VALUE, -x, -xVALUE.
-        const OptionName* option = nullptr;
-        std::string typed = argument;
-        std::optional<std::string> value;
         if (argument.rfind("--", 0) == 0) {
+            // --name or --name=VALUE.
+            std::string typed = argument;
+            std::optional<std::string> value;
             if (const auto equals = argument.find('='); equals != std::string::npos) {
                 typed = argument.substr(0, equals);
                 value = argument.substr(equals + 1);
             }
+            const OptionName* option = nullptr;
             for (const OptionName& entry : optionNames)
                 if (typed == entry.longName)
                     option = &entry;
-        } else {
-            typed = argument.substr(0, 2);
+            if (!option)
+                return error("unknown option " + argument);
+            if (!option->takesValue && value)
+                return error(std::string(option->longName) + " takes no value");
+            if (option->takesValue && !value && !takeNextValue(arguments, i, *option, typed, value, error))
+                return tokens;
+            addOption(*option, typed, std::move(value));
+            continue;
+        }
+        // Short options, bundled as getopt takes them: -qv is -q -v, and the
+        // first letter that takes a value takes the rest (-qfcsv, -qo-) or,
+        // when nothing is left, the next argument.
+        for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+            const OptionName* option = nullptr;
             for (const OptionName& entry : optionNames)
-                if (entry.shortName != 0 && argument[1] == entry.shortName)
+                if (entry.shortName != 0 && argument[letter] == entry.shortName)
                     option = &entry;
-            if (option && argument.size() > 2) {
-                if (!option->takesValue)
-                    option = nullptr; // flags are not bundled: -qv is no option
-                else
-                    value = argument.substr(2);
+            const std::string typed = std::string("-") + argument[letter];
+            if (!option)
+                return error("unknown option " + typed + (argument.size() > 2 ? " in " + argument : std::string()));
+            if (!option->takesValue) {
+                addOption(*option, typed, std::nullopt);
+                continue;
             }
-        }
-        if (!option)
-            return usageError("unknown option " + argument);
-        if (!option->takesValue && value)
-            return usageError(std::string(option->longName) + " takes no value");
-        if (option->takesValue && !value) {
-            if (i + 1 >= arguments.size())
-                return usageError(typed + " needs a value");
-            // The next argument is a value unless it is an option; a
-            // negative angle is a value of --rotate.
-            const std::string& next = arguments[i + 1];
-            const bool looksLikeOption = next.size() > 1 && next.front() == '-' &&
-                                         !(option->id == OptionId::rotate && next[1] >= '0' && next[1] <= '9');
-            if (looksLikeOption)
-                return usageError(typed + " needs a value, not the option " + quotedName(next) + " (" +
-                                  option->longName + "=VALUE gives a value that begins with -)");
-            value = arguments[++i];
-        }
-        const std::string lowered = value ? lowerAscii(*value) : std::string();
-
-        switch (option->id) {
-        case OptionId::help:
-            helpAsked = true;
-            break;
-        case OptionId::version:
-            versionAsked = true;
-            break;
-        case OptionId::quiet:
-            quietGiven = true;
-            options.verbosity = ExportOptions::Verbosity::quiet;
-            break;
-        case OptionId::verbose:
-            verboseGiven = true;
-            options.verbosity = ExportOptions::Verbosity::verbose;
-            break;
-        case OptionId::format:
-            if (formatName)
-                return usageError("--format given twice");
-            formatName = *value;
-            break;
-        case OptionId::polarization:
-            if (polarizationGiven)
-                return usageError("--polarization given twice");
-            polarizationGiven = true;
-            if (lowered == "h")
-                options.polarization = Polarization::horizontal;
-            else if (lowered == "v")
-                options.polarization = Polarization::vertical;
-            else
-                return usageError("--polarization must be h or v, not \"" + *value + "\"");
-            break;
-        case OptionId::rotate: {
-            const std::optional<int> degrees = wholeDegrees(*value);
-            if (!degrees)
-                return usageError("--rotate takes whole degrees from -359 to 359, not \"" + *value + "\"");
-            options.operations.push_back({DocumentOperation::Kind::rotate, *degrees, ScaleMode::rms});
-            break;
-        }
-        case OptionId::scale:
-            if (lowered == "rms")
-                options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::rms});
-            else if (lowered == "max")
-                options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::maximum});
-            else
-                return usageError("--scale must be rms or max, not \"" + *value + "\"");
-            break;
-        case OptionId::output:
-            if (options.output)
-                return usageError("--output given twice");
-            if (value->empty())
-                return usageError("--output needs a file or folder name");
-            options.output = *value;
-            break;
-        case OptionId::dpi: {
-            if (dpiGiven)
-                return usageError("--dpi given twice");
-            dpiGiven = true;
-            const std::optional<double> dpi = parseDecimal(*value);
-            if (!dpi || *dpi < minimumSheetDpi || *dpi > maximumSheetDpi)
-                return usageError("--dpi must be a number from " + plainNumberText(minimumSheetDpi) + " to " +
-                                  plainNumberText(maximumSheetDpi) + ", not \"" + *value + "\"");
-            options.sheet.dpi = *dpi;
-            break;
-        }
-        case OptionId::paper:
-            if (paperGiven)
-                return usageError("--paper given twice");
-            paperGiven = true;
-            if (lowered == "letter")
-                options.sheet.paper = PaperSize::letter;
-            else if (lowered == "a4")
-                options.sheet.paper = PaperSize::a4;
-            else
-                return usageError("--paper must be letter or a4, not \"" + *value + "\"");
-            break;
-        case OptionId::kind:
-            if (options.kind)
-                return usageError("--kind given twice");
-            options.kind = inputKindNamed(*value);
-            if (!options.kind)
-                return usageError("--kind must be " + inputKindList() + ", not \"" + *value + "\"");
-            break;
-        case OptionId::compare:
-            if (options.compare)
-                return usageError("--compare given twice");
-            if (value->empty())
-                return usageError("--compare needs a pattern file name");
-            options.compare = *value;
+            std::optional<std::string> value;
+            if (letter + 1 < argument.size())
+                value = argument.substr(letter + 1);
+            else if (!takeNextValue(arguments, i, *option, typed, value, error))
+                return tokens;
+            addOption(*option, typed, std::move(value));
             break;
         }
     }
+    return tokens;
+}
 
+// What the options said so far, before their combination is checked.
+struct GivenOptions {
+    ExportOptions options;
+    std::optional<std::string> formatName;
+    bool polarizationGiven = false;
+    bool dpiGiven = false;
+    bool paperGiven = false;
+    bool helpAsked = false;
+    bool versionAsked = false;
+    bool quietGiven = false;
+    bool verboseGiven = false;
+};
+
+// Applies one option to what was given; the reason when its value is wrong
+// or it was given twice.
+std::optional<std::string> applyOption(const Token& token, GivenOptions& given)
+{
+    ExportOptions& options = given.options;
+    const std::string& value = token.value ? *token.value : std::string();
+    const std::string lowered = lowerAscii(value);
+    switch (token.option->id) {
+    case OptionId::help:
+        given.helpAsked = true;
+        break;
+    case OptionId::version:
+        given.versionAsked = true;
+        break;
+    case OptionId::quiet:
+        given.quietGiven = true;
+        options.verbosity = ExportOptions::Verbosity::quiet;
+        break;
+    case OptionId::verbose:
+        given.verboseGiven = true;
+        options.verbosity = ExportOptions::Verbosity::verbose;
+        break;
+    case OptionId::format:
+        if (given.formatName)
+            return "--format given twice";
+        given.formatName = value;
+        break;
+    case OptionId::polarization:
+        if (given.polarizationGiven)
+            return "--polarization given twice";
+        given.polarizationGiven = true;
+        if (lowered == "h")
+            options.polarization = Polarization::horizontal;
+        else if (lowered == "v")
+            options.polarization = Polarization::vertical;
+        else
+            return "--polarization must be h or v, not \"" + value + "\"";
+        break;
+    case OptionId::rotate: {
+        const std::optional<int> degrees = wholeDegrees(value);
+        if (!degrees)
+            return "--rotate takes whole degrees from -359 to 359, not \"" + value + "\"";
+        options.operations.push_back({DocumentOperation::Kind::rotate, *degrees, ScaleMode::rms});
+        break;
+    }
+    case OptionId::scale:
+        if (lowered == "rms")
+            options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::rms});
+        else if (lowered == "max")
+            options.operations.push_back({DocumentOperation::Kind::scale, 0, ScaleMode::maximum});
+        else
+            return "--scale must be rms or max, not \"" + value + "\"";
+        break;
+    case OptionId::output:
+        if (options.output)
+            return "--output given twice";
+        if (value.empty())
+            return "--output needs a file or folder name";
+        options.output = value;
+        break;
+    case OptionId::dpi: {
+        if (given.dpiGiven)
+            return "--dpi given twice";
+        given.dpiGiven = true;
+        // Whole dots per inch only: 96.5 or 1e3 would be taken for
+        // something they are not.
+        int dpi = 0;
+        const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+        if (value.empty() || failed != std::errc() || end != value.data() + value.size() || dpi < minimumSheetDpi ||
+            dpi > maximumSheetDpi)
+            return "--dpi takes a whole number from " + plainNumberText(minimumSheetDpi) + " to " +
+                   plainNumberText(maximumSheetDpi) + ", not \"" + value + "\"";
+        options.sheet.dpi = dpi;
+        break;
+    }
+    case OptionId::paper:
+        if (given.paperGiven)
+            return "--paper given twice";
+        given.paperGiven = true;
+        if (lowered == "letter")
+            options.sheet.paper = PaperSize::letter;
+        else if (lowered == "a4")
+            options.sheet.paper = PaperSize::a4;
+        else
+            return "--paper must be letter or a4, not \"" + value + "\"";
+        break;
+    case OptionId::kind:
+        if (options.kind)
+            return "--kind given twice";
+        options.kind = inputKindNamed(value);
+        if (!options.kind)
+            return "--kind must be " + inputKindList() + ", not \"" + value + "\"";
+        break;
+    case OptionId::compare:
+        if (options.compare)
+            return "--compare given twice";
+        if (value.empty())
+            return "--compare needs a pattern file name";
+        options.compare = value;
+        break;
+    }
+    return std::nullopt;
+}
+
+// Whether the options given fit together and with the files: the format
+// named and known, each option with a format that uses it, standard input
+// and output once.
+ParsedCommandLine checkCombination(GivenOptions given)
+{
     // --help and --version win over the rest of a line that parses.
-    if (helpAsked) {
+    if (given.helpAsked) {
         ParsedCommandLine help;
         help.action = ParsedCommandLine::Action::help;
         return help;
     }
-    if (versionAsked) {
+    if (given.versionAsked) {
         ParsedCommandLine version;
         version.action = ParsedCommandLine::Action::version;
         return version;
     }
-    if (quietGiven && verboseGiven)
+    if (given.quietGiven && given.verboseGiven)
         return usageError("--quiet and --verbose exclude each other");
 
-    if (!formatName)
+    ParsedCommandLine parsed;
+    parsed.options = std::move(given.options);
+    ExportOptions& options = parsed.options;
+    if (!given.formatName)
         return usageError("--format is required");
+    const std::string& formatName = *given.formatName;
     bool known = false;
     for (const FormatName& entry : formatNames) {
-        if (lowerAscii(*formatName) == entry.name) {
+        if (lowerAscii(formatName) == entry.name) {
             options.format = entry.format;
             known = true;
         }
     }
     if (!known)
-        return usageError("unknown format \"" + *formatName +
+        return usageError("unknown format \"" + formatName +
                           "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table or check)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
-        return usageError("format " + lowerAscii(*formatName) +
+        return usageError("format " + lowerAscii(formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
-    if (dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
+    // An option that a format does not use is refused alike for all of
+    // them, rather than ignored for some.
+    if (given.polarizationGiven && !usesOnePolarization(options.format))
+        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats "
+                          "only");
+    if (given.dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
-    if (paperGiven && options.format != OutputFormat::pdf)
+    if (given.paperGiven && options.format != OutputFormat::pdf)
         return usageError("--paper applies to the pdf format only");
     // A reference changes the figures, the check and the sheets, never the
     // exports of one polarization or the tabulation of the pattern itself.
@@ -313,6 +418,27 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
 
     parsed.action = ParsedCommandLine::Action::run;
     return parsed;
+}
+
+} // namespace
+
+ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments)
+{
+    GivenOptions given;
+    for (const Token& token : tokenize(arguments)) {
+        switch (token.kind) {
+        case Token::Kind::file:
+            given.options.files.push_back(token.text);
+            break;
+        case Token::Kind::error:
+            return usageError(token.text);
+        case Token::Kind::option:
+            if (const std::optional<std::string> error = applyOption(token, given))
+                return usageError(*error);
+            break;
+        }
+    }
+    return checkCombination(std::move(given));
 }
 
 std::optional<SourceFormat> inputKindNamed(const std::string& name)
@@ -342,13 +468,15 @@ std::string usageText()
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
-           "  -p, --polarization h|v    polarization of the one-polarization formats (default h)\n"
+           "  -p, --polarization h|v    polarization of text, csv, comstudy, msi, edx,\n"
+           "                            fcc-csv and splat-az (default h)\n"
            "  -r, --rotate DEG          rotate by whole degrees, -359 to 359\n"
            "  -s, --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
            "  -o, --output PATH         the file to write, - for standard output (one FILE\n"
            "                            only); with several FILEs, the folder that takes\n"
            "                            the outputs\n"
-           "      --dpi N               resolution of png and svg (default 96)\n"
+           "      --dpi N               resolution of png and svg in dots per inch, a whole\n"
+           "                            number from 24 to 1200 (default 96)\n"
            "      --paper letter|a4     paper of pdf (default letter)\n"
            "      --kind FORMAT         read the inputs as FORMAT instead of detecting it\n"
            "                            (fig, pat, nsma, msi, edx, comstudy, fcc-csv,\n"
@@ -363,13 +491,16 @@ std::string usageText()
            "  -V, --version             show the version\n"
            "\n"
            "Option values are taken without regard to case. --rotate and --scale may be\n"
-           "repeated; they apply in the order given. A FILE of - is standard input.\n"
+           "repeated; they apply in the order given. Short options may be bundled, as in\n"
+           "-qv or -qfcsv. A FILE of - is standard input. An option that the FORMAT does\n"
+           "not use is a usage error. png and pdf are not written to a terminal.\n"
            "Without --output each output goes to the name the viewer proposes (call sign,\n"
            "figure number and suffix, such as WXYZ1234h.csv; the input's name when the\n"
            "header names neither) in the current folder. In a folder, each output is\n"
            "named after its input: site-a.fig gives site-ah.csv.\n"
-           "Files are written whole or not at all; each written file is named on\n"
-           "standard error (wrote WXYZ1234h.csv) unless --quiet is given.\n"
+           "Files are written whole or not at all, and a failure names the file and the\n"
+           "reason; each written file is named on standard error (wrote WXYZ1234h.csv)\n"
+           "unless --quiet is given. How each kind of target is written: man lobex-export.\n"
            "\n"
            "Exit status: 0 when all went well, 1 when a file failed, 2 for a usage error.\n"
            "A completed check exits with 0 whatever its verdict: read it from the JSON.\n";

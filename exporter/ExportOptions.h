@@ -53,6 +53,9 @@ bool sheetFormatsAvailable();
 
 bool isSheetFormat(OutputFormat format);
 
+// Whether a format writes one polarization, the one --polarization names.
+bool usesOnePolarization(OutputFormat format);
+
 // arguments without the program name.
 ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments);
 

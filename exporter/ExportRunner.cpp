@@ -19,10 +19,12 @@
 
 #include <filesystem>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lobex {
 
@@ -92,6 +94,20 @@ std::string identity(const std::string& path)
 }
 
 #ifdef LOBEX_WITH_SHEET
+// Whether a path names a terminal (/dev/stdout on one, /dev/tty, /dev/pts/N).
+bool isTerminal(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool terminal = ::isatty(descriptor) != 0;
+    ::close(descriptor);
+    return terminal;
+}
+
 SheetFileFormat sheetFormat(OutputFormat format)
 {
     switch (format) {
@@ -128,11 +144,18 @@ int ExportRunner::run()
     }
     if (options_.compare && !loadReference())
         return 1;
-    for (const std::string& file : options_.files) {
+    // Whatever is read, the reference and standard input included, is
+    // never an output.
+    auto noteInput = [&](const struct stat& status) {
+        inputs_.insert({static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)});
+    };
+    std::vector<std::string> read = options_.files;
+    if (options_.compare)
+        read.push_back(*options_.compare);
+    for (const std::string& file : read) {
         struct stat status {};
-        if (::stat(file.c_str(), &status) == 0)
-            inputs_.insert({static_cast<unsigned long long>(status.st_dev),
-                            static_cast<unsigned long long>(status.st_ino)});
+        if (file == "-" ? ::fstat(STDIN_FILENO, &status) == 0 : ::stat(file.c_str(), &status) == 0)
+            noteInput(status);
     }
     bool allWritten = true;
     for (const std::string& file : options_.files) {
@@ -144,7 +167,8 @@ int ExportRunner::run()
 
 bool ExportRunner::fail(const std::string& file, const std::string& message)
 {
-    err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(message) << "\n";
+    err_ << "lobex-export: " << (file == "-" ? std::string("standard input") : quotedName(file)) << ": "
+         << safeMessageText(message) << "\n";
     return false;
 }
 
@@ -171,6 +195,12 @@ bool ExportRunner::loadReference()
 
 bool ExportRunner::writeStandardOutput(const std::string& file, const std::string& content)
 {
+    // Standard output opened on an input (1<> in.fig) would overwrite it.
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+        inputs_.count({static_cast<unsigned long long>(status.st_dev),
+                       static_cast<unsigned long long>(status.st_ino)}) > 0)
+        return fail(file, "standard output is one of the input files; it is not overwritten");
     errno = 0;
     out_.write(content.data(), static_cast<std::streamsize>(content.size()));
     out_.flush();
@@ -192,7 +222,12 @@ bool ExportRunner::exportFile(const std::string& file)
     LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind)
                                     : loadPatternFile(file, PatternDocument(), options_.kind);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
-        err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
+        // The loader names its input as a file; standard input is called so.
+        std::string message = error->message;
+        const std::string quotedDash = quotedName("-") + ": ";
+        if (file == "-" && message.rfind(quotedDash, 0) == 0)
+            message = "standard input: " + message.substr(quotedDash.size());
+        err_ << "lobex-export: " << safeMessageText(message) << "\n";
         return false;
     }
     PatternDocument& document = std::get<LoadSuccess>(loaded).document;
@@ -241,10 +276,10 @@ std::string ExportRunner::destinationFor(const std::string& input, const Pattern
     const std::string file = input == "-" ? std::string("stdin") : input;
     const std::string suffix = suffixFor(options_);
     if (intoFolder_)
-        return (fs::path(*options_.output) / (fs::path(file).stem().string() + suffix)).string();
+        return (fs::path(*options_.output) / cappedFileName(fs::path(file).stem().string(), suffix)).string();
     if (options_.output)
         return *options_.output;
-    return proposedBaseName(document.header, file) + suffix;
+    return cappedFileName(proposedBaseName(document.header, file), suffix);
 }
 
 bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
@@ -279,6 +314,13 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
                                                 reference_ ? &*reference_ : nullptr);
         if (!sheet.ok)
             return fail(file, sheet.error);
+        // Picture bytes mean nothing on a terminal and can upset it; as
+        // gzip, they are written only where the output was redirected.
+        if (options_.format != OutputFormat::svg && (toStandardOutput ? ::isatty(STDOUT_FILENO) != 0
+                                                                      : isTerminal(destination)))
+            return fail(file, std::string("the ") + (options_.format == OutputFormat::pdf ? "PDF" : "PNG") +
+                                  " sheet is not written to a terminal; redirect standard output or give "
+                                  "--output FILE");
         if (toStandardOutput)
             return writeStandardOutput(file, sheet.bytes);
         const WriteResult result = writeFileAtomically(destination, sheet.bytes);

@@ -12,7 +12,8 @@ namespace lobex {
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
@@ -36,6 +37,15 @@ std::string jsonString(const std::string& text)
                 out += "\\u00";
                 out.push_back(hex[byte >> 4]);
                 out.push_back(hex[byte & 0x0F]);
+            } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                       static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+                // A C1 control (U+0080..U+009F) is escaped too: a terminal
+                // may take it for the start of a command.
+                static constexpr char hex[] = "0123456789abcdef";
+                const auto second = static_cast<unsigned char>(text[++i]);
+                out += "\\u00";
+                out.push_back(hex[second >> 4]);
+                out.push_back(hex[second & 0x0F]);
             } else {
                 out.push_back(c);
             }

@@ -4,8 +4,12 @@
 #include "text/MessageText.h"
 #include "core/NumberText.h"
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,8 +18,47 @@
 #ifdef LOBEX_WITH_SHEET
 #include <QGuiApplication>
 #endif
+#include <unistd.h>
 
 namespace {
+
+// Standard input, output and error are open before anything else opens a
+// file, so that no output lands in a file opened later as descriptor 1. A
+// closed one is opened on /dev/null the other way round (standard input for
+// writing, the others for reading), so that using it fails as it should.
+void openStandardDescriptors()
+{
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", (descriptor == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+        if (opened < 0)
+            ::_exit(1);
+        if (opened != descriptor) {
+            ::dup2(opened, descriptor);
+            ::close(opened);
+        }
+    }
+}
+
+// Standard output is flushed and closed and the result checked, as
+// coreutils' close_stdout does: --help into a full disk or to a closed
+// output is a failure with the reason.
+bool closeStandardOutput()
+{
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int code = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (flushed && closed)
+        return true;
+    if (flushed)
+        code = errno;
+    std::cerr << "lobex-export: write error" << (code != 0 ? std::string(": ") + std::strerror(code) : std::string())
+              << "\n";
+    return false;
+}
 
 #ifdef LOBEX_WITH_SHEET
 // Qt's notes about the desktop session (no runtime folder, and the like)
@@ -37,10 +80,10 @@ int run(int argc, char** argv)
     switch (parsed.action) {
     case lobex::ParsedCommandLine::Action::help:
         std::cout << lobex::usageText();
-        return std::cout.good() ? 0 : 1;
+        return 0;
     case lobex::ParsedCommandLine::Action::version:
         std::cout << lobex::versionText();
-        return std::cout.good() ? 0 : 1;
+        return 0;
     case lobex::ParsedCommandLine::Action::usageError:
         std::cerr << "lobex-export: " << parsed.error << "\n" << lobex::shortUsageText();
         return 2;
@@ -77,8 +120,13 @@ int main(int argc, char** argv)
 {
     // Nothing may leave main as an exception: whatever escapes the work is a
     // message and status 1.
+    openStandardDescriptors();
     try {
-        return run(argc, argv);
+        const int status = run(argc, argv);
+        // After a failure already told, the exit flushes what is left.
+        if (status == 0 && !closeStandardOutput())
+            return 1;
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "lobex-export: " << lobex::safeMessageText(error.what()) << "\n";
     } catch (...) {

@@ -63,13 +63,14 @@ Workspace& workspace()
 std::vector<std::string> argumentsFor(const std::uint8_t* options, const std::string& file, const fs::path& output)
 {
     static constexpr const char* formats[] = {"text", "csv", "comstudy", "stats"};
-    // --quiet: a successful run says nothing, a failed one says why.
-    std::vector<std::string> arguments = {
-        "--quiet",
-        "--format=" + std::string(formats[(options[0] >> 1) & 3]),
-        "--polarization",
-        (options[0] & 8) == 0 ? "h" : "v",
-    };
+    const std::string format = formats[(options[0] >> 1) & 3];
+    // --quiet: a successful run says nothing, a failed one says why. stats
+    // holds both polarizations and takes no --polarization.
+    std::vector<std::string> arguments = {"--quiet", "--format=" + format};
+    if (format != "stats") {
+        arguments.push_back("--polarization");
+        arguments.push_back((options[0] & 8) == 0 ? "h" : "v");
+    }
     const int operations = (options[0] >> 4) & 3;
     for (int i = 0; i < operations; ++i) {
         const std::uint8_t op = options[1 + i];

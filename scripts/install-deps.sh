@@ -5,7 +5,7 @@
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
 # desktop; openbox is the window manager of the X11 window tests;
 # desktop-file-validate and appstreamcli check the menu entries and the
-# metainfo.
+# metainfo; xmllint (libxml2-utils) checks that every SVG written is XML.
 set -euo pipefail
 
 packages=(
@@ -16,7 +16,7 @@ packages=(
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox bash-completion
-  python3 python3-tk gnuplot-nox time locales
+  python3 python3-tk gnuplot-nox time locales libxml2-utils
   clang libclang-rt-14-dev
 )
 

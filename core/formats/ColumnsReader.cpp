@@ -8,6 +8,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 
 namespace lobex {
 
@@ -65,6 +66,7 @@ ReadOutcome readFccCsv(std::string_view bytes)
     }
     if (auto error = storeCut(pattern, true, std::move(samples), SourceUnits::relativeField))
         return *error;
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 
@@ -119,6 +121,7 @@ ReadOutcome readColumns(std::string_view bytes)
         if (auto error = storeCut(pattern, false, std::move(vertical), units))
             return *error;
     }
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

@@ -7,6 +7,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 
 namespace lobex {
 
@@ -57,6 +58,7 @@ ReadOutcome readComStudy(std::string_view bytes)
     }
     if (auto error = storeCut(pattern, true, std::move(samples), SourceUnits::relativeField))
         return *error;
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

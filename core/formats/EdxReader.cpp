@@ -8,6 +8,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 
 namespace lobex {
 
@@ -111,6 +112,7 @@ ReadOutcome readEdx(std::string_view bytes)
     const SourceUnits units = head->kypat == 2 ? SourceUnits::dB : SourceUnits::relativeField;
     if (auto error = storeCut(pattern, true, std::move(samples), units))
         return *error;
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

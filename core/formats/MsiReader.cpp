@@ -8,6 +8,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 
 namespace lobex {
 
@@ -123,6 +124,7 @@ ReadOutcome readMsi(std::string_view bytes)
     if (elevationPoints > 0)
         pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, not drawn)",
                                                 std::to_string(elevationPoints) + " points");
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

@@ -8,6 +8,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 
 #include <map>
 
@@ -142,6 +143,7 @@ ReadOutcome readNsma(std::string_view bytes)
     const std::string high = text("HGHFRQ");
     pattern.frequency = high.empty() || high == low ? low : low.empty() ? high : low + "-" + high;
     pattern.comment = text("DESCR1");
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

@@ -7,6 +7,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "HeaderText.h"
 #include "core/NumberText.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ ReadOutcome readSplatAz(std::string_view bytes)
                           : unrotated[static_cast<std::size_t>(below)] * (1 - t) +
                                 unrotated[static_cast<std::size_t>(above)] * t;
     }
+    cleanHeaderTexts(pattern);
     return pattern;
 }
 

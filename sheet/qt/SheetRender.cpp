@@ -92,6 +92,29 @@ bool writePng(const PatternDocument& document, QIODevice& file, const SheetRende
     return image.save(&file, "PNG", pngQuality);
 }
 
+// The SVG as well-formed XML whatever a header text held, and with nothing
+// a terminal would take for a command: the C0 control characters that XML
+// forbids (all but tab, line feed and carriage return), DEL and the C1
+// controls (C2 80..9F in UTF-8) are dropped. None of these bytes can be part
+// of another UTF-8 sequence, and the generator writes none of them itself.
+std::string withoutForbiddenXmlCharacters(const std::string& svg)
+{
+    std::string out;
+    out.reserve(svg.size());
+    for (std::size_t i = 0; i < svg.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(svg[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F)
+            continue;
+        if (byte == 0xC2 && i + 1 < svg.size() && static_cast<unsigned char>(svg[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(svg[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        out.push_back(svg[i]);
+    }
+    return out;
+}
+
 bool writeSvg(const PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
               const FieldArray* reference)
 {
@@ -168,6 +191,8 @@ RenderedSheet renderSheet(const PatternDocument& document, SheetFileFormat forma
     buffer.close();
     if (!drawn)
         return {false, {}, "The sheet could not be drawn."};
+    if (format == SheetFileFormat::svg)
+        return {true, withoutForbiddenXmlCharacters(bytes.toStdString()), {}};
     return {true, bytes.toStdString(), {}};
 }
 

@@ -161,6 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(testCase.param.decimals) + rounding;
     });
 
+// What the writers write is read back: the largest doubles, which round up
+// past the largest double at 15 digits, are written rounded down.
+TEST(FixedDecimal, TheLargestDoublesReadBack)
+{
+    const double largest = std::numeric_limits<double>::max();
+    for (const double value : {largest, -largest, std::nextafter(largest, 0.0), 1.79769313486231e308}) {
+        for (const int decimals : {0, 2, 4}) {
+            const std::string text = fixedDecimalText(value, decimals, HalfRounding::awayFromZero);
+            const std::optional<double> back = parseDecimal(text);
+            ASSERT_TRUE(back.has_value()) << text;
+            EXPECT_TRUE(std::isfinite(*back)) << text;
+            EXPECT_NEAR(*back / value, 1.0, 1e-14) << text;
+        }
+    }
+    EXPECT_EQ(fixedDecimalText(1.5e308, 1, HalfRounding::awayFromZero).substr(0, 16), "1500000000000000");
+}
+
 TEST(FixedDecimal, UsesTheGivenDecimalSeparator)
 {
     EXPECT_EQ(fixedDecimalText(0.5, 3, away, ','), "0,500");

@@ -5,10 +5,14 @@
 // and the system's reason.
 #include "export/AtomicFile.h"
 
+#include "tests/support/FailingCall.h"
 #include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -167,9 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LinkCase{"LinkToAFile", {{"sub/link", "file.txt"}}, "sub/link", "sub/file.txt", true},
                     LinkCase{"LinkIntoASubfolder", {{"link", "sub/file.txt"}}, "link", "sub/file.txt", true},
                     LinkCase{"LinkToALink", {{"first", "second"}, {"second", "sub/file.txt"}}, "first",
-                             "sub/file.txt", true},
-                    LinkCase{"LinkToANameNotYetThere", {{"link", "sub/new.txt"}}, "link", "sub/new.txt", false}),
+                             "sub/file.txt", true}),
     [](const testing::TestParamInfo<LinkCase>& param) { return std::string(param.param.name); });
+
+// As cp, which is "not writing through dangling symlink": a link to a name
+// that is not there is refused, and the name stays free.
+TEST_F(AtomicFileTest, DanglingLinkIsRefusedAndCreatesNothing)
+{
+    fs::create_directories(path("sub"));
+    fs::create_symlink("sub/new.txt", path("link"));
+    const WriteResult result = writeFileAtomically(path("link"), "new content");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "\"" + path("link") + "\": is a link to \"" + path("sub/new.txt") +
+                                "\", which does not exist; not writing through a dangling link");
+    EXPECT_FALSE(fs::exists(path("sub/new.txt")));
+    EXPECT_EQ(kindOf(path("link")), S_IFLNK);
+}
 
 TEST_F(AtomicFileTest, LinkLoopIsAnErrorNamingThePath)
 {
@@ -234,21 +251,18 @@ TEST_F(AtomicFileTest, SocketIsNotReplacedAndTheReasonIsGiven)
     EXPECT_EQ(kindOf(name), S_IFSOCK);
 }
 
-// Runs a write as an ordinary user (nobody) when the test runs as root, so
-// that a folder's permissions count; the result comes back through a pipe.
-WriteResult writeAsOrdinaryUser(const std::function<WriteResult()>& write)
+// Runs a write in a child process, after prepare (which says why it could
+// not prepare, or nothing); the result comes back through a pipe.
+WriteResult writeInAChild(const std::function<std::string()>& prepare, const std::function<WriteResult()>& write)
 {
-    if (::geteuid() != 0)
-        return write();
     int channel[2];
     if (::pipe(channel) != 0)
         return {false, "no pipe"};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        WriteResult result{false, "cannot become nobody"};
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
-            result = write();
+        const std::string unprepared = prepare();
+        const WriteResult result = unprepared.empty() ? write() : WriteResult{false, unprepared};
         const std::string message = (result.ok ? "1" : "0") + result.error;
         [[maybe_unused]] const ssize_t sent = ::write(channel[1], message.data(), message.size());
         ::_exit(0);
@@ -264,6 +278,28 @@ WriteResult writeAsOrdinaryUser(const std::function<WriteResult()>& write)
     if (message.empty())
         return {false, "the writing process said nothing"};
     return {message[0] == '1', message.substr(1)};
+}
+
+// Runs a write as an ordinary user (nobody) when the test runs as root, so
+// that a folder's permissions count.
+WriteResult writeAsOrdinaryUser(const std::function<WriteResult()>& write)
+{
+    if (::geteuid() != 0)
+        return write();
+    return writeInAChild(
+        [] { return ::setgid(65534) == 0 && ::setuid(65534) == 0 ? std::string() : std::string("cannot become nobody"); },
+        write);
+}
+
+// A file system without unnamed files (O_TMPFILE), for the calling child.
+std::string withoutUnnamedFiles()
+{
+    if (!test::failCall(SYS_openat, 2, O_TMPFILE & ~O_DIRECTORY, O_TMPFILE & ~O_DIRECTORY, EOPNOTSUPP))
+        return "cannot install the filter";
+    const int unnamed = ::open(fs::temp_directory_path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed >= 0 || errno != EOPNOTSUPP)
+        return "the filter does not hold";
+    return {};
 }
 
 TEST_F(AtomicFileTest, WritableFileInALockedFolderIsWrittenInPlace)
@@ -352,6 +388,162 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemNamesTheReason)
     ::umount2(path("disk").c_str(), MNT_DETACH);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "\"" + path("disk/k.svg") + "\": cannot create a file in its folder: Read-only file system");
+}
+
+// SIGTERM or SIGINT while the content is being written leaves no temporary
+// file: the target is whole (the old content or the new) or not there.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool oldFile;
+    bool unnamedFiles; // whether the file system offers O_TMPFILE
+};
+
+class AtomicFileSignalTest : public AtomicFileTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(AtomicFileSignalTest, LeavesNoTemporaryFile)
+{
+    const auto [name, signal, oldFile, unnamedFiles] = GetParam();
+    if (!unnamedFiles && !test::failingCallsAvailable)
+        GTEST_SKIP() << "no seccomp filter on this machine";
+    const std::string file = path("out.svg");
+    if (oldFile) {
+        std::ofstream(file) << "OLD";
+    }
+    const std::string content(64 * 1024 * 1024, 'n');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (unnamedFiles || withoutUnnamedFiles().empty())
+            writeFileAtomically(file, content);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Wait until the child holds a file in the folder open (the temporary
+    // one, named or not), then interrupt it there.
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    bool writing = false;
+    int status = 0;
+    while (!writing && ::waitpid(child, &status, WNOHANG) == 0) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+            const fs::path target = fs::read_symlink(entry.path(), error);
+            if (!error && target.string().rfind(folder_.string(), 0) == 0)
+                writing = true;
+        }
+    }
+    if (writing) {
+        ::kill(child, signal);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(entries(), oldFile ? 1u : (fs::exists(file) ? 1u : 0u));
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path(), fs::path(file)) << "left behind";
+    if (fs::exists(file)) {
+        const auto size = fs::file_size(file);
+        EXPECT_TRUE(size == content.size() || (oldFile && read(file) == "OLD")) << size << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AtomicFileSignalTest,
+                         testing::Values(SignalCase{"SigtermForANewFile", SIGTERM, false, true},
+                                         SignalCase{"SigintOverAnOldFile", SIGINT, true, true},
+                                         SignalCase{"SigtermOverAnOldFile", SIGTERM, true, true},
+                                         SignalCase{"SigtermForANewFileWithoutUnnamedFiles", SIGTERM, false, false},
+                                         SignalCase{"SigintOverAnOldFileWithoutUnnamedFiles", SIGINT, true, false}),
+                         [](const testing::TestParamInfo<SignalCase>& param) { return std::string(param.param.name); });
+
+// A name the shell can create can be written: up to 255 bytes, as a new
+// file or over an old one, with no temporary name that would be longer.
+class AtomicFileLongNameTest : public AtomicFileTest, public testing::WithParamInterface<std::pair<std::size_t, bool>> {};
+
+TEST_P(AtomicFileLongNameTest, IsWrittenAsTheShellWould)
+{
+    const auto [length, oldFile] = GetParam();
+    const std::string file = path(std::string(length - 4, 'n') + ".csv");
+    if (oldFile) {
+        std::ofstream(file) << "OLD";
+        ASSERT_TRUE(fs::exists(file));
+    }
+    const WriteResult result = writeFileAtomically(file, "new content");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(read(file), "new content");
+    EXPECT_EQ(entries(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AtomicFileLongNameTest,
+                         testing::Values(std::pair<std::size_t, bool>{234, false}, std::pair<std::size_t, bool>{234, true},
+                                         std::pair<std::size_t, bool>{255, false}, std::pair<std::size_t, bool>{255, true}),
+                         [](const testing::TestParamInfo<std::pair<std::size_t, bool>>& param) {
+                             return "Bytes" + std::to_string(param.param.first) + (param.param.second ? "OverAnOldFile" : "New");
+                         });
+
+// Where the file system has no unnamed files, a hidden temporary name is
+// used instead; every kind of write still ends whole and leaves no name.
+struct FallbackCase {
+    const char* name;
+    bool oldFile;
+    bool secondLink; // written in place
+};
+
+class AtomicFileFallbackTest : public AtomicFileTest, public testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(AtomicFileFallbackTest, WritesWholeAndLeavesNoTemporaryName)
+{
+    if (!test::failingCallsAvailable)
+        GTEST_SKIP() << "no seccomp filter on this machine";
+    const FallbackCase& c = GetParam();
+    const std::string file = path("out.json");
+    if (c.oldFile) {
+        std::ofstream(file) << "OLD";
+    }
+    if (c.secondLink)
+        fs::create_hard_link(file, path("second.json"));
+    const std::string content = std::string(100000, 'j') + "end";
+    const WriteResult result = writeInAChild(withoutUnnamedFiles, [&] { return writeFileAtomically(file, content); });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(read(file), content);
+    if (c.secondLink)
+        EXPECT_EQ(read(path("second.json")), content);
+    EXPECT_EQ(entries(), c.secondLink ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, AtomicFileFallbackTest,
+                         testing::Values(FallbackCase{"NewFile", false, false}, FallbackCase{"ReplacedFile", true, false},
+                                         FallbackCase{"FileWrittenInPlace", true, true}),
+                         [](const testing::TestParamInfo<FallbackCase>& param) { return std::string(param.param.name); });
+
+// An input/output error halfway through a write in place: the failure is
+// told, and the message names the file that holds the whole new content.
+TEST_F(AtomicFileTest, FailureMidwayInPlaceNamesTheWholeNewContent)
+{
+    if (!test::failingCallsAvailable)
+        GTEST_SKIP() << "no seccomp filter on this machine";
+    const std::string file = path("one.csv");
+    {
+        std::ofstream(file) << "OLD";
+    }
+    fs::create_hard_link(file, path("two.csv")); // so it is written in place
+    const std::string content = std::string(100000, 'c') + "end";
+    const WriteResult result = writeInAChild(
+        [] {
+            // The writer opens the old file first: it gets the lowest free
+            // descriptor, and every write to it fails.
+            const int probe = ::dup(0);
+            ::close(probe);
+            return test::failCall(SYS_write, 0, 0xFFFFFFFF, static_cast<std::uint32_t>(probe), EIO)
+                       ? std::string()
+                       : std::string("cannot install the filter");
+        },
+        [&] { return writeFileAtomically(file, content); });
+    ASSERT_FALSE(result.ok);
+    const std::string told = "\"" + file + "\": cannot write: Input/output error; the file may hold part of the new "
+                             "content; the whole new content is in \"";
+    ASSERT_EQ(result.error.rfind(told, 0), 0u) << result.error;
+    const std::string kept = result.error.substr(told.size(), result.error.size() - told.size() - 1);
+    EXPECT_EQ(fs::path(kept).parent_path(), folder_);
+    EXPECT_EQ(read(kept), content);
+    EXPECT_TRUE(fs::equivalent(file, path("two.csv"))); // still one file
+    EXPECT_EQ(entries(), 3u);
 }
 
 } // namespace

@@ -107,8 +107,48 @@ INSTANTIATE_TEST_SUITE_P(
                     BaseNameCase{"InputFileWithADash", "", "", "-x.fig", "_x"},
                     BaseNameCase{"ControlCharacters", "A\x1b]0;B\x07", "\x7f" "1", "x.fig", "A_]0;B__1"},
                     BaseNameCase{"C1ControlsInUtf8", "A\xc2\x9b" "B", "\xc3\xa9", "x.fig", "A_B\xc3\xa9"},
+                    BaseNameCase{"RightToLeftOverride", "WXYZ\xE2\x80\xAE", "fig.exe", "x.fig", "WXYZ_fig.exe"},
+                    BaseNameCase{"ZeroWidthSpace", "WX\xE2\x80\x8BYZ", "1", "x.fig", "WX_YZ1"},
+                    BaseNameCase{"InvisibleInTheInputName", "", "", "a\xE2\x81\xA6" "b\xEF\xBB\xBF.fig", "a_b_"},
                     BaseNameCase{"NothingLeft", "", "", "", "pattern"}),
     [](const testing::TestParamInfo<BaseNameCase>& param) { return std::string(param.param.name); });
+
+// A proposed name fits a folder: at most 255 bytes, the suffix kept whole
+// and no character cut in two.
+struct CappedCase {
+    const char* name;
+    std::string base;
+    std::string suffix;
+    std::string expected;
+};
+
+class CappedFileName : public testing::TestWithParam<CappedCase> {};
+
+TEST_P(CappedFileName, FitsAFolderAndKeepsTheSuffix)
+{
+    const CappedCase& c = GetParam();
+    const std::string name = cappedFileName(c.base, c.suffix);
+    EXPECT_EQ(name, c.expected);
+    EXPECT_LE(name.size(), 255u);
+}
+
+std::string copies(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CappedFileName,
+    testing::Values(CappedCase{"Short", "WXYZ1234", "h.csv", "WXYZ1234h.csv"},
+                    CappedCase{"ExactlyTheLimit", std::string(250, 'W'), "h.csv", std::string(250, 'W') + "h.csv"},
+                    CappedCase{"OneOver", std::string(251, 'W'), "h.csv", std::string(250, 'W') + "h.csv"},
+                    CappedCase{"VeryLong", std::string(1 << 20, 'W'), "h-fcc.csv",
+                               std::string(246, 'W') + "h-fcc.csv"},
+                    CappedCase{"NoCharacterCutInTwo", copies("\xC3\xA9", 200), ".json", copies("\xC3\xA9", 125) + ".json"}),
+    [](const testing::TestParamInfo<CappedCase>& param) { return std::string(param.param.name); });
 
 TEST(ExportSuffix, ByFormatAndPolarization)
 {

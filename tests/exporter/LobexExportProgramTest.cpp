@@ -371,4 +371,50 @@ TEST_F(LobexExportProgram, StandardOutputTakesOneFile)
     EXPECT_EQ(two.err.rfind("lobex-export: --output - takes a single FILE, not 2\n", 0), 0u) << two.err;
 }
 
+// Long call signs: the proposed name is cut to 255 bytes with its suffix
+// kept, and a long name in a message is cut, saying so.
+struct LongNameCase {
+    const char* name;
+    std::size_t callSignLength;
+    const char* format;
+    std::string written; // in the work folder
+};
+
+class LobexExportLongNames : public LobexExportProgram, public testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LobexExportLongNames, AreCappedKeepingTheSuffix)
+{
+    const LongNameCase& c = GetParam();
+    std::string fig = read(dataFolder + "/exporter/example-rows.fig");
+    fig.replace(fig.find("TEST"), 4, std::string(c.callSignLength, 'W'));
+    std::ofstream(work("long.fig"), std::ios::binary) << fig;
+    const ProgramRun export_ = run({"--format", c.format, "long.fig"});
+    ASSERT_EQ(export_.status, 0) << export_.err.substr(0, 2000);
+    EXPECT_TRUE(fs::exists(work(c.written))) << c.written.size();
+    EXPECT_LE(c.written.size(), 255u);
+    EXPECT_EQ(export_.err, "wrote " + c.written + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LobexExportLongNames,
+                         testing::Values(LongNameCase{"CsvAt229", 229, "csv", std::string(229, 'W') + "7h.csv"},
+                                         LongNameCase{"CsvAt300", 300, "csv", std::string(250, 'W') + "h.csv"},
+                                         LongNameCase{"FccTableAt4096", 4096, "fcc-table", std::string(248, 'W') + "fcc.csv"},
+                                         LongNameCase{"JsonAtOneMebibyte", 1 << 20, "stats", std::string(250, 'W') + ".json"}),
+                         [](const testing::TestParamInfo<LongNameCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LobexExportProgram, ALongNameInAMessageIsCutAndSaysSo)
+{
+    std::string folder;
+    for (int i = 0; i < 15; ++i)
+        folder += std::string(199, 'd') + "/";
+    folder += "out.csv";
+    const ProgramRun failed = run({"--format", "csv", "--output", folder, dataFolder + "/exporter/example-rows.fig"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_LT(failed.err.size(), 600u) << failed.err.size();
+    EXPECT_NE(failed.err.find("\u2026" + std::string(72, 'd') + "/out.csv\" (cut from " + std::to_string(folder.size()) +
+                              " bytes): cannot create a file in its folder: No such file or directory"),
+              std::string::npos)
+        << failed.err;
+}
+
 } // namespace

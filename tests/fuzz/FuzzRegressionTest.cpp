@@ -124,9 +124,16 @@ TEST_P(FuzzReplay, ExportsAreWrittenOrRefusedWithAMessage)
     for (const char* format : {"text", "csv", "comstudy", "stats"}) {
         for (const char* polarization : {"h", "v"}) {
             SCOPED_TRACE(std::string(format) + " " + polarization);
-            const ParsedCommandLine parsed =
-                parseExportArguments({"--quiet", "--format", format, "--polarization", polarization, "--rotate", "31",
-                                      "--scale", "max", "--output", folder.string(), (fuzzData / name).string()});
+            // stats holds both polarizations and takes no --polarization.
+            const bool both = std::string(format) == "stats";
+            if (both && std::string(polarization) == "v")
+                continue;
+            std::vector<std::string> arguments = {"--quiet", "--format", format};
+            if (!both)
+                arguments.insert(arguments.end(), {"--polarization", polarization});
+            arguments.insert(arguments.end(), {"--rotate", "31", "--scale", "max", "--output", folder.string(),
+                                               (fuzzData / name).string()});
+            const ParsedCommandLine parsed = parseExportArguments(arguments);
             ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
             std::ostringstream out;
             std::ostringstream err;

@@ -1,6 +1,7 @@
 // Outside text in messages: control characters and bytes that are not UTF-8
-// are shown as \xNN, printable text stays as it is, and file names are
-// quoted so that blanks at their ends can be seen.
+// are shown as \xNN, invisible characters that reorder or hide text as
+// \uNNNN, printable text stays as it is, and file names are quoted so that
+// blanks at their ends can be seen, and cut, saying so, when very long.
 #include "text/MessageText.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,14 @@ namespace lobex {
 namespace {
 
 using namespace std::string_literals;
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
 
 struct SafeTextCase {
     const char* name;
@@ -51,6 +60,9 @@ const SafeTextCase safeTextCases[] = {
     {"Surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
     {"AboveUnicode", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
     {"FourByteCharacter", "\xF0\x9F\x93\xA1", "\xF0\x9F\x93\xA1"},
+    {"RightToLeftOverride", "evil\xE2\x80\xAEgif.fig", "evil\\u202egif.fig"},
+    {"ZeroWidthSpace", "WX\xE2\x80\x8BYZ", "WX\\u200bYZ"},
+    {"IsolatesAndByteOrderMark", "\xE2\x81\xA6" "a\xE2\x81\xA9\xEF\xBB\xBF", "\\u2066a\\u2069\\ufeff"},
     {"Empty", "", ""},
 };
 
@@ -77,6 +89,11 @@ const QuotedNameCase quotedNameCases[] = {
     {"Empty", "", "\"\""},
     {"EscapeInName", "x\x1B[2J.pat", "\"x\\x1b[2J.pat\""},
     {"Latin1Name", "caf\xE9.fig", "\"caf\\xe9.fig\""},
+    {"LongestShownWhole", std::string(320, 'n'), "\"" + std::string(320, 'n') + "\""},
+    {"LongerIsCutAndSaysSo", std::string(200, 'a') + std::string(1000, 'b') + std::string(80, 'z'),
+     "\"" + std::string(200, 'a') + "\u2026" + std::string(80, 'z') + "\" (cut from 1280 bytes)"},
+    {"CutNeverSplitsACharacter", std::string(199, 'a') + repeated("\xC3\xA9", 150) + "end",
+     "\"" + std::string(199, 'a') + "\u2026" + repeated("\xC3\xA9", 38) + "end\" (cut from 502 bytes)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuotedName, testing::ValuesIn(quotedNameCases),
@@ -100,6 +117,8 @@ const QuotedNameCase plainOrQuotedCases[] = {
     {"Backslash", "a\\b.csv", "\"a\\b.csv\""},
     {"Escape", "x\x1B[2J.csv", "\"x\\x1b[2J.csv\""},
     {"Latin1Name", "caf\xE9.csv", "\"caf\\xe9.csv\""},
+    {"LongIsQuotedAndCut", std::string(400, 'x') + ".csv",
+     "\"" + std::string(200, 'x') + "\u2026" + std::string(76, 'x') + ".csv\" (cut from 404 bytes)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainOrQuotedName, testing::ValuesIn(plainOrQuotedCases),
