@@ -20,10 +20,10 @@
 namespace lobex::loader {
 namespace {
 
-using test::LoopbackServer;
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::LoopbackServer;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 std::filesystem::path dataFile(const char* name)
 {

@@ -21,10 +21,10 @@
 namespace lobex::loader {
 namespace {
 
-using test::LoopbackServer;
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::LoopbackServer;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 class DownloaderTest : public ::testing::Test {
 protected:
@@ -189,7 +189,7 @@ TEST_F(HeldDownloadTest, CancelEndsATextFetchThatGetsNoAnswer)
 TEST(DownloaderFailureTest, RefusedConnectionIsAFailure)
 {
     TemporaryFolder folder;
-    const int port = test::unusedPort();
+    const int port = lobex::test::unusedPort();
     ASSERT_GT(port, 0);
 
     const StepResult result =

@@ -16,9 +16,9 @@
 namespace lobex::loader {
 namespace {
 
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 std::filesystem::path dataFile(const char* name)
 {

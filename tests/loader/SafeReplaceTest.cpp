@@ -13,9 +13,9 @@
 namespace lobex::loader {
 namespace {
 
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 mode_t permissionsOf(const std::filesystem::path& path)
 {

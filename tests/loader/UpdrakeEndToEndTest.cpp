@@ -31,13 +31,13 @@ namespace lobex::loader {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ChildOptions;
-using test::ChildProcess;
-using test::LoopbackServer;
-using test::readFile;
-using test::runProgram;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::ChildOptions;
+using lobex::test::ChildProcess;
+using lobex::test::LoopbackServer;
+using lobex::test::readFile;
+using lobex::test::runProgram;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 constexpr const char* calculatorTitle = "Marlo Antenna Calculator";
 constexpr const char* oldWindowTitle = "Marlo Antenna Calculator (test build 1)";

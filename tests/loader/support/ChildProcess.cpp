@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <sys/types.h>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 struct ChildOptions {
     std::map<std::string, std::string> environment;  // set or replaced

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 namespace {
 

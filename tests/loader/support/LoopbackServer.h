@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 class LoopbackServer {
 public:
