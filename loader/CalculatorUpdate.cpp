@@ -117,12 +117,17 @@ StepResult CalculatorUpdate::prepare()
 {
     if (lockDescriptor < 0) {
         int descriptor = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            // A lock file that is there still locks in a folder we may not write.
+        const int firstError = errno;
+        if (descriptor < 0 && (firstError == EACCES || firstError == EROFS || firstError == EPERM)) {
+            // A lock file that is there still locks in a folder we may not
+            // write; when there is none, the folder's refusal is the cause.
             descriptor = ::open(lockFile().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor < 0 && errno == ENOENT) {
+                errno = firstError;
+            }
         }
         if (descriptor < 0) {
-            return StepResult::failure(systemError("cannot make " + lockFile().string()), Failure::FolderNotWritable);
+            return writeFailure("cannot make " + lockFile().string());
         }
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
