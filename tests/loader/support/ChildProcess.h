@@ -4,6 +4,7 @@
 // A process still running when the object goes is killed and reaped.
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct ChildOptions {
     std::vector<std::string> removedEnvironment;
     bool captureOutput = false;
     bool quiet = false;  // standard error to /dev/null
+    std::string errorFile;  // else, when set, standard error to this file
 };
 
 class ChildProcess {
