@@ -111,10 +111,10 @@ QString progressText(std::int64_t received, std::int64_t total)
 
 }
 
-// A dialog frame with a title and a close button only: with a fixed size,
-// the dialog type and the transient hint Qt gives dialogs, window managers
-// offer neither minimize nor maximize. A minimized window could not be got
-// back, as it is kept out of the task bar.
+// A fixed dialog frame with a title and a close button only: the fixed size
+// rules out maximize, and the window type set on start rules out minimize.
+// A minimized window could not be got back, as it is kept out of the task
+// bar.
 TaskKiller::TaskKiller(UpdateSteps& updateSteps, StatusPauses statusPauses, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       steps(updateSteps), pauses(statusPauses)
@@ -216,7 +216,9 @@ void TaskKiller::start()
     }
     phase = Phase::Waiting;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        X11Windows().keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
+        X11Windows display;
+        display.keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
+        display.offerNoMinimize(static_cast<std::uint32_t>(winId()));
     }
     show();
     pauseThen(pauses.betweenSteps, &TaskKiller::downloadStep);
@@ -283,6 +285,10 @@ void TaskKiller::fail(const StepResult& result)
         return;
     }
     phase = Phase::Failing;
+    // The reason is for reading: a window minimized all the same comes back.
+    if (isMinimized()) {
+        showNormal();
+    }
     setStatus(noticeFor(result.kind()));
     repaint();
     pauseThen(pauses.failureNotice, &TaskKiller::startStep);
