@@ -29,8 +29,10 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the program from a folder of its own, with no display at all.
-ProgramRun runWithoutDisplay(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
+// Runs the program from a folder of its own, with no display at all, or
+// with `display` as its X11 display.
+ProgramRun runWithoutDisplay(const TemporaryFolder& folder, const std::vector<std::string>& arguments,
+                             const char* display = nullptr)
 {
     const std::filesystem::path program = folder.path() / "updrake";
     if (!std::filesystem::exists(program)) {
@@ -43,6 +45,9 @@ ProgramRun runWithoutDisplay(const TemporaryFolder& folder, const std::vector<st
     options.environment = {{"HOME", folder.path().string()},
                            {"XDG_DATA_HOME", (folder.path() / "data").string()},
                            {"XDG_RUNTIME_DIR", folder.path().string()}};
+    if (display != nullptr) {
+        options.environment["DISPLAY"] = display;
+    }
     options.captureOutput = true;
     options.errorFile = (folder.path() / "err").string();
     ChildProcess child(line, options);
@@ -61,6 +66,7 @@ struct LineCase {
     int status;
     const char* outStart;  // how standard output begins
     const char* errStart;  // how standard error begins
+    const char* display = nullptr;  // an X11 display to try; none when null
 };
 
 void PrintTo(const LineCase& c, std::ostream* out)
@@ -75,7 +81,7 @@ TEST_P(UpdrakeProgramTest, AnswersItsCommandLine)
     const LineCase& c = GetParam();
     const TemporaryFolder folder;
 
-    const ProgramRun run = runWithoutDisplay(folder, c.arguments);
+    const ProgramRun run = runWithoutDisplay(folder, c.arguments, c.display);
 
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
@@ -93,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Help", {"--help"}, 0, "Usage: updrake\n", ""},
         LineCase{"Version", {"--version"}, 0, "updrake " LOBEX_VERSION "\n", ""},
         LineCase{"NoDisplay", {}, 1, "", "updrake: a display is needed to show the update; none could be opened\n"},
+        LineCase{"DisplayThatIsNotThere", {}, 1, "",
+                 "updrake: a display is needed to show the update; none could be opened\n", ":4711"},
         LineCase{"UnknownOption", {"--force"}, 2, "", "updrake: unknown argument: --force\n"},
         LineCase{"FileName", {"Korvan.exe"}, 2, "", "updrake: unknown argument: Korvan.exe\n"},
         LineCase{"FileNamedHelp", {"./--help"}, 2, "", "updrake: unknown argument: ./--help\n"},
