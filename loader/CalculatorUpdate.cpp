@@ -2,6 +2,7 @@
 
 #include "loader/DetachedStart.h"
 #include "loader/FileDate.h"
+#include "loader/ProgramHeader.h"
 #include "loader/SafeReplace.h"
 #include "loader/SystemCalls.h"
 #include "loader/X11Windows.h"
@@ -117,12 +118,17 @@ StepResult CalculatorUpdate::prepare()
 {
     if (lockDescriptor < 0) {
         int descriptor = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            // A lock file that is there still locks in a folder we may not write.
+        const int firstError = errno;
+        if (descriptor < 0 && (firstError == EACCES || firstError == EROFS || firstError == EPERM)) {
+            // A lock file that is there still locks in a folder we may not
+            // write; when there is none, the folder's refusal is the cause.
             descriptor = ::open(lockFile().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor < 0 && errno == ENOENT) {
+                errno = firstError;
+            }
         }
         if (descriptor < 0) {
-            return StepResult::failure(systemError("cannot make " + lockFile().string()), Failure::FolderNotWritable);
+            return writeFailure("cannot make " + lockFile().string());
         }
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
@@ -151,17 +157,29 @@ StepResult CalculatorUpdate::download(const DownloadProgress& progress, const st
         }
     }
     discardDownload();
+    // The signature comes first: one that cannot be checked, or that this
+    // loader does not accept, ends the update before the program is fetched.
+    const FetchedText signature =
+        signatureDownloader.toText(downloadAddress + signatureSuffix, maxSignatureBytes, &cancel);
+    if (!signature.status.ok()) {
+        const Failure kind =
+            signature.status.kind() == Failure::ServerError ? Failure::NoSignature : signature.status.kind();
+        return StepResult::failure("no signature for the download: " + signature.status.error(), kind);
+    }
+    if (StepResult form = verifier.checkSignatureForm(signature.body); !form.ok()) {
+        return form.prefixed("the signature cannot be checked: ");
+    }
+
     std::error_code error;
     std::filesystem::create_directories(downloadFolder(), error);
     if (error) {
         return StepResult::failure("cannot create " + downloadFolder().string() + ": " + error.message(),
-                                   Failure::FolderNotWritable);
+                                   writeFailureOf(error.value()));
     }
     std::string name = (downloadFolder() / (std::string(downloadPrefix) + "XXXXXX")).string();
     const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        return StepResult::failure(systemError("cannot create a file in " + downloadFolder().string()),
-                                   Failure::FolderNotWritable);
+        return writeFailure("cannot create a file in " + downloadFolder().string());
     }
     downloadDescriptor = descriptor;
     downloadName = name;
@@ -169,16 +187,13 @@ StepResult CalculatorUpdate::download(const DownloadProgress& progress, const st
     StepResult result = downloader.toDescriptor(downloadAddress, downloadDescriptor, progress, &cancel)
                             .prefixed("download of " + downloadAddress + " failed: ");
     if (result.ok()) {
-        const FetchedText signature =
-            signatureDownloader.toText(downloadAddress + signatureSuffix, maxSignatureBytes, &cancel);
-        if (!signature.status.ok()) {
-            const Failure kind = signature.status.kind() == Failure::ServerError ? Failure::NoSignature
-                                                                                 : signature.status.kind();
-            result = StepResult::failure("no signature for the download: " + signature.status.error(), kind);
-        } else {
-            result = verifier.verifyDescriptor(downloadDescriptor, signature.body, &cancel)
-                         .prefixed("the download is not authentic: ");
-        }
+        result = verifier.verifyDescriptor(downloadDescriptor, signature.body, &cancel)
+                     .prefixed("the download is not authentic: ");
+    }
+    // Signed is not enough: an empty or broken upload that was signed all
+    // the same would replace a working calculator with one that cannot start.
+    if (result.ok()) {
+        result = checkProgramFile(downloadDescriptor).prefixed("the download cannot be the calculator: ");
     }
     if (result.ok() && cancel.load()) {
         result = StepResult::failure("cancelled", Failure::Cancelled);
@@ -192,6 +207,11 @@ StepResult CalculatorUpdate::download(const DownloadProgress& progress, const st
 void CalculatorUpdate::closeCalculatorWindows(const std::atomic<bool>& cancel)
 {
     CloseWindowsByTitle(calculatorTitle, closeWait, &cancel);
+}
+
+bool CalculatorUpdate::calculatorRunning()
+{
+    return !X11Windows().closableWindows(calculatorTitle).empty();
 }
 
 StepResult CalculatorUpdate::replaceProgram(const std::atomic<bool>& cancel)

@@ -29,6 +29,7 @@ public:
     StepResult download(const DownloadProgress& progress, const std::atomic<bool>& cancel) override;
     StepResult checkReplaceable() override;
     void closeCalculatorWindows(const std::atomic<bool>& cancel) override;
+    bool calculatorRunning() override;
     StepResult replaceProgram(const std::atomic<bool>& cancel) override;
     StepResult stampDate() override;
     StepResult startProgram() override;

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <system_error>
@@ -28,10 +29,50 @@ struct TransferContext {
     const DownloadProgress* progress = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     std::int64_t maxBytes = 0;
+    std::int64_t lowSpeedBytesPerSecond = 0;
+    std::chrono::milliseconds lowSpeedTime{0};
     bool tooLarge = false;
+    bool tooSlow = false;
     bool writeFailed = false;
     int writeErrno = 0;
+    // The start of the stretch of time the low-speed check looks at, and
+    // the bytes received by then.
+    std::chrono::steady_clock::time_point stretchStart = std::chrono::steady_clock::now();
+    std::int64_t stretchStartBytes = 0;
 };
+
+TransferContext contextFor(const DownloadLimits& limits, std::int64_t maxBytes, const DownloadProgress* progress,
+                           const std::atomic<bool>* cancel)
+{
+    TransferContext context;
+    context.progress = progress;
+    context.cancel = cancel;
+    context.maxBytes = maxBytes;
+    context.lowSpeedBytesPerSecond = limits.lowSpeedBytesPerSecond;
+    context.lowSpeedTime = limits.lowSpeedTime;
+    return context;
+}
+
+// Whether the bytes received over the last stretch of the low-speed time
+// fell short of the low-speed limit; a stretch that kept up starts the next.
+bool tooSlowSoFar(TransferContext& context, std::int64_t received)
+{
+    if (context.lowSpeedBytesPerSecond <= 0 || context.lowSpeedTime.count() <= 0) {
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - context.stretchStart);
+    if (elapsed < context.lowSpeedTime) {
+        return false;
+    }
+    const std::int64_t needed = context.lowSpeedBytesPerSecond * elapsed.count() / 1000;
+    if (received - context.stretchStartBytes < needed) {
+        return true;
+    }
+    context.stretchStart = now;
+    context.stretchStartBytes = received;
+    return false;
+}
 
 struct FileSink {
     TransferContext* context = nullptr;
@@ -52,6 +93,10 @@ int onProgress(void* userData, curl_off_t total, curl_off_t received, curl_off_t
     }
     if (total > context->maxBytes || received > context->maxBytes) {
         context->tooLarge = true;
+        return 1;
+    }
+    if (tooSlowSoFar(*context, static_cast<std::int64_t>(received))) {
+        context->tooSlow = true;
         return 1;
     }
     if (context->progress != nullptr && *context->progress) {
@@ -103,6 +148,8 @@ Failure failureOf(CURLcode code)
     case CURLE_PARTIAL_FILE:
     case CURLE_SSL_CONNECT_ERROR:
         return Failure::NoConnection;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return Failure::UntrustedServer;
     case CURLE_HTTP_RETURNED_ERROR:
         return Failure::ServerError;
     case CURLE_FILESIZE_EXCEEDED:
@@ -170,9 +217,15 @@ StepResult perform(CURL* handle, const char* errorBuffer, const TransferContext&
         return StepResult::failure("the answer is larger than " + std::to_string(context.maxBytes) + " bytes",
                                    Failure::TooLarge);
     }
+    if (context.tooSlow) {
+        return StepResult::failure("fewer than " + std::to_string(context.lowSpeedBytesPerSecond) +
+                                       " bytes a second arrived for " +
+                                       std::to_string(context.lowSpeedTime.count()) + " ms",
+                                   Failure::TooSlow);
+    }
     if (context.writeFailed) {
         return StepResult::failure("cannot write the download: " + std::generic_category().message(context.writeErrno),
-                                   Failure::FolderNotWritable);
+                                   writeFailureOf(context.writeErrno));
     }
     if (code != CURLE_OK) {
         std::string why = curl_easy_strerror(code);
@@ -199,12 +252,11 @@ StepResult Downloader::toFile(const std::string& url, const std::filesystem::pat
 {
     const int descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        return StepResult::failure("cannot write " + target.string() + ": " + std::generic_category().message(errno),
-                                   Failure::FolderNotWritable);
+        return writeFailure("cannot write " + target.string());
     }
     StepResult result = toDescriptor(url, descriptor, progress, cancel);
     if (::close(descriptor) != 0 && result.ok()) {
-        result = StepResult::failure("cannot write " + target.string(), Failure::FolderNotWritable);
+        result = writeFailure("cannot write " + target.string());
     }
     if (!result.ok()) {
         std::error_code ignored;
@@ -218,7 +270,7 @@ StepResult Downloader::toDescriptor(const std::string& url, int descriptor, cons
 {
     HeaderList headers = noCacheHeaders();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    TransferContext context{&progress, cancel, limits.maxBytes};
+    TransferContext context = contextFor(limits, limits.maxBytes, &progress, cancel);
     EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer, context);
     if (!headers || !handle) {
         return StepResult::failure("cannot prepare the request");
@@ -236,7 +288,7 @@ FetchedText Downloader::toText(const std::string& url, std::size_t maxBytes, con
     FetchedText fetched;
     HeaderList headers = noCacheHeaders();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    TransferContext context{nullptr, cancel, static_cast<std::int64_t>(maxBytes)};
+    TransferContext context = contextFor(limits, static_cast<std::int64_t>(maxBytes), nullptr, cancel);
     EasyHandle handle = newRequest(url, limits, headers.get(), errorBuffer, context);
     if (!headers || !handle) {
         fetched.status = StepResult::failure("cannot prepare the request");

@@ -2,7 +2,8 @@
 // Fetches one address over HTTP or HTTPS with libcurl. Every request asks the
 // caches on the way to revalidate, so a stale copy is never taken for the
 // newest program; certificates are checked; connect and total times are
-// bounded; an HTTP error status is a failure, never a "downloaded" error page.
+// bounded, and so is the time the answer may trickle in; an HTTP error status
+// is a failure, never a "downloaded" error page.
 
 #include "loader/StepResult.h"
 
@@ -24,6 +25,11 @@ struct DownloadLimits {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(20)};
     std::chrono::milliseconds totalTimeout{std::chrono::minutes(10)};
     std::int64_t maxBytes = maxDownloadBytes;
+    // A transfer that receives fewer than `lowSpeedBytesPerSecond` on average
+    // over `lowSpeedTime` gives up (`Failure::TooSlow`), waiting for the
+    // first answer included.
+    std::int64_t lowSpeedBytesPerSecond = 4 * 1024;
+    std::chrono::milliseconds lowSpeedTime{std::chrono::seconds(30)};
 };
 
 // Bytes received so far and the expected total (0 while it is unknown).

@@ -130,10 +130,23 @@ StepResult MinisignVerifier::verifyFile(const std::filesystem::path& file, std::
     return result;
 }
 
-StepResult MinisignVerifier::verifyDescriptor(int descriptor, std::string_view signatureText,
-                                              const std::atomic<bool>* cancel) const
+namespace {
+
+// The parts of a signature file, decoded.
+struct ParsedSignature {
+    StepResult status = StepResult::success();
+    std::vector<std::uint8_t> blob;
+    std::vector<std::uint8_t> globalSignature;
+    std::string_view trustedComment;
+};
+
+ParsedSignature parseSignature(std::string_view signatureText, const std::array<std::uint8_t, 8>& keyId, bool keyValid)
 {
-    const auto mismatch = [](const char* why) { return StepResult::failure(why, Failure::SignatureMismatch); };
+    ParsedSignature parsed;
+    const auto mismatch = [&](const char* why) {
+        parsed.status = StepResult::failure(why, Failure::SignatureMismatch);
+        return parsed;
+    };
     if (!keyValid) {
         return mismatch("the public key is not a minisign key");
     }
@@ -148,52 +161,63 @@ StepResult MinisignVerifier::verifyDescriptor(int descriptor, std::string_view s
     }
     const char first = static_cast<char>((*blob)[0]);
     const char second = static_cast<char>((*blob)[1]);
-    const bool prehashed = first == 'E' && second == 'D';
-    const bool legacy = first == 'E' && second == 'd';
-    if (!prehashed && !legacy) {
+    if (first == 'E' && second == 'd') {
+        parsed.status = StepResult::failure("the signature is of the legacy form over the whole file; only "
+                                            "prehashed signatures are accepted",
+                                            Failure::LegacySignature);
+        return parsed;
+    }
+    if (first != 'E' || second != 'D') {
         return mismatch("unknown signature algorithm");
     }
     if (!std::equal(keyId.begin(), keyId.end(), blob->begin() + 2)) {
         return mismatch("the file was signed with another key");
     }
-    const std::uint8_t* signature = blob->data() + 2 + keyIdBytes;
+    parsed.blob = *blob;
+    parsed.globalSignature = *globalSignature;
+    parsed.trustedComment = lines[2].substr(trustedPrefix.size());
+    return parsed;
+}
 
-    bool signatureGood = false;
-    if (prehashed) {
-        crypto_generichash_state state;
-        std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
-        if (crypto_generichash_init(&state, nullptr, 0, digest.size()) != 0) {
-            return StepResult::failure("cannot hash the file");
-        }
-        const ReadOutcome read = readInChunks(descriptor, cancel, [&](const unsigned char* data, std::size_t size) {
-            crypto_generichash_update(&state, data, size);
-        });
-        if (read != ReadOutcome::Done) {
-            return readFailure(read);
-        }
-        if (crypto_generichash_final(&state, digest.data(), digest.size()) != 0) {
-            return StepResult::failure("cannot hash the file");
-        }
-        signatureGood = crypto_sign_verify_detached(signature, digest.data(), digest.size(), key.data()) == 0;
-    } else {
-        std::vector<unsigned char> content;
-        const ReadOutcome read = readInChunks(descriptor, cancel, [&](const unsigned char* data, std::size_t size) {
-            content.insert(content.end(), data, data + size);
-        });
-        if (read != ReadOutcome::Done) {
-            return readFailure(read);
-        }
-        signatureGood = crypto_sign_verify_detached(signature, content.data(), content.size(), key.data()) == 0;
+}
+
+StepResult MinisignVerifier::checkSignatureForm(std::string_view signatureText) const
+{
+    return parseSignature(signatureText, keyId, keyValid).status;
+}
+
+StepResult MinisignVerifier::verifyDescriptor(int descriptor, std::string_view signatureText,
+                                              const std::atomic<bool>* cancel) const
+{
+    const ParsedSignature parsed = parseSignature(signatureText, keyId, keyValid);
+    if (!parsed.status.ok()) {
+        return parsed.status;
     }
-    if (!signatureGood) {
-        return mismatch("the signature does not match the file");
+    const std::uint8_t* signature = parsed.blob.data() + 2 + keyIdBytes;
+
+    crypto_generichash_state state;
+    std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
+    if (crypto_generichash_init(&state, nullptr, 0, digest.size()) != 0) {
+        return StepResult::failure("cannot hash the file");
+    }
+    const ReadOutcome read = readInChunks(descriptor, cancel, [&](const unsigned char* data, std::size_t size) {
+        crypto_generichash_update(&state, data, size);
+    });
+    if (read != ReadOutcome::Done) {
+        return readFailure(read);
+    }
+    if (crypto_generichash_final(&state, digest.data(), digest.size()) != 0) {
+        return StepResult::failure("cannot hash the file");
+    }
+    if (crypto_sign_verify_detached(signature, digest.data(), digest.size(), key.data()) != 0) {
+        return StepResult::failure("the signature does not match the file", Failure::SignatureMismatch);
     }
 
-    const std::string_view trustedComment = lines[2].substr(trustedPrefix.size());
     std::vector<std::uint8_t> globalMessage(signature, signature + signatureBytes);
-    globalMessage.insert(globalMessage.end(), trustedComment.begin(), trustedComment.end());
-    if (crypto_sign_verify_detached(globalSignature->data(), globalMessage.data(), globalMessage.size(), key.data()) != 0) {
-        return mismatch("the trusted comment's signature does not match");
+    globalMessage.insert(globalMessage.end(), parsed.trustedComment.begin(), parsed.trustedComment.end());
+    if (crypto_sign_verify_detached(parsed.globalSignature.data(), globalMessage.data(), globalMessage.size(),
+                                    key.data()) != 0) {
+        return StepResult::failure("the trusted comment's signature does not match", Failure::SignatureMismatch);
     }
     return StepResult::success();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Checks a minisign signature (Ed25519) of a file against one public key.
-// Both signature forms are accepted: the legacy one over the file itself
-// ("Ed") and the prehashed one over the file's BLAKE2b-512 digest ("ED").
-// The key ids must match, then the signature, then the global signature over
-// the signature and its trusted comment.
+// Only the prehashed form over the file's BLAKE2b-512 digest ("ED",
+// minisign's default) is accepted: the legacy form over the file itself
+// ("Ed") needs the whole file in memory to check, so a large answer to the
+// request would take as much memory as it has bytes. The key ids must match,
+// then the signature, then the global signature over the signature and its
+// trusted comment.
 
 #include "loader/StepResult.h"
 
@@ -22,6 +24,11 @@ public:
     explicit MinisignVerifier(std::string_view publicKey);
 
     bool hasValidKey() const { return keyValid; }
+
+    // Whether `signatureText` is a signature this verifier can check, before
+    // anything is downloaded: minisign's form, prehashed (a legacy one is a
+    // `Failure::LegacySignature`) and made with this key.
+    StepResult checkSignatureForm(std::string_view signatureText) const;
 
     // `signatureText` is the whole content of the .minisig file. A failed
     // check is a `Failure::SignatureMismatch`.

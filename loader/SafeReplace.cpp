@@ -58,7 +58,7 @@ StepResult copyContent(int from, int to, const std::atomic<bool>* cancel = nullp
             return StepResult::success();
         }
         if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
-            return StepResult::failure(systemError("cannot write the new program"), Failure::FolderNotWritable);
+            return writeFailure("cannot write the new program");
         }
         offset += got;
     }
@@ -111,24 +111,24 @@ StepResult copyIntoPlace(int in, const std::filesystem::path& target, const std:
     std::string temporaryName = temporaryNameBeside(target);
     FileDescriptor out(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!out.valid()) {
-        return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);
+        return writeFailure("cannot create a file in " + folder.string());
     }
 
     StepResult result = copyContent(in, out.get(), cancel);
     if (result.ok() && ::fchmod(out.get(), executableMode(target)) != 0) {
-        result = StepResult::failure(systemError("cannot make the new program executable"), Failure::FolderNotWritable);
+        result = writeFailure("cannot make the new program executable");
     }
     if (result.ok() && ::fsync(out.get()) != 0) {
-        result = StepResult::failure(systemError("cannot flush the new program"), Failure::FolderNotWritable);
+        result = writeFailure("cannot flush the new program");
     }
     if (!out.close() && result.ok()) {
-        result = StepResult::failure(systemError("cannot write the new program"), Failure::FolderNotWritable);
+        result = writeFailure("cannot write the new program");
     }
     if (result.ok() && cancel != nullptr && cancel->load()) {
         result = StepResult::failure("cancelled", Failure::Cancelled);
     }
     if (result.ok() && ::rename(temporaryName.c_str(), target.c_str()) != 0) {
-        result = StepResult::failure(systemError("cannot put the new program in place"), Failure::FolderNotWritable);
+        result = writeFailure("cannot put the new program in place");
     }
     if (!result.ok()) {
         ::unlink(temporaryName.c_str());
@@ -164,16 +164,16 @@ StepResult moveOpenFileSafely(int descriptor, const std::filesystem::path& sourc
         return StepResult::failure("cancelled", Failure::Cancelled);
     }
     if (::fchmod(descriptor, executableMode(target)) != 0) {
-        return StepResult::failure(systemError("cannot make the new program executable"), Failure::FolderNotWritable);
+        return writeFailure("cannot make the new program executable");
     }
     if (::fsync(descriptor) != 0) {
-        return StepResult::failure(systemError("cannot flush the new program"), Failure::FolderNotWritable);
+        return writeFailure("cannot flush the new program");
     }
     if (::rename(sourceName.c_str(), target.c_str()) != 0) {
         if (errno == EXDEV) {
             return copyIntoPlace(descriptor, target, cancel);
         }
-        return StepResult::failure(systemError("cannot put the new program in place"), Failure::FolderNotWritable);
+        return writeFailure("cannot put the new program in place");
     }
     flushFolder(folderOf(target));
     return StepResult::success();
@@ -185,7 +185,7 @@ StepResult checkReplaceable(const std::filesystem::path& target)
     std::string probeName = temporaryNameBeside(target);
     FileDescriptor probe(::mkostemp(probeName.data(), O_CLOEXEC));
     if (!probe.valid()) {
-        return StepResult::failure(systemError("cannot create a file in " + folder.string()), Failure::FolderNotWritable);
+        return writeFailure("cannot create a file in " + folder.string());
     }
     ::unlink(probeName.c_str());
 
@@ -194,7 +194,7 @@ StepResult checkReplaceable(const std::filesystem::path& target)
         if (errno == ENOENT) {
             return StepResult::success();
         }
-        return StepResult::failure(systemError("cannot look at " + target.string()), Failure::FolderNotWritable);
+        return writeFailure("cannot look at " + target.string());
     }
     if (!S_ISREG(existing.st_mode)) {
         return StepResult::failure(target.string() + " is not a plain file", Failure::FolderNotWritable);

@@ -17,7 +17,12 @@ enum class Failure {
     NoSignature,        // no signature file beside the download
     SignatureMismatch,  // the signature does not verify with the maker's key
     FolderNotWritable,  // the program folder or the program cannot be replaced
+    DiskFull,           // the disk holding the program folder has no room left
     TooLarge,           // the download is larger than the loader accepts
+    TooSlow,            // the download came in too slowly for too long
+    UntrustedServer,    // the server's TLS certificate does not verify
+    LegacySignature,    // the signature is of minisign's old, whole-file form
+    NotAProgram,        // the download is empty or not a program the system can start
     Busy,               // another loader is updating the same folder
     Cancelled,          // the user closed the window
 };

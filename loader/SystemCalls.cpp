@@ -27,4 +27,15 @@ std::string systemError(const std::string& what)
     return what + ": " + std::generic_category().message(errno);
 }
 
+Failure writeFailureOf(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? Failure::DiskFull : Failure::FolderNotWritable;
+}
+
+StepResult writeFailure(const std::string& what)
+{
+    const int error = errno;
+    return StepResult::failure(what + ": " + std::generic_category().message(error), writeFailureOf(error));
+}
+
 } // namespace lobex::loader

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers around the system calls of the loader's file steps.
 
+#include "loader/StepResult.h"
+
 #include <cstddef>
 #include <string>
 
@@ -12,5 +14,14 @@ bool writeAll(int descriptor, const char* data, std::size_t size);
 
 // "what: " and the system's text for the current errno.
 std::string systemError(const std::string& what);
+
+// The kind of a failed write into the program folder with the system's
+// error `error`: a full disk (or quota) is told apart from a folder that
+// refuses the write.
+Failure writeFailureOf(int error);
+
+// "what: " and the system's text for the current errno, as a failure of the
+// kind writeFailureOf gives.
+StepResult writeFailure(const std::string& what);
 
 } // namespace lobex::loader

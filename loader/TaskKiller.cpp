@@ -41,8 +41,18 @@ QString noticeFor(Failure kind)
         return QStringLiteral("Update check failed: signature does not match");
     case Failure::FolderNotWritable:
         return QStringLiteral("Update failed: cannot write to the program folder");
+    case Failure::DiskFull:
+        return QStringLiteral("Update failed: not enough disk space");
     case Failure::TooLarge:
         return QStringLiteral("Update failed: download too large");
+    case Failure::TooSlow:
+        return QStringLiteral("Update failed: the download is too slow");
+    case Failure::UntrustedServer:
+        return QStringLiteral("Update check failed: the server's certificate is not trusted");
+    case Failure::LegacySignature:
+        return QStringLiteral("Update check failed: old signature form");
+    case Failure::NotAProgram:
+        return QStringLiteral("Update check failed: the download is not a program");
     case Failure::Busy:
         return QStringLiteral("Another update is running");
     case Failure::None:
@@ -101,10 +111,13 @@ QString progressText(std::int64_t received, std::int64_t total)
 
 }
 
-TaskKiller::TaskKiller(UpdateSteps& updateSteps, std::chrono::milliseconds pauseLength,
-                       std::chrono::milliseconds noticeLength, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      steps(updateSteps), pause(pauseLength), noticePause(noticeLength)
+// A fixed dialog frame with a title and a close button only: the fixed size
+// rules out maximize, and the window type set on start rules out minimize.
+// A minimized window could not be got back, as it is kept out of the task
+// bar.
+TaskKiller::TaskKiller(UpdateSteps& updateSteps, StatusPauses statusPauses, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      steps(updateSteps), pauses(statusPauses)
 {
     pauseTimer = new QTimer(this);
     pauseTimer->setSingleShot(true);
@@ -203,22 +216,24 @@ void TaskKiller::start()
     }
     phase = Phase::Waiting;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        X11Windows().keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
+        X11Windows display;
+        display.keepOutOfTaskbar(static_cast<std::uint32_t>(winId()));
+        display.offerNoMinimize(static_cast<std::uint32_t>(winId()));
     }
     show();
-    pauseThen(pause, &TaskKiller::CmdEndTask);
+    pauseThen(pauses.betweenSteps, &TaskKiller::downloadStep);
 }
 
-void TaskKiller::pauseThen(std::chrono::milliseconds length, void (TaskKiller::*next)())
+void TaskKiller::pauseThen(std::chrono::milliseconds length, Step next)
 {
     afterPause = next;
     pauseTimer->start(cancelRequested ? std::chrono::milliseconds(0) : length);
 }
 
-void TaskKiller::CmdEndTask()
+void TaskKiller::downloadStep()
 {
     if (cancelRequested) {
-        Command2();
+        startStep();
         return;
     }
     phase = Phase::Downloading;
@@ -250,7 +265,7 @@ void TaskKiller::CmdEndTask()
         },
         [this](StepResult result) {
             if (result.ok() && !cancelRequested) {
-                Command1();
+                copyStep();
             } else {
                 fail(result);
             }
@@ -260,17 +275,26 @@ void TaskKiller::CmdEndTask()
 void TaskKiller::fail(const StepResult& result)
 {
     reportFailure(result);
+    if (result.kind() == Failure::Busy) {
+        startChoice = StartChoice::Nothing;
+    } else if (result.kind() == Failure::FolderNotWritable) {
+        startChoice = StartChoice::UnlessOneIsRunning;
+    }
     if (cancelRequested || result.kind() == Failure::Cancelled) {
-        Command2();
+        startStep();
         return;
     }
     phase = Phase::Failing;
+    // The reason is for reading: a window minimized all the same comes back.
+    if (isMinimized()) {
+        showNormal();
+    }
     setStatus(noticeFor(result.kind()));
     repaint();
-    pauseThen(noticePause, &TaskKiller::Command2);
+    pauseThen(pauses.failureNotice, &TaskKiller::startStep);
 }
 
-void TaskKiller::Command1()
+void TaskKiller::copyStep()
 {
     phase = Phase::Replacing;
     setStatus(QString::fromLatin1(removingText));
@@ -280,20 +304,20 @@ void TaskKiller::Command1()
             steps.closeCalculatorWindows(cancelRequested);
             return true;
         },
-        [this](bool) { pauseThen(pause, &TaskKiller::replaceStep); });
+        [this](bool) { pauseThen(pauses.betweenSteps, &TaskKiller::replaceStep); });
 }
 
 void TaskKiller::replaceStep()
 {
     if (cancelRequested) {
-        Command2();
+        startStep();
         return;
     }
     worker = runInBackground(
         this, [this] { return steps.replaceProgram(cancelRequested); },
         [this](StepResult result) {
             if (result.ok()) {
-                pauseThen(pause, &TaskKiller::stampStep);
+                pauseThen(pauses.betweenSteps, &TaskKiller::stampStep);
             } else {
                 fail(result);
             }
@@ -303,17 +327,29 @@ void TaskKiller::replaceStep()
 void TaskKiller::stampStep()
 {
     reportFailure(steps.stampDate());
-    Command2();
+    startStep();
 }
 
-// The status line is painted before the program starts and the window
-// closes, so the user sees it.
-void TaskKiller::Command2()
+// The status line is painted before the program starts, and it stays on
+// screen for a moment after the start, so the user can read it.
+void TaskKiller::startStep()
 {
     phase = Phase::Starting;
+    const bool start = startChoice == StartChoice::InstalledProgram ||
+                       (startChoice == StartChoice::UnlessOneIsRunning && !steps.calculatorRunning());
+    if (!start) {
+        finish();
+        return;
+    }
     setStatus(QString::fromLatin1(runningText));
     repaint();
     reportFailure(steps.startProgram());
+    phase = Phase::Closing;
+    pauseThen(pauses.lastStatus, &TaskKiller::finish);
+}
+
+void TaskKiller::finish()
+{
     phase = Phase::Done;
     close();
     Q_EMIT finished();

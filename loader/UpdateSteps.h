@@ -20,8 +20,10 @@ public:
     // the program can be replaced. Runs on a worker thread.
     virtual StepResult prepare() = 0;
 
-    // Fetches the newest program and its signature and checks it. Runs on a
-    // worker thread; `progress` is called there too.
+    // Fetches the signature and, when it is one the loader can check, the
+    // newest program, and checks it: the signature, and that the file is a
+    // program the system can start. Runs on a worker thread; `progress` is
+    // called there too.
     virtual StepResult download(const DownloadProgress& progress, const std::atomic<bool>& cancel) = 0;
 
     // Whether the installed program can still be replaced; asked before any
@@ -31,6 +33,9 @@ public:
     // Asks the running calculator windows to close and waits, bounded, until
     // they are gone. Runs on a worker thread.
     virtual void closeCalculatorWindows(const std::atomic<bool>& cancel) = 0;
+
+    // Whether a calculator window is open on the display.
+    virtual bool calculatorRunning() = 0;
 
     // Puts the checked download in place of the installed program; on
     // failure the installed program stays as it was. Runs on a worker thread.

@@ -231,30 +231,47 @@ bool X11Windows::requestClose(std::uint32_t window)
     return sent;
 }
 
-bool X11Windows::keepOutOfTaskbar(std::uint32_t window)
+bool X11Windows::setAtoms(std::uint32_t window, std::string_view property,
+                          const std::vector<std::string_view>& values, bool append)
 {
     if (connection == nullptr) {
         return false;
     }
-    const std::string_view names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
-    xcb_intern_atom_cookie_t cookies[std::size(names)];
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+    std::vector<std::string_view> names{property};
+    names.insert(names.end(), values.begin(), values.end());
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const std::string_view name : names) {
+        cookies.push_back(xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
     }
-    std::uint32_t atoms[std::size(names)] = {};
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        if (!reply) {
-            return false;
-        }
-        atoms[i] = reply->atom;
+    std::vector<std::uint32_t> atoms;
+    bool interned = true;
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+        interned = interned && static_cast<bool>(reply);
+        atoms.push_back(reply ? reply->atom : 0);
     }
-    const xcb_void_cookie_t cookie = xcb_change_property_checked(connection, XCB_PROP_MODE_APPEND, window, atoms[0],
-                                                                 XCB_ATOM_ATOM, 32, 2, &atoms[1]);
+    if (!interned) {
+        return false;
+    }
+    const xcb_void_cookie_t cookie =
+        xcb_change_property_checked(connection, append ? XCB_PROP_MODE_APPEND : XCB_PROP_MODE_REPLACE, window,
+                                    atoms[0], XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size() - 1),
+                                    atoms.data() + 1);
     xcb_generic_error_t* error = xcb_request_check(connection, cookie);
     const bool changed = error == nullptr;
     std::free(error);
     return changed;
+}
+
+bool X11Windows::keepOutOfTaskbar(std::uint32_t window)
+{
+    return setAtoms(window, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);
+}
+
+bool X11Windows::offerNoMinimize(std::uint32_t window)
+{
+    return setAtoms(window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"},
+                    false);
 }
 
 CloseOutcome CloseWindowsByTitle(std::string_view titlePart, std::chrono::milliseconds wait,

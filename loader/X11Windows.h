@@ -43,6 +43,14 @@ public:
     // _NET_WM_STATE_SKIP_PAGER, added to the states already set).
     bool keepOutOfTaskbar(std::uint32_t window);
 
+    // Asks for a frame with a title and a close button but no minimize or
+    // maximize button, for a window that is not yet shown: the window type
+    // becomes a toolbar's (_NET_WM_WINDOW_TYPE_TOOLBAR), which window
+    // managers do not minimize or maximize, with the dialog type after it
+    // for those that do not know it. A dialog type alone does not do: some
+    // window managers (openbox) offer minimize for every dialog.
+    bool offerNoMinimize(std::uint32_t window);
+
 private:
     struct Candidate {
         std::uint32_t window = 0;
@@ -50,6 +58,10 @@ private:
     };
     std::vector<Candidate> candidates();
     void internAtoms();
+    // Sets the atom-list property `property` of `window` to `values`
+    // (all atom names), appending or replacing.
+    bool setAtoms(std::uint32_t window, std::string_view property, const std::vector<std::string_view>& values,
+                  bool append);
 
     xcb_connection_t* connection = nullptr;
     std::uint32_t clientListAtom = 0;

@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -30,16 +33,43 @@ constexpr const char* helpText =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
+// Qt ends a program that can open no display with an abort and a core
+// dump. Seen while the application is made, that end is a plain message
+// and exit status 1 instead; Qt's own messages of that time are held back
+// and passed on once the application stands.
+QStringList heldMessages;
+
+void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.append(message);
+        return;
+    }
+    std::fputs("updrake: a display is needed to show the update; none could be opened\n", stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (const std::optional<int> status = lobex::answerHelpOrVersion(argc, argv, helpText, "updrake", LOBEX_VERSION))
         return *status;
+    // The loader takes no other argument: anything else is answered with the
+    // usage text, and nothing is updated.
+    if (argc > 1) {
+        std::fprintf(stderr, "updrake: unknown argument: %s\n%s", argv[1], helpText);
+        return 2;
+    }
 
     using namespace lobex::loader;
     const CurlGlobal curl;
+    const QtMessageHandler usual = qInstallMessageHandler(refuseWithoutDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(usual);
+    for (const QString& message : std::exchange(heldMessages, {})) {
+        qWarning("%s", qPrintable(message));
+    }
     const std::filesystem::path folder =
         calculatorFolderFor(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                             settings::installedProgramFolder, userDataHome());
@@ -47,9 +77,14 @@ int main(int argc, char* argv[])
     // be made shows up as one that cannot be written.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    CalculatorUpdate steps(folder, settings::downloadAddress, settings::publicKey);
-    TaskKiller window(steps, std::chrono::milliseconds(settings::pauseMilliseconds),
-                      std::chrono::milliseconds(settings::noticeMilliseconds));
+    DownloadLimits limits;
+    limits.lowSpeedTime = std::chrono::seconds(settings::lowSpeedSeconds);
+    CalculatorUpdate steps(folder, settings::downloadAddress, settings::publicKey, limits);
+    StatusPauses pauses;
+    pauses.betweenSteps = std::chrono::milliseconds(settings::pauseMilliseconds);
+    pauses.failureNotice = std::chrono::milliseconds(settings::noticeMilliseconds);
+    pauses.lastStatus = std::chrono::milliseconds(settings::lastStatusMilliseconds);
+    TaskKiller window(steps, pauses);
     if constexpr (settings::echoStatus) {
         QObject::connect(&window, &TaskKiller::statusChanged, [](const QString& text) {
             std::fputs((text.toUtf8() + '\n').constData(), stdout);

@@ -5,7 +5,8 @@
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
 # desktop; openbox is the window manager of the X11 window tests;
 # desktop-file-validate and appstreamcli check the menu entries and the
-# metainfo; xmllint (libxml2-utils) checks that every SVG written is XML.
+# metainfo; xmllint (libxml2-utils) checks that every SVG written is XML;
+# openssl makes the certificate of the loader's untrusted test server.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
-  libfile-mimeinfo-perl openbox bash-completion
+  libfile-mimeinfo-perl openbox bash-completion openssl
   python3 python3-tk gnuplot-nox time locales libxml2-utils
   clang libclang-rt-14-dev
 )

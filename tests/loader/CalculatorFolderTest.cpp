@@ -18,8 +18,8 @@
 namespace lobex::loader {
 namespace {
 
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 struct FolderCase {
     const char* name;

@@ -1,8 +1,11 @@
-// The loader's steps on a program folder: the download lands in a file of
-// its own under "temp" and is kept only when its minisign signature verifies
-// with the maker's key; only that checked file is put in place of
-// "Korvan.exe", and the date stamp comes from "date.txt"; one loader at a
-// time works on a folder, and it clears what killed loaders left behind.
+// The loader's steps on a program folder: the signature is fetched first and
+// a legacy one ends the update before the program is fetched; the download
+// lands in a file of its own under "temp" and is kept only when its minisign
+// signature verifies with the maker's key and it is a program the system can
+// start; only that checked file is put in place of "Korvan.exe", and the
+// date stamp comes from "date.txt"; one loader at a time works on a folder,
+// and it clears what killed loaders left behind; a folder that cannot be
+// written is reported with its first cause.
 
 #include "loader/CalculatorUpdate.h"
 #include "support/LoopbackServer.h"
@@ -12,6 +15,8 @@
 
 #include <ostream>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -20,28 +25,30 @@
 namespace lobex::loader {
 namespace {
 
-using test::LoopbackServer;
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::LoopbackServer;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 std::filesystem::path dataFile(const char* name)
 {
     return std::filesystem::path(LOADER_TEST_DATA) / name;
 }
 
+// The key line of the calculator's test key (tests/data/loader/README.md).
 std::string fixtureKey()
 {
-    const std::string content = readFile(dataFile("fixture-key.pub"));
+    const std::string content = readFile(dataFile("calculator-key.pub"));
     const auto start = content.find('\n') + 1;
     return content.substr(start, content.find('\n', start) - start);
 }
 
 struct DownloadCase {
     const char* name;
-    bool serveProgram;
+    const char* program;    // fixture served as the program; none when null
     const char* signature;  // fixture served as the signature; none when null
     Failure failure;
+    bool programFetched;    // the signature let the program's download begin
 };
 
 void PrintTo(const DownloadCase& testCase, std::ostream* out)
@@ -59,8 +66,8 @@ TEST_P(CalculatorDownloadTest, KeepsTheDownloadOnlyWhenItsSignatureVerifies)
     const auto programs = folder.path() / "programs";
     std::filesystem::create_directories(site / "calc");
     std::filesystem::create_directories(programs);
-    if (c.serveProgram) {
-        std::filesystem::copy_file(dataFile("payload.txt"), site / "calc" / "Korvan.exe");
+    if (c.program != nullptr) {
+        std::filesystem::copy_file(dataFile(c.program), site / "calc" / "Korvan.exe");
     }
     if (c.signature != nullptr) {
         std::filesystem::copy_file(dataFile(c.signature), site / "calc" / "Korvan.exe.minisig");
@@ -77,21 +84,29 @@ TEST_P(CalculatorDownloadTest, KeepsTheDownloadOnlyWhenItsSignatureVerifies)
     if (succeeds) {
         EXPECT_EQ(update.downloadedFile().parent_path(), programs / "temp");
         EXPECT_TRUE(update.downloadedFile().filename().string().starts_with("Korvan.exe.part-"));
-        EXPECT_EQ(readFile(update.downloadedFile()), readFile(dataFile("payload.txt")));
+        EXPECT_EQ(readFile(update.downloadedFile()), readFile(dataFile(c.program)));
     } else {
         EXPECT_TRUE(update.downloadedFile().empty());
-        EXPECT_TRUE(std::filesystem::is_empty(programs / "temp")) << "a download that failed is not kept";
+        if (c.programFetched) {
+            EXPECT_TRUE(std::filesystem::is_empty(programs / "temp")) << "a download that failed is not kept";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(programs / "temp")) << "the download began";
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(programs / "Korvan.exe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculatorDownloadTest,
-    ::testing::Values(DownloadCase{"Prehashed", true, "payload.txt.minisig", Failure::None},
-                      DownloadCase{"Legacy", true, "payload.txt.legacy.minisig", Failure::None},
-                      DownloadCase{"NoSignature", true, nullptr, Failure::NoSignature},
-                      DownloadCase{"OtherKey", true, "payload.txt.other-key.minisig", Failure::SignatureMismatch},
-                      DownloadCase{"NotFound", false, "payload.txt.minisig", Failure::ServerError}),
+    ::testing::Values(
+        DownloadCase{"Prehashed", "program.sh", "program.sh.minisig", Failure::None, true},
+        DownloadCase{"Legacy", "program.sh", "program.sh.legacy.minisig", Failure::LegacySignature, false},
+        DownloadCase{"NoSignature", "program.sh", nullptr, Failure::NoSignature, false},
+        DownloadCase{"OtherKey", "payload.txt", "payload.txt.other-key.minisig", Failure::SignatureMismatch, false},
+        DownloadCase{"SignatureOfAnotherFile", "program.sh", "empty.minisig", Failure::SignatureMismatch, true},
+        DownloadCase{"SignedEmptyFile", "empty", "empty.minisig", Failure::NotAProgram, true},
+        DownloadCase{"SignedText", "payload.txt", "payload.txt.calculator-key.minisig", Failure::NotAProgram, true},
+        DownloadCase{"NotFound", nullptr, "program.sh.minisig", Failure::ServerError, true}),
     [](const ::testing::TestParamInfo<DownloadCase>& testCase) { return std::string(testCase.param.name); });
 
 // A program folder with an installed "old program" and a loopback server
@@ -102,8 +117,8 @@ protected:
     {
         std::filesystem::create_directories(programs());
         std::filesystem::create_directories(site() / "calc");
-        std::filesystem::copy_file(dataFile("payload.txt"), site() / "calc" / "Korvan.exe");
-        std::filesystem::copy_file(dataFile("payload.txt.minisig"), site() / "calc" / "Korvan.exe.minisig");
+        std::filesystem::copy_file(dataFile("program.sh"), site() / "calc" / "Korvan.exe");
+        std::filesystem::copy_file(dataFile("program.sh.minisig"), site() / "calc" / "Korvan.exe.minisig");
         writeFile(installed(), "old program");
         const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
         ::utimensat(AT_FDCWD, installed().c_str(), old, 0);
@@ -140,7 +155,7 @@ TEST_F(CalculatorInstallTest, ReplacesTheProgramAndStampsTheDate)
     ASSERT_TRUE(update->replaceProgram(noCancel).ok());
     ASSERT_TRUE(update->stampDate().ok());
 
-    EXPECT_EQ(readFile(installed()), readFile(dataFile("payload.txt")));
+    EXPECT_EQ(readFile(installed()), readFile(dataFile("program.sh")));
     EXPECT_TRUE(std::filesystem::is_empty(programs() / "temp"));
     std::tm local{};
     local.tm_year = 103;
@@ -223,9 +238,9 @@ TEST_F(CalculatorInstallTest, ASecondLoaderLeavesTheFolderAlone)
     EXPECT_EQ(second->download({}, noCancel).kind(), Failure::Busy);
     EXPECT_EQ(second->replaceProgram(noCancel).kind(), Failure::Other);
 
-    EXPECT_EQ(readFile(firstDownload), readFile(dataFile("payload.txt")));
+    EXPECT_EQ(readFile(firstDownload), readFile(dataFile("program.sh")));
     ASSERT_TRUE(first->replaceProgram(noCancel).ok());
-    EXPECT_EQ(readFile(installed()), readFile(dataFile("payload.txt")));
+    EXPECT_EQ(readFile(installed()), readFile(dataFile("program.sh")));
     first.reset();
     EXPECT_TRUE(second->prepare().ok());
 }
@@ -285,6 +300,11 @@ TEST_F(CalculatorInstallTest, AFolderThatCannotBeWrittenIsRefusedBeforeTheDownlo
     }
     EXPECT_EQ(prepared.kind(), Failure::FolderNotWritable) << prepared.error();
     EXPECT_EQ(downloaded.kind(), Failure::FolderNotWritable) << downloaded.error();
+    // The folder's refusal is the cause, not the missing lock file that the
+    // read-only retry then finds.
+    const std::string cause = std::strerror(::geteuid() == 0 ? EROFS : EACCES);
+    EXPECT_NE(prepared.error().find(cause), std::string::npos) << prepared.error();
+    EXPECT_EQ(prepared.error().find(std::strerror(ENOENT)), std::string::npos) << prepared.error();
     EXPECT_EQ(readFile(installed()), "old program");
 }
 

@@ -17,9 +17,9 @@
 namespace lobex::loader {
 namespace {
 
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 // Waits, bounded, until `path` holds a complete line.
 std::string waitForLine(const std::filesystem::path& path)

@@ -2,11 +2,14 @@
 // an HTTP error or a refused connection is a failure that leaves no file,
 // every request tells caches to revalidate, and only HTTP(S) is spoken. A
 // body larger than the limit is refused as soon as its size is announced or
-// the bytes pass the limit, and a cancel ends even an answer that stalls.
+// the bytes pass the limit; an answer that comes in too slowly for too long
+// is given up, a cancel ends even an answer that stalls, and a disk with no
+// room for the body is a full disk.
 
 #include "loader/Downloader.h"
 #include "support/LoopbackServer.h"
 #include "support/TemporaryFolder.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +24,11 @@
 namespace lobex::loader {
 namespace {
 
-using test::LoopbackServer;
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::FullDisk;
+using lobex::test::LoopbackServer;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 class DownloaderTest : public ::testing::Test {
 protected:
@@ -160,10 +164,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadSizeLimitTest,
                                            SizeCase{"SizeUnknown", false, 150000}),
                          [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
-TEST(DownloadLimitsTest, TheLimitIsHalfAGibibyte)
+struct SlowCase {
+    const char* name;
+    const char* file;
+    int heldAfter;  // body bytes sent before the hold; -1 before the headers
+    bool text;      // fetched as text, as the signature is
+};
+
+void PrintTo(const SlowCase& testCase, std::ostream* out)
 {
-    EXPECT_EQ(maxDownloadBytes, 512LL * 1024 * 1024);
-    EXPECT_EQ(DownloadLimits().maxBytes, maxDownloadBytes);
+    *out << testCase.name;
+}
+
+class DownloadLowSpeedTest : public HeldDownloadTest, public ::testing::WithParamInterface<SlowCase> {};
+
+// The server holds its answer for longer than the low-speed time (here 1 s
+// instead of 30 s) and far less than the total limit: only the low-speed
+// limit ends the transfer, with its own failure.
+TEST_P(DownloadLowSpeedTest, GivesUpOnAnAnswerThatComesInTooSlowly)
+{
+    const SlowCase& c = GetParam();
+    writeFile(site() / "calc" / c.file, programBytes());
+    writeFile(control() / (std::string("hold-") + c.file), std::to_string(c.heldAfter));
+    DownloadLimits limits;
+    limits.totalTimeout = std::chrono::seconds(60);
+    limits.lowSpeedTime = std::chrono::seconds(1);
+    const Downloader downloader(limits);
+    const std::string address = server->address(std::string("/calc/") + c.file);
+
+    const StepResult result = c.text ? downloader.toText(address, 1000000).status : downloader.toFile(address, target());
+
+    EXPECT_EQ(result.kind(), Failure::TooSlow) << result.error();
+    EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadLowSpeedTest,
+                         ::testing::Values(SlowCase{"StallsInTheBody", "Korvan.exe", 1000, false},
+                                           SlowCase{"NoAnswerAtAll", "Korvan.exe", -1, false},
+                                           SlowCase{"SignatureThatStalls", "Korvan.exe.minisig", -1, true}),
+                         [](const ::testing::TestParamInfo<SlowCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(DownloaderTest, ADiskWithoutRoomForTheBodyIsAFullDisk)
+{
+    writeFile(site() / "calc" / "Korvan.exe", programBytes());
+    const auto small = folder.path() / "small";
+    std::filesystem::create_directory(small);
+    const FullDisk disk(small.string(), 64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+
+    const StepResult result = Downloader().toFile(server->address("/calc/Korvan.exe"), small / "Korvan.exe");
+
+    EXPECT_EQ(result.kind(), Failure::DiskFull) << result.error();
+    EXPECT_FALSE(std::filesystem::exists(small / "Korvan.exe"));
 }
 
 TEST_F(HeldDownloadTest, CancelEndsATextFetchThatGetsNoAnswer)
@@ -189,7 +243,7 @@ TEST_F(HeldDownloadTest, CancelEndsATextFetchThatGetsNoAnswer)
 TEST(DownloaderFailureTest, RefusedConnectionIsAFailure)
 {
     TemporaryFolder folder;
-    const int port = test::unusedPort();
+    const int port = lobex::test::unusedPort();
     ASSERT_GT(port, 0);
 
     const StepResult result =
@@ -211,10 +265,12 @@ TEST(DownloaderFailureTest, OtherProtocolsAreRefused)
 }
 
 // A one-shot HTTP server on a free loopback port that records the request
-// it gets and answers "ok". It gives up after ten seconds without a client.
+// it gets and sends `answer` (by default a 200 with the body "ok"), then
+// closes the connection. It gives up after ten seconds without a client.
 class RecordingServer {
 public:
-    RecordingServer()
+    explicit RecordingServer(std::string answerText = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
+        : answer(std::move(answerText))
     {
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -269,11 +325,11 @@ private:
             }
             request.append(buffer, static_cast<std::size_t>(got));
         }
-        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
         [[maybe_unused]] const ssize_t sent = ::write(client, answer.data(), answer.size());
         ::close(client);
     }
 
+    std::string answer;
     int listener = -1;
     std::thread worker;
 };
@@ -290,6 +346,30 @@ TEST(DownloaderHeaderTest, AsksCachesToRevalidate)
     const std::string request = server.takeRequest();
     EXPECT_NE(request.find("\r\nCache-Control: no-cache\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\nPragma: no-cache\r\n"), std::string::npos) << request;
+}
+// The default limit is half a gibibyte: an answer that announces one byte
+// more is refused before its body, one that announces exactly that much is
+// taken on (and then fails only because this server sends no body).
+TEST(DownloadLimitsTest, TheDefaultLimitIsHalfAGibibyte)
+{
+    struct Case {
+        const char* name;
+        long long announced;
+        bool refusedAsTooLarge;
+    };
+    for (const Case& c : {Case{"OneByteMore", 512LL * 1024 * 1024 + 1, true}, Case{"Exactly", 512LL * 1024 * 1024, false}}) {
+        SCOPED_TRACE(c.name);
+        RecordingServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.announced) +
+                               "\r\nConnection: close\r\n\r\n");
+        ASSERT_GT(server.port, 0);
+        TemporaryFolder folder;
+
+        const StepResult result =
+            Downloader().toFile("http://127.0.0.1:" + std::to_string(server.port) + "/Korvan.exe", folder.path() / "Korvan.exe");
+
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.kind() == Failure::TooLarge, c.refusedAsTooLarge) << result.error();
+    }
 }
 
 }

@@ -25,8 +25,8 @@ void PrintTo(const CalendarDate& date, std::ostream* out)
 
 namespace {
 
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 struct FieldCase {
     const char* content;

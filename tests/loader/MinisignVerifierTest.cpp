@@ -1,6 +1,7 @@
-// The authenticity check of a download: a minisign signature, prehashed
-// ("ED") or legacy ("Ed"), made by Debian's minisign, must match the file,
-// the key and its trusted comment; anything else is refused.
+// The authenticity check of a download: a prehashed minisign signature
+// ("ED"), made by Debian's minisign, must match the file, the key and its
+// trusted comment; the legacy form ("Ed") is refused before any byte of the
+// file is read, and anything else is refused too.
 
 #include "loader/MinisignVerifier.h"
 #include "support/TemporaryFolder.h"
@@ -16,9 +17,9 @@
 namespace lobex::loader {
 namespace {
 
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 std::filesystem::path dataFile(const char* name)
 {
@@ -61,14 +62,35 @@ std::string lineOf(const std::string& text, std::size_t index)
     return text.substr(start, text.find('\n', start) - start);
 }
 
-TEST(MinisignVerifierTest, AcceptsThePrehashedAndTheLegacySignature)
+TEST(MinisignVerifierTest, AcceptsThePrehashedSignature)
 {
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
     ASSERT_TRUE(verifier.hasValidKey());
-    for (const char* name : {"payload.txt.minisig", "payload.txt.legacy.minisig"}) {
-        const StepResult result = verifier.verifyFile(dataFile("payload.txt"), signature(name));
-        EXPECT_TRUE(result.ok()) << name << ": " << result.error();
-    }
+    const StepResult form = verifier.checkSignatureForm(signature("payload.txt.minisig"));
+    EXPECT_TRUE(form.ok()) << form.error();
+    const StepResult result = verifier.verifyFile(dataFile("payload.txt"), signature("payload.txt.minisig"));
+    EXPECT_TRUE(result.ok()) << result.error();
+}
+
+// A legacy signature is refused by its form alone, before the download; the
+// check of a file stops there too, without reading it (the descriptor here
+// is not open at all).
+TEST(MinisignVerifierTest, RefusesTheLegacySignatureWithoutReadingTheFile)
+{
+    const MinisignVerifier verifier(publicKey("fixture-key.pub"));
+    const std::string legacy = signature("payload.txt.legacy.minisig");
+
+    EXPECT_EQ(verifier.checkSignatureForm(legacy).kind(), Failure::LegacySignature);
+    EXPECT_EQ(verifier.verifyDescriptor(-1, legacy).kind(), Failure::LegacySignature);
+    EXPECT_EQ(verifier.verifyFile(dataFile("payload.txt"), legacy).kind(), Failure::LegacySignature);
+}
+
+TEST(MinisignVerifierTest, TheFormCheckRefusesAnotherKeyAndMalformedText)
+{
+    const MinisignVerifier verifier(publicKey("fixture-key.pub"));
+
+    EXPECT_EQ(verifier.checkSignatureForm(signature("payload.txt.other-key.minisig")).kind(), Failure::SignatureMismatch);
+    EXPECT_EQ(verifier.checkSignatureForm("not a signature\n").kind(), Failure::SignatureMismatch);
 }
 
 TEST(MinisignVerifierTest, AcceptsSignatureFilesWithWindowsLineEnds)
@@ -91,16 +113,15 @@ TEST(MinisignVerifierTest, RefusesASignatureOfAnotherKey)
     EXPECT_FALSE(fixtureVerifier.verifyFile(dataFile("payload.txt"), signature("payload.txt.other-key.minisig")).ok());
 }
 
-TEST(MinisignVerifierTest, RefusesATamperedFileInBothForms)
+TEST(MinisignVerifierTest, RefusesATamperedFile)
 {
     TemporaryFolder folder;
     std::string content = readFile(dataFile("payload.txt"));
     content[5] = static_cast<char>(content[5] ^ 1);
     writeFile(folder.path() / "payload.txt", content);
     const MinisignVerifier verifier(publicKey("fixture-key.pub"));
-    for (const char* name : {"payload.txt.minisig", "payload.txt.legacy.minisig"}) {
-        EXPECT_FALSE(verifier.verifyFile(folder.path() / "payload.txt", signature(name)).ok()) << name;
-    }
+    EXPECT_EQ(verifier.verifyFile(folder.path() / "payload.txt", signature("payload.txt.minisig")).kind(),
+              Failure::SignatureMismatch);
 }
 
 TEST(MinisignVerifierTest, RefusesAMissingFile)

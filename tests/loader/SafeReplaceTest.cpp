@@ -1,21 +1,25 @@
 // Replacing the installed program: the new file is copied beside it, made
 // executable and renamed over it, so the installed program is never missing
-// or half-written, and any failure leaves it exactly as it was.
+// or half-written, and any failure leaves it exactly as it was; a full disk
+// is told apart from a folder that refuses the write.
 
 #include "loader/SafeReplace.h"
 #include "support/TemporaryFolder.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lobex::loader {
 namespace {
 
-using test::readFile;
-using test::TemporaryFolder;
-using test::writeFile;
+using lobex::test::FullDisk;
+using lobex::test::readFile;
+using lobex::test::TemporaryFolder;
+using lobex::test::writeFile;
 
 mode_t permissionsOf(const std::filesystem::path& path)
 {
@@ -99,23 +103,57 @@ TEST(SafeReplaceTest, FailedRenameLeavesTheInstalledProgram)
     EXPECT_EQ(entriesIn(folder.path()), 2u) << "no temporary file is left behind";
 }
 
+// A folder the loader may not write: for the superuser, whom permissions do
+// not bind, a read-only mount; for anyone else, a folder without write
+// permission.
 TEST(SafeReplaceTest, UnwritableFolderLeavesTheInstalledProgram)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
-    }
     TemporaryFolder folder;
     const auto programs = folder.path() / "programs";
     std::filesystem::create_directory(programs);
     writeFile(folder.path() / "new.bin", "new program");
+    const bool superuser = ::geteuid() == 0;
+    if (superuser && ::mount("tmpfs", programs.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a folder to make read-only";
+    }
     writeFile(programs / "Korvan.exe", "old program");
-    ::chmod(programs.c_str(), 0555);
+    const bool readOnly = superuser ? ::mount(nullptr, programs.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0
+                                    : ::chmod(programs.c_str(), 0555) == 0;
+
+    const StepResult result = replaceFileSafely(folder.path() / "new.bin", programs / "Korvan.exe");
+    const std::string installed = readFile(programs / "Korvan.exe");
+    const std::size_t entries = entriesIn(programs);
+
+    if (superuser) {
+        ::umount2(programs.c_str(), MNT_DETACH);
+    } else {
+        ::chmod(programs.c_str(), 0755);
+    }
+    ASSERT_TRUE(readOnly) << "the folder could not be made read-only";
+    EXPECT_EQ(result.kind(), Failure::FolderNotWritable) << result.error();
+    EXPECT_EQ(installed, "old program");
+    EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+// A disk with no room for the new program: the installed one stays, no
+// temporary file is left, and the cause is the full disk.
+TEST(SafeReplaceTest, FullDiskLeavesTheInstalledProgramAndSaysSo)
+{
+    TemporaryFolder folder;
+    const auto programs = folder.path() / "programs";
+    std::filesystem::create_directory(programs);
+    writeFile(folder.path() / "new.bin", std::string(256 * 1024, 'n'));
+    const FullDisk disk(programs.string(), 64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    writeFile(programs / "Korvan.exe", "old program");
 
     const StepResult result = replaceFileSafely(folder.path() / "new.bin", programs / "Korvan.exe");
 
-    ::chmod(programs.c_str(), 0755);
-    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.kind(), Failure::DiskFull) << result.error();
     EXPECT_EQ(readFile(programs / "Korvan.exe"), "old program");
+    EXPECT_EQ(entriesIn(programs), 1u) << "no temporary file is left behind";
 }
 
 }

@@ -48,6 +48,7 @@ public:
     // hanging it).
     bool holdDownload = false;
     bool holdClose = false;
+    bool calculatorOpen = false;
 
     StepResult download(const DownloadProgress& progress, const std::atomic<bool>& cancel) override
     {
@@ -82,6 +83,11 @@ public:
         for (int i = 0; holdClose && !cancel.load() && i < 1000; ++i) {
             std::this_thread::sleep_for(10ms);
         }
+    }
+    bool calculatorRunning() override
+    {
+        record("running?");
+        return calculatorOpen;
     }
     StepResult replaceProgram(const std::atomic<bool>&) override
     {
@@ -172,6 +178,14 @@ SequenceRun runSequence(TaskKiller& window, const std::function<void(const QStri
 constexpr const char* removing = "Removing Old Version";
 constexpr const char* running = "Running New Version";
 
+StatusPauses pausesOf(std::chrono::milliseconds betweenSteps, std::chrono::milliseconds failureNotice = 0ms,
+                      std::chrono::milliseconds lastStatus = 0ms)
+{
+    return StatusPauses{betweenSteps, failureNotice, lastStatus};
+}
+
+const StatusPauses noPauses = pausesOf(0ms);
+
 struct SequenceCase {
     const char* name;
     bool downloadSucceeds;
@@ -195,7 +209,7 @@ TEST_P(TaskKillerSequenceTest, RunsTheStepsInOrderAndStartsACalculator)
     steps.downloadSucceeds = c.downloadSucceeds;
     steps.replaceSucceeds = c.replaceSucceeds;
     steps.stampSucceeds = c.stampSucceeds;
-    TaskKiller window(steps, 0ms, 0ms);
+    TaskKiller window(steps, noPauses);
 
     const SequenceRun run = runSequence(window);
 
@@ -230,7 +244,7 @@ TEST(TaskKillerTest, WarningOfAFailedStepEscapesControlCharacters)
     FakeSteps steps;
     steps.downloadSucceeds = false;
     steps.downloadReason = "server said \x1B]0;PWNED\x07\x1B[2J\r";
-    TaskKiller window(steps, 0ms);
+    TaskKiller window(steps, pausesOf(0ms, 2s));
     warningsSeen.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     const SequenceRun run = runSequence(window);
@@ -247,7 +261,7 @@ TEST(TaskKillerTest, ShowsDownloadProgressWhileTheDownloadRuns)
     FakeSteps steps;
     steps.progressSteps = {{0, 0}, {50, 100}, {100, 100}};
     steps.holdDownload = true;
-    TaskKiller window(steps, 0ms, 0ms);
+    TaskKiller window(steps, noPauses);
 
     const SequenceRun run = runSequence(window, [&](const QString& text) {
         if (text == QStringLiteral("Downloading 100%")) {
@@ -264,7 +278,7 @@ TEST(TaskKillerTest, ShowsBytesWhenTheSizeIsUnknown)
 {
     FakeSteps steps;
     steps.progressSteps = {{512 * 1024, 0}, {3 * 1024 * 1024 + 300 * 1024, 0}};
-    TaskKiller window(steps, 0ms, 0ms);
+    TaskKiller window(steps, noPauses);
 
     const SequenceRun run = runSequence(window);
 
@@ -278,7 +292,7 @@ TEST(TaskKillerTest, ClosingDuringTheDownloadCancelsItAndStartsTheInstalledProgr
     FakeSteps steps;
     steps.progressSteps = {{10, 100}};
     steps.holdDownload = true;
-    TaskKiller window(steps, 0ms, 0ms);
+    TaskKiller window(steps, noPauses);
 
     const SequenceRun run = runSequence(window, [&](const QString& text) {
         if (text == QStringLiteral("Downloading 10%")) {
@@ -299,8 +313,9 @@ struct NoticeCase {
     Failure prepareFailure;
     Failure downloadFailure;  // None: the download succeeds
     bool replaceable;
+    bool calculatorOpen;      // a calculator window is open on the display
     std::vector<std::string> calls;
-    const char* notice;
+    std::vector<std::string> statuses;
 };
 
 void PrintTo(const NoticeCase& testCase, std::ostream* out)
@@ -311,7 +326,8 @@ void PrintTo(const NoticeCase& testCase, std::ostream* out)
 class TaskKillerNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
 
 // The reason stays in the status line until the notice pause is over, and
-// only then is the installed program started; nothing is closed.
+// only then is a calculator started, if any; nothing is closed. The window
+// is polled while the reason is on screen: no poll may see the start.
 TEST_P(TaskKillerNoticeTest, ShowsWhyNothingChangedBeforeStartingTheInstalledProgram)
 {
     const NoticeCase& c = GetParam();
@@ -320,41 +336,106 @@ TEST_P(TaskKillerNoticeTest, ShowsWhyNothingChangedBeforeStartingTheInstalledPro
     steps.downloadSucceeds = c.downloadFailure == Failure::None;
     steps.downloadFailure = c.downloadFailure;
     steps.replaceable = c.replaceable;
-    TaskKiller window(steps, 0ms, 200ms);
-    std::vector<std::string> callsWhenShown;
+    steps.calculatorOpen = c.calculatorOpen;
+    TaskKiller window(steps, pausesOf(0ms, 300ms));
+    const std::string notice = c.statuses.front();
+    std::vector<std::vector<std::string>> callsWhileShown;
     bool fitsTheWindow = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (window.statusText().toStdString() == notice && window.isVisible()) {
+            callsWhileShown.push_back(steps.calls());
+        }
+    });
 
     const SequenceRun run = runSequence(window, [&](const QString& text) {
-        if (text.toStdString() == c.notice) {
+        if (text.toStdString() == notice) {
             const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
             fitsTheWindow = window.rect().contains(label->geometry()) &&
                             label->height() >= label->heightForWidth(label->width());
-            QTimer::singleShot(100ms, &window, [&] { callsWhenShown = steps.calls(); });
+            poll.start(10ms);
         }
     });
 
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.statuses, (std::vector<std::string>{c.notice, running}));
+    EXPECT_EQ(run.statuses, c.statuses);
     EXPECT_EQ(steps.calls(), c.calls);
-    EXPECT_EQ(callsWhenShown.size() + 1, c.calls.size()) << "the program was started while the reason was shown";
+    ASSERT_FALSE(callsWhileShown.empty()) << "the reason was never seen on screen";
+    for (const auto& calls : callsWhileShown) {
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "start"), 0) << "started while the reason was shown";
+    }
     EXPECT_TRUE(fitsTheWindow) << "the reason does not fit the window";
+    EXPECT_FALSE(run.visibleAtEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskKillerNoticeTest,
     ::testing::Values(
-        NoticeCase{"AnotherLoader", Failure::Busy, Failure::None, true, {"prepare", "start"}, "Another update is running"},
-        NoticeCase{"ReadOnlyFolder", Failure::FolderNotWritable, Failure::None, true, {"prepare", "start"},
-                   "Update failed: cannot write to the program folder"},
-        NoticeCase{"FolderReadOnlyAfterDownload", Failure::None, Failure::None, false, {"prepare", "download", "check", "start"},
-                   "Update failed: cannot write to the program folder"},
-        NoticeCase{"BadSignature", Failure::None, Failure::SignatureMismatch, true, {"prepare", "download", "start"},
-                   "Update check failed: signature does not match"},
-        NoticeCase{"NoServer", Failure::None, Failure::NoConnection, true, {"prepare", "download", "start"},
-                   "No connection to the update server"},
-        NoticeCase{"TooLarge", Failure::None, Failure::TooLarge, true, {"prepare", "download", "start"},
-                   "Update failed: download too large"}),
+        // The other loader starts the calculator when it is done.
+        NoticeCase{"AnotherLoader", Failure::Busy, Failure::None, true, false, {"prepare"},
+                   {"Another update is running"}},
+        NoticeCase{"ReadOnlyFolder", Failure::FolderNotWritable, Failure::None, true, false,
+                   {"prepare", "running?", "start"}, {"Update failed: cannot write to the program folder", running}},
+        NoticeCase{"ReadOnlyFolderWhileACalculatorRuns", Failure::FolderNotWritable, Failure::None, true, true,
+                   {"prepare", "running?"}, {"Update failed: cannot write to the program folder"}},
+        NoticeCase{"FolderReadOnlyAfterDownload", Failure::None, Failure::None, false, true,
+                   {"prepare", "download", "check", "running?"}, {"Update failed: cannot write to the program folder"}},
+        NoticeCase{"DiskFull", Failure::None, Failure::DiskFull, true, true, {"prepare", "download", "start"},
+                   {"Update failed: not enough disk space", running}},
+        NoticeCase{"BadSignature", Failure::None, Failure::SignatureMismatch, true, true, {"prepare", "download", "start"},
+                   {"Update check failed: signature does not match", running}},
+        NoticeCase{"LegacySignature", Failure::None, Failure::LegacySignature, true, false,
+                   {"prepare", "download", "start"}, {"Update check failed: old signature form", running}},
+        NoticeCase{"NotAProgram", Failure::None, Failure::NotAProgram, true, false, {"prepare", "download", "start"},
+                   {"Update check failed: the download is not a program", running}},
+        NoticeCase{"UntrustedServer", Failure::None, Failure::UntrustedServer, true, false,
+                   {"prepare", "download", "start"},
+                   {"Update check failed: the server's certificate is not trusted", running}},
+        NoticeCase{"NoServer", Failure::None, Failure::NoConnection, true, false, {"prepare", "download", "start"},
+                   {"No connection to the update server", running}},
+        NoticeCase{"TooSlow", Failure::None, Failure::TooSlow, true, false, {"prepare", "download", "start"},
+                   {"Update failed: the download is too slow", running}},
+        NoticeCase{"TooLarge", Failure::None, Failure::TooLarge, true, false, {"prepare", "download", "start"},
+                   {"Update failed: download too large", running}}),
     [](const ::testing::TestParamInfo<NoticeCase>& testCase) { return std::string(testCase.param.name); });
+
+// After the start the last status stays on screen, the window open, until
+// its pause ends; here the pause is far longer than the hang guard, and the
+// test ends it by closing the window once it has seen the status a number of
+// times.
+TEST(TaskKillerTest, TheLastStatusStaysOnScreenAfterTheStart)
+{
+    for (const bool downloadSucceeds : {true, false}) {
+        SCOPED_TRACE(downloadSucceeds ? "update" : "failed download");
+        FakeSteps steps;
+        steps.downloadSucceeds = downloadSucceeds;
+        TaskKiller window(steps, pausesOf(0ms, 0ms, 60s));
+        int seen = 0;
+        bool startedWhenSeen = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (!window.isVisible() || window.statusText() != QLatin1String(running)) {
+                return;
+            }
+            const std::vector<std::string> calls = steps.calls();
+            startedWhenSeen = startedWhenSeen && !calls.empty() && calls.back() == "start";
+            if (++seen == 5) {
+                window.close();
+            }
+        });
+
+        const SequenceRun run = runSequence(window, [&](const QString& text) {
+            if (text == QLatin1String(running)) {
+                poll.start(10ms);
+            }
+        });
+
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(seen, 5) << "the last status was not on screen after the start";
+        EXPECT_TRUE(startedWhenSeen);
+        EXPECT_FALSE(run.visibleAtEnd);
+    }
+}
 
 // Records the label's text each time it is painted.
 class PaintRecorder final : public QObject {
@@ -377,7 +458,7 @@ TEST(TaskKillerTest, PaintsTheLastStatusBeforeTheWindowCloses)
         SCOPED_TRACE(downloadSucceeds ? "update" : "failed download");
         FakeSteps steps;
         steps.downloadSucceeds = downloadSucceeds;
-        TaskKiller window(steps, 0ms, 0ms);
+        TaskKiller window(steps, noPauses);
         PaintRecorder recorder;
         window.findChild<QLabel*>(QStringLiteral("Label1"))->installEventFilter(&recorder);
 
@@ -412,7 +493,7 @@ TEST(TaskKillerTest, ClosingDuringAPauseEndsItAndReplacesNothing)
         FakeSteps steps;
         steps.downloadSucceeds = c.downloadSucceeds;
         steps.holdClose = true;
-        TaskKiller window(steps, c.pause, c.noticePause);
+        TaskKiller window(steps, pausesOf(c.pause, c.noticePause));
         if (c.closeAt == nullptr) {
             QTimer::singleShot(0, &window, [&] { window.close(); });
         }
@@ -443,7 +524,7 @@ TEST(TaskKillerTest, HasItsCaptionFrameSizeAndPlace)
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.pos(), screen->geometry().topLeft() + QPoint(twipsToPixels(3495, dpiX), twipsToPixels(3750, dpiY)));
     const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));

@@ -104,11 +104,14 @@ public:
     }
 
     // The names of the states in the window's _NET_WM_STATE.
-    std::vector<std::string> states(xcb_window_t window)
+    std::vector<std::string> states(xcb_window_t window) { return atoms(window, "_NET_WM_STATE"); }
+
+    // The names in an atom-list property.
+    std::vector<std::string> atoms(xcb_window_t window, const char* property)
     {
         std::vector<std::string> names;
         auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+            connection, xcb_get_property(connection, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr);
         if (reply != nullptr && reply->format == 32) {
             const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
             for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
@@ -345,6 +348,17 @@ TEST_F(X11WindowsTest, KeepsAWindowOutOfTheTaskbarAndKeepsItsOtherStates)
                                                                "_NET_WM_STATE_SKIP_PAGER"}));
 }
 
+TEST_F(X11WindowsTest, AsksForAFrameWithoutMinimize)
+{
+    TestClient client;
+    const xcb_window_t window = client.create({std::nullopt, "Calculator Upgrade", true, false});
+
+    EXPECT_TRUE(X11Windows().offerNoMinimize(window));
+
+    EXPECT_EQ(client.atoms(window, "_NET_WM_WINDOW_TYPE"),
+              (std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"}));
+}
+
 TEST(X11WindowsNoDisplayTest, DoesNothingWithoutADisplay)
 {
     const char* display = std::getenv("DISPLAY");
@@ -364,6 +378,7 @@ TEST(X11WindowsNoDisplayTest, DoesNothingWithoutADisplay)
     EXPECT_EQ(outcome.asked, 0u);
     EXPECT_FALSE(windows.requestClose(1));
     EXPECT_FALSE(windows.keepOutOfTaskbar(1));
+    EXPECT_FALSE(windows.offerNoMinimize(1));
 }
 
 }

@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 namespace {
 
@@ -71,6 +71,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
     }
     if (options.quiet) {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    } else if (!options.errorFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     const int error = posix_spawnp(&process, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

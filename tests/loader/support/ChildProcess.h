@@ -4,6 +4,7 @@
 // A process still running when the object goes is killed and reaped.
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,13 +12,14 @@
 
 #include <sys/types.h>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 struct ChildOptions {
     std::map<std::string, std::string> environment;  // set or replaced
     std::vector<std::string> removedEnvironment;
     bool captureOutput = false;
     bool quiet = false;  // standard error to /dev/null
+    std::string errorFile;  // else, when set, standard error to this file
 };
 
 class ChildProcess {

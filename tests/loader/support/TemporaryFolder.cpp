@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <system_error>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 TemporaryFolder::TemporaryFolder()
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lobex::loader::test {
+namespace lobex::test {
 
 class TemporaryFolder {
 public:

@@ -1,0 +1,3 @@
+#!/bin/sh
+# Marlo calculator test program
+exit 0
