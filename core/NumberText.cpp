@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "FloatCharconv.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -30,8 +32,7 @@ std::optional<double> fromCleanText(std::string_view view)
     if (!view.empty() && view.front() == '+')
         view.remove_prefix(1);
     double value = 0;
-    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value,
-                                        std::chars_format::general);
+    auto [end, error] = fromCharsGeneral(view.data(), view.data() + view.size(), value);
     if (error != std::errc() || end != view.data() + view.size())
         return std::nullopt;
     return value;
@@ -62,8 +63,7 @@ struct Decimal15 {
 Decimal15 decimal15Exact(double magnitude)
 {
     std::array<char, 64> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                std::chars_format::scientific, 14);
+    auto result = toCharsScientific(buffer.data(), buffer.data() + buffer.size(), magnitude, 14);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     Decimal15 out;
     const auto e = text.find('e');
