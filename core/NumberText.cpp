@@ -6,10 +6,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace lobex {
 
@@ -124,20 +129,56 @@ void appendUnsigned(std::string& out, std::uint64_t value)
 
 } // namespace
 
+namespace {
+
+// The decimal separator a locale names, when it is a single visible
+// character other than a digit.
+char usableSeparator(const char* separator)
+{
+    if (separator != nullptr && std::strlen(separator) == 1 && separator[0] > ' ' && separator[0] < 127 &&
+        !isDigit(separator[0]))
+        return separator[0];
+    return '.';
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the C library knows no locale: the separator is the one the
+// browser's own number formatting uses for the user's language.
+EM_JS(char*, browserDecimalSeparator, (), {
+    var separator = ".";
+    try {
+        var parts = new Intl.NumberFormat().formatToParts(1.5);
+        for (var i = 0; i < parts.length; ++i)
+            if (parts[i].type === "decimal")
+                separator = parts[i].value;
+    } catch (error) {
+    }
+    var length = lengthBytesUTF8(separator) + 1;
+    var text = _malloc(length);
+    stringToUTF8(separator, text, length);
+    return text;
+});
+#endif
+
+} // namespace
+
 char userDecimalSeparator()
 {
+#ifdef __EMSCRIPTEN__
+    char* separator = browserDecimalSeparator();
+    const char result = usableSeparator(separator);
+    std::free(separator);
+    return result;
+#else
     // A locale object of its own: the answer does not depend on whether, or
     // how, the program has set its global locale.
     const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
     if (numeric == static_cast<locale_t>(nullptr))
         return '.';
-    const char* separator = ::nl_langinfo_l(RADIXCHAR, numeric);
-    char result = '.';
-    if (separator != nullptr && std::strlen(separator) == 1 && separator[0] > ' ' && separator[0] < 127 &&
-        !isDigit(separator[0]))
-        result = separator[0];
+    const char result = usableSeparator(::nl_langinfo_l(RADIXCHAR, numeric));
     ::freelocale(numeric);
     return result;
+#endif
 }
 
 double leadingNumber(std::string_view text)
