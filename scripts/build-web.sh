@@ -20,4 +20,4 @@ build=build/web/cmake
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DLOBEX_BUILD_GUI=OFF -DLOBEX_BUILD_TESTS=OFF -DLOBEX_BUILD_BENCHMARKS=OFF -DLOBEX_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j"${LOBEX_JOBS:-2}" --target lobex-export-node lobex-web
-#/usr/bin/python3 web/assemble.py --module "$build/web" --out build/web
+/usr/bin/python3 web/assemble.py --module "$build/web" --out build/web
