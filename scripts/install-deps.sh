@@ -5,7 +5,9 @@
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
 # desktop; openbox is the window manager of the X11 window tests;
 # desktop-file-validate and appstreamcli check the menu entries and the
-# metainfo.
+# metainfo. The browser build needs emscripten (which brings Node), the
+# font subsetter (python3-fonttools with python3-brotli for WOFF2), and its
+# tests chromium with chromium-driver, python3-selenium and python3-numpy.
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,8 @@ packages=(
   libfile-mimeinfo-perl openbox
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
+  emscripten python3-fonttools python3-brotli
+  chromium chromium-driver python3-selenium python3-numpy
 )
 
 missing=()

@@ -6,7 +6,7 @@
   'use strict';
   const config = window.lobexConfig;
   const fileLimit = 16 * 1024 * 1024; // the loader's limit; one byte more lets it say so
-  const timings = window.lobexTimings = {pageToReady: null, loadToSheet: []};
+  const timings = window.lobexTimings = {pageToReady: null, loadToSheet: [], restarts: 0};
   const $ = id => document.getElementById(id);
   const utf8 = new TextDecoder('utf-8');
 
@@ -55,13 +55,12 @@
     }
     answer(data) {
       const waiting = this.waiting.get(data.id);
-      if (!waiting)
-        return;
       this.waiting.delete(data.id);
       if (data.crashed) {
-        waiting.reject(new Error(data.message));
+        if (waiting)
+          waiting.reject(new Error(data.message));
         this.crash(data.message);
-      } else {
+      } else if (waiting) {
         waiting.resolve(data);
       }
     }
@@ -80,6 +79,8 @@
     }
   }
   const engine = new Engine();
+  // For a look from the browser's console, and for the tests.
+  window.lobexEngine = engine;
 
   // ---- state the page keeps to restore a new engine ----
   let shown = null;     // {bytes, name, kind}: the pattern last loaded
@@ -103,6 +104,8 @@
       await engine.request('load', shown.bytes.slice(), shown.name, shown.kind);
       await refresh();
     }
+    timings.restarts += 1;
+    document.body.dataset.state = shown ? 'loaded' : 'ready';
   }
 
   // ---- tables ----
@@ -284,6 +287,7 @@
       openReference(event.target.files[0]);
   });
   $('clear-reference').addEventListener('click', async () => {
+    document.body.dataset.state = 'changing';
     await engine.request('clearReference');
     reference = null;
     $('reference-name').hidden = true;
@@ -291,6 +295,7 @@
     $('clear-reference').textContent = 'No reference';
     if (shown)
       await refresh();
+    document.body.dataset.state = shown ? 'loaded' : 'ready';
   });
   document.addEventListener('dragover', event => {
     event.preventDefault();
@@ -307,15 +312,18 @@
 
   // ---- rotate and scale: they change the pattern, as in the viewer ----
   async function change(op, ...args) {
+    document.body.dataset.state = 'changing';
     const answer = await engine.request(op, ...args);
     if (!answer.ok) {
       showMessage(utf8.decode(answer.bytes));
+      document.body.dataset.state = 'error';
       return;
     }
     hideMessage();
     // The engine now holds the changed pattern; a new engine would start
     // from the file again.
     await refresh();
+    document.body.dataset.state = 'loaded';
   }
   $('rotate').addEventListener('click', () => {
     const degrees = Number($('rotate-degrees').value);
