@@ -143,11 +143,13 @@ char usableSeparator(const char* separator)
 
 #ifdef __EMSCRIPTEN__
 // In the browser the C library knows no locale: the separator is the one the
-// browser's own number formatting uses for the user's language.
+// browser's own number formatting uses for the user's languages (Node, which
+// has no navigator, takes its default locale from the environment).
 EM_JS(char*, browserDecimalSeparator, (), {
     var separator = ".";
     try {
-        var parts = new Intl.NumberFormat().formatToParts(1.5);
+        var languages = typeof navigator !== "undefined" ? navigator.languages : undefined;
+        var parts = new Intl.NumberFormat(languages).formatToParts(1.5);
         for (var i = 0; i < parts.length; ++i)
             if (parts[i].type === "decimal")
                 separator = parts[i].value;

@@ -10,9 +10,10 @@
   const $ = id => document.getElementById(id);
   const utf8 = new TextDecoder('utf-8');
 
-  // The browser's decimal separator, as the engine takes it.
+  // The browser's decimal separator for the user's languages, as the engine
+  // takes it.
   const decimalSeparator = (() => {
-    const part = new Intl.NumberFormat().formatToParts(1.5).find(p => p.type === 'decimal');
+    const part = new Intl.NumberFormat(navigator.languages).formatToParts(1.5).find(p => p.type === 'decimal');
     return part && part.value.length === 1 ? part.value : '.';
   })();
 
