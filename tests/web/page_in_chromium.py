@@ -12,6 +12,8 @@ lobex-export:
 - the saved SVG is well-formed and every <text> keeps its blanks;
 - a bad file and one over 16 MiB show the loader's own message;
 - an engine that fails is replaced, and the page goes on;
+- in a German browser, the exports carry the decimal comma a German desktop
+  writes;
 - after the page's own files, nothing is requested (the server's log and
   Chromium's network log).
 
@@ -64,8 +66,10 @@ def skip(reason):
 class Native:
     """lobex-export as a user runs it: in the pattern's folder, by name."""
 
-    def __init__(self, program):
+    def __init__(self, program, environment=None):
         self.program = str(Path(program).resolve())
+        self.environment = dict(os.environ, LC_ALL="C")
+        self.environment.update(environment or {})
 
     def written(self, pattern, arguments):
         """(name, bytes) of the one file lobex-export writes for a pattern."""
@@ -76,7 +80,7 @@ class Native:
             arguments = [Path(a).name if a.startswith("/") else a for a in arguments]
             before = set(os.listdir(folder))
             result = subprocess.run([self.program, "--quiet"] + arguments + [Path(pattern).name], cwd=folder,
-                                    capture_output=True, env=dict(os.environ, LC_ALL="C"))
+                                    capture_output=True, env=self.environment)
             made = sorted(set(os.listdir(folder)) - before)
             if result.returncode != 0 or len(made) != 1:
                 raise RuntimeError(f"lobex-export {arguments}: {result.stderr.decode()} {made}")
@@ -85,7 +89,7 @@ class Native:
     def message(self, pattern):
         """The loader's message for a pattern it refuses, as the page shows it."""
         result = subprocess.run([self.program, "--format", "text", "--output", "-", Path(pattern).name],
-                                cwd=Path(pattern).parent, capture_output=True, env=dict(os.environ, LC_ALL="C"))
+                                cwd=Path(pattern).parent, capture_output=True, env=self.environment)
         text = result.stderr.decode().strip()
         prefix = "lobex-export: "
         return text[len(prefix):] if text.startswith(prefix) else text
@@ -259,7 +263,7 @@ class Page:
         raise RuntimeError(f"{selector} saved nothing")
 
 
-def start_browser(downloads):
+def start_browser(downloads, language="en-US"):
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
@@ -267,7 +271,7 @@ def start_browser(downloads):
     for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--user-data-dir=" + tempfile.mkdtemp(prefix="lobex-chromium-"), "--window-size=1400,1000",
-                 "--force-device-scale-factor=1", "--lang=en-US", "--allow-file-access-from-files"]:
+                 "--force-device-scale-factor=1", "--lang=" + language, "--accept-lang=" + language]:
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
@@ -411,6 +415,42 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
             check(False, f"{name}: browser log: {entry['message'][:300]}")
 
 
+def comma_locale(folder):
+    """A compiled de_DE.UTF-8 locale for lobex-export, or None."""
+    if shutil.which("localedef") is None:
+        return None
+    result = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", str(Path(folder) / "de_DE.UTF-8")],
+                            capture_output=True)
+    return {"LOCPATH": str(folder), "LC_ALL": "de_DE.UTF-8"} if result.returncode in (0, 1) and \
+        (Path(folder) / "de_DE.UTF-8").exists() else None
+
+
+def separator_from_the_browser(url, native_program, root, downloads):
+    """A German browser gets the exports a German desktop writes: the decimal
+    separator is the browser's, not the C library's."""
+    with tempfile.TemporaryDirectory() as folder:
+        environment = comma_locale(folder)
+        if not check(environment is not None, "cannot compile the de_DE.UTF-8 locale (Debian package locales)"):
+            return
+        native = Native(native_program, environment)
+        driver = start_browser(downloads, "de-DE")
+        try:
+            page = Page(driver, downloads)
+            driver.get(url)
+            page.wait(["ready"])
+            sample = root / "examples/leg-mount.fig"
+            check(page.choose("file-input", sample) == "loaded", "German browser: the sample did not load")
+            for format in ["text", "csv", "fcc-table"]:
+                got = page.download(f"#export-buttons button[data-format='{format}'][data-polarization='h']")
+                want = native.written(sample, ["--format", format])
+                check(b"," in want[1] and got == want, f"German browser: {format} differs from a German lobex-export's")
+            values = driver.execute_script("return document.querySelector('#values tbody td:nth-child(2)')"
+                                           ".textContent;")
+            check("," in values, f"German browser: the values table shows {values!r}")
+        finally:
+            driver.quit()
+
+
 def main():
     native_program, build, root = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
     for tool in ["chromium", "chromedriver"]:
@@ -447,6 +487,10 @@ def main():
                  figures, [])
     finally:
         driver.quit()
+    try:
+        separator_from_the_browser(f"http://127.0.0.1:{server.server_port}/index.html", native_program, root,
+                                   downloads)
+    finally:
         server.shutdown()
         shutil.rmtree(downloads, ignore_errors=True)
     for key, value in figures.items():
