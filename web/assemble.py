@@ -30,8 +30,9 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 FONT_FOLDER = Path("/usr/share/fonts/truetype/liberation2")
 FONT_LICENCE = Path("/usr/share/doc/fonts-liberation2/copyright")
-FACES = [("Regular", "normal", "normal"), ("Bold", "bold", "normal"), ("Italic", "normal", "italic"),
-         ("BoldItalic", "bold", "italic")]
+# The faces the sheets use: regular and bold, and the printed page's bold
+# italic north mark.
+FACES = [("Regular", "normal", "normal"), ("Bold", "bold", "normal"), ("BoldItalic", "bold", "italic")]
 # Basic Latin, Latin-1, dashes, quotes, bullet, ellipsis, euro, minus, the
 # replacement character.
 UNICODES = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
