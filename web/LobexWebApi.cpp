@@ -87,6 +87,11 @@ EMSCRIPTEN_KEEPALIVE void lobex_clear_reference(lobex::WebSession* session)
     session->clearReference();
 }
 
+EMSCRIPTEN_KEEPALIVE Answer* lobex_kinds(lobex::WebSession*)
+{
+    return answer(lobex::WebSession::kinds());
+}
+
 EMSCRIPTEN_KEEPALIVE Answer* lobex_rotate(lobex::WebSession* session, int degrees)
 {
     return answer(session->rotate(degrees));

@@ -134,6 +134,14 @@ void WebSession::clearReference()
     referenceName_.clear();
 }
 
+WebSession::Answer WebSession::kinds()
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (SourceFormat format : allSourceFormats)
+        rows.emplace_back(sourceFormatName(format), sourceFormatTitle(format));
+    return {true, {}, jsonRows(rows)};
+}
+
 WebSession::Answer WebSession::rotate(int degrees)
 {
     if (!loaded())

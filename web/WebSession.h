@@ -37,6 +37,9 @@ public:
     Answer loadReference(std::string_view bytes, const std::string& fileName, const std::string& kind);
     void clearReference();
 
+    // The --kind names with the titles a person reads, as JSON pairs.
+    static Answer kinds();
+
     Answer rotate(int degrees);
     Answer scale(const std::string& mode); // "rms" or "max"
 

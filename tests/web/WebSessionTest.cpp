@@ -152,6 +152,16 @@ TEST(WebSessionTest, LoadFailuresSayWhatTheLoaderSays)
     EXPECT_FALSE(session.statistics().ok);
 }
 
+TEST(WebSessionTest, KindsAreTheNamesLobexExportTakes)
+{
+    const WebSession::Answer kinds = WebSession::kinds();
+    ASSERT_TRUE(kinds.ok);
+    for (const char* name : {"fig", "pat", "nsma", "msi", "edx", "comstudy", "fcc-csv", "columns", "splat-az"}) {
+        EXPECT_NE(kinds.bytes.find(std::string("[\"") + name + "\","), std::string::npos) << name;
+        EXPECT_EQ(inputKindNamed(name).has_value(), true) << name;
+    }
+}
+
 TEST(WebSessionTest, ValuesCarryDbAndPowerFactorInTheGivenSeparator)
 {
     WebSession session = newSession();

@@ -86,9 +86,9 @@ class Native:
                 raise RuntimeError(f"lobex-export {arguments}: {result.stderr.decode()} {made}")
             return made[0], (Path(folder) / made[0]).read_bytes()
 
-    def message(self, pattern):
+    def message(self, pattern, arguments=()):
         """The loader's message for a pattern it refuses, as the page shows it."""
-        result = subprocess.run([self.program, "--format", "text", "--output", "-", Path(pattern).name],
+        result = subprocess.run([self.program, "--format", "text", "--output", "-", *arguments, Path(pattern).name],
                                 cwd=Path(pattern).parent, capture_output=True, env=self.environment)
         text = result.stderr.decode().strip()
         prefix = "lobex-export: "
@@ -394,6 +394,16 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
               f"{name}: for the oversized file the page says {page.message()!r}, "
               f"lobex-export {native.message(huge)!r}")
 
+    # A kind forced on a file of another kind: the reader's own message.
+    kinds = driver.execute_script("return [...document.querySelectorAll('#kind option')].map(o => o.value);")
+    check(kinds == ["", "fig", "pat", "nsma", "msi", "edx", "comstudy", "fcc-csv", "columns", "splat-az"],
+          f"{name}: the kinds offered are {kinds}")
+    driver.execute_script("document.getElementById('kind').value = 'nsma';")
+    check(page.choose("file-input", sample) == "error", f"{name}: {sample.name} was read as NSMA")
+    want = native.message(sample, ["--kind", "nsma"])
+    check(page.message() == want, f"{name}: as NSMA the page says {page.message()!r}, lobex-export {want!r}")
+    driver.execute_script("document.getElementById('kind').value = '';")
+
     # An engine that fails is replaced; the page goes on with the pattern
     # last loaded.
     check(page.choose("file-input", sample) == "loaded", f"{name}: {sample.name} did not load again")
@@ -413,6 +423,25 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
     for entry in driver.get_log("browser"):
         if entry["level"] == "SEVERE":
             check(False, f"{name}: browser log: {entry['message'][:300]}")
+
+    # The policy holds: neither the page nor a worker it makes may connect
+    # (their attempts are what the browser's log shows from here on).
+    blocked = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const results = [];
+        document.addEventListener('securitypolicyviolation', e => results.push(e.violatedDirective));
+        fetch('http://127.0.0.1:9/').then(() => results.push('page connected'), () => results.push('page refused'))
+          .then(() => {
+            const source = "fetch('http://127.0.0.1:9/').then(() => postMessage('worker connected'), " +
+                           "() => postMessage('worker refused'));";
+            const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+            worker.onmessage = e => { results.push(e.data); worker.terminate(); setTimeout(() => done(results), 200); };
+          });
+    """)
+    check("page refused" in blocked and "worker refused" in blocked and "connect-src" in blocked,
+          f"{name}: the page's policy let a connection through: {blocked}")
+    driver.get_log("browser")
+    requests_in_log(driver)
 
 
 def comma_locale(folder):

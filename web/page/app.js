@@ -429,6 +429,9 @@
     await Promise.all(faces.map(face => face.load()));
     await document.fonts.load('bold 11px "Arial"');
     await engine.start();
+    // The kinds lobex-export's --kind names, from the engine.
+    for (const [name, title] of json(await engine.request('kinds')))
+      $('kind').appendChild(Object.assign(element('option', name + ' (' + title + ')'), {value: name}));
     timings.pageToReady = performance.now();
     document.body.dataset.state = 'ready';
   })().catch(error => {

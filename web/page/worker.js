@@ -84,6 +84,7 @@ function lobexWorkerMain() {
     load: (bytes, name, kind) => call('lobex_load', bytes, name, kind),
     loadReference: (bytes, name, kind) => call('lobex_load_reference', bytes, name, kind),
     clearReference: () => call('lobex_clear_reference'),
+    kinds: () => call('lobex_kinds'),
     rotate: degrees => call('lobex_rotate', degrees | 0),
     scale: mode => call('lobex_scale', mode),
     statistics: () => call('lobex_statistics'),
