@@ -9,7 +9,11 @@ lobex-export:
 - the sheet on the screen and the PNG the page saves, against the native
   PNG: outside the texts' boxes the lines are compared pixel by pixel; each
   text must lie within TEXT_TOLERANCE pixels of where Qt draws it;
+- the lines of the sheet of every sample and test pattern lobex-export
+  draws are Qt's lines, segment by segment;
 - the saved SVG is well-formed and every <text> keeps its blanks;
+- Print puts the printed page where the browser prints it: one Letter page
+  with the sheet's texts;
 - a bad file and one over 16 MiB show the loader's own message;
 - an engine that fails is replaced, and the page goes on;
 - in a German browser, the exports carry the decimal comma a German desktop
@@ -22,6 +26,7 @@ lobex-export:
 Exit status 77 (skipped) only when chromium, chromedriver or selenium is not
 installed, or the web build is missing because emscripten is.
 """
+import base64
 import functools
 import http.server
 import json
@@ -344,7 +349,10 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
     texts = list(texts)
     check(texts and all(t.get(space) == "preserve" for t in texts), f"{name}: a <text> may lose its blanks")
 
-    # Printing draws the printed page into the print area.
+    # Printing draws the printed page into the print area and opens the
+    # browser's print dialog; headless, the test prints through the DevTools
+    # protocol instead of the dialog.
+    driver.execute_script("window.print = () => { window.lobexPrintAsked = true; };")
     driver.find_element("id", "print").click()
     end = time.time() + 10
     while time.time() < end and not driver.execute_script("return !!document.querySelector('#print-area svg')"):
@@ -352,6 +360,19 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
     printed = driver.execute_script("const s = document.querySelector('#print-area svg'); "
                                     "return s ? s.querySelectorAll('text').length : 0;")
     check(printed > 20, f"{name}: the printed page holds {printed} texts")
+    check(driver.execute_script("return window.lobexPrintAsked === true;"), f"{name}: Print opened no dialog")
+    # What the browser prints, as its own PDF: one Letter page that is the
+    # printed sheet.
+    printed_pdf = Path(downloads) / "printed.pdf"
+    printed_pdf.write_bytes(base64.b64decode(driver.execute_cdp_cmd(
+        "Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"]))
+    info = subprocess.run(["pdfinfo", str(printed_pdf)], capture_output=True, text=True).stdout
+    words = subprocess.run(["pdftotext", str(printed_pdf), "-"], capture_output=True, text=True).stdout
+    check("Pages:           1" in info and "612 x 792 pts" in info,
+          f"{name}: the browser prints {info!r}")
+    check("Horizontal Plane Relative Field Pattern" in words and "Springfield" in words and "Lobex" not in words,
+          f"{name}: the printed PDF shows {words[:200]!r}")
+    printed_pdf.unlink()
 
     # A reference: the comparison, and the check with it, as lobex-export.
     reference = root / "tests/data/exporter/authorized.pat"
@@ -442,6 +463,33 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
           f"{name}: the page's policy let a connection through: {blocked}")
     driver.get_log("browser")
     requests_in_log(driver)
+
+    # The lines of every sample and test pattern the native program draws,
+    # each read into a new page (a .fig or .pat is read on top of the
+    # pattern before it, as in the viewer).
+    patterns = sorted(p for p in list((root / "examples").iterdir()) + list((root / "tests/data").rglob("*"))
+                      if p.suffix in (".fig", ".pat") and p.is_file())
+    compared = 0
+    for pattern in patterns:
+        try:
+            native_svg = native.written(pattern, ["--format", "svg"])[1]
+        except RuntimeError:
+            continue  # a pattern the loader refuses has no sheet
+        driver.get(url)
+        page.wait(["ready"])
+        svg = driver.execute_async_script("""
+            const [bytes, name, done] = [new Uint8Array(arguments[0]), arguments[1], arguments[2]];
+            (async () => {
+              const loaded = await lobexEngine.request('load', bytes, name, '');
+              if (!loaded.ok) return done('');
+              const sheet = await lobexEngine.request('screenSheet', 96);
+              done(new TextDecoder().decode(sheet.bytes));
+            })();
+        """, list(pattern.read_bytes()), pattern.name)
+        if check(svg, f"{name}: the engine refused {pattern.name}, which lobex-export draws"):
+            compare_lines(f"{name}: {pattern.name}", svg, native_svg, figures)
+            compared += 1
+    figures[name + ": patterns whose lines were compared"] = compared
 
 
 def comma_locale(folder):
