@@ -127,10 +127,6 @@ void appendUnsigned(std::string& out, std::uint64_t value)
     out.append(buffer.data(), result.ptr);
 }
 
-} // namespace
-
-namespace {
-
 // The decimal separator a locale names, when it is a single visible
 // character other than a digit.
 char usableSeparator(const char* separator)
