@@ -26,6 +26,7 @@ lobex-export:
 Exit status 77 (skipped) only when chromium, chromedriver or selenium is not
 installed, or the web build is missing because emscripten is.
 """
+import atexit
 import base64
 import functools
 import http.server
@@ -278,9 +279,11 @@ def start_browser(downloads, language="en-US"):
     from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
+    profile = tempfile.mkdtemp(prefix="lobex-chromium-")
+    atexit.register(shutil.rmtree, profile, True)
     for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--user-data-dir=" + tempfile.mkdtemp(prefix="lobex-chromium-"), "--window-size=1400,1000",
+                 "--user-data-dir=" + profile, "--window-size=1400,1000",
                  "--force-device-scale-factor=1", "--lang=" + language, "--accept-lang=" + language]:
         options.add_argument(flag)
     if os.geteuid() == 0:
