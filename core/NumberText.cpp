@@ -1,13 +1,20 @@
 #include "NumberText.h"
 
+#include "FloatCharconv.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace lobex {
 
@@ -30,8 +37,7 @@ std::optional<double> fromCleanText(std::string_view view)
     if (!view.empty() && view.front() == '+')
         view.remove_prefix(1);
     double value = 0;
-    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value,
-                                        std::chars_format::general);
+    auto [end, error] = fromCharsGeneral(view.data(), view.data() + view.size(), value);
     if (error != std::errc() || end != view.data() + view.size())
         return std::nullopt;
     return value;
@@ -62,8 +68,7 @@ struct Decimal15 {
 Decimal15 decimal15Exact(double magnitude)
 {
     std::array<char, 64> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                std::chars_format::scientific, 14);
+    auto result = toCharsScientific(buffer.data(), buffer.data() + buffer.size(), magnitude, 14);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     Decimal15 out;
     const auto e = text.find('e');
@@ -122,22 +127,56 @@ void appendUnsigned(std::string& out, std::uint64_t value)
     out.append(buffer.data(), result.ptr);
 }
 
+// The decimal separator a locale names, when it is a single visible
+// character other than a digit.
+char usableSeparator(const char* separator)
+{
+    if (separator != nullptr && std::strlen(separator) == 1 && separator[0] > ' ' && separator[0] < 127 &&
+        !isDigit(separator[0]))
+        return separator[0];
+    return '.';
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the C library knows no locale: the separator is the one the
+// browser's own number formatting uses for the user's languages (Node, which
+// has no navigator, takes its default locale from the environment).
+EM_JS(char*, browserDecimalSeparator, (), {
+    var separator = ".";
+    try {
+        var languages = typeof navigator !== "undefined" ? navigator.languages : undefined;
+        var parts = new Intl.NumberFormat(languages).formatToParts(1.5);
+        for (var i = 0; i < parts.length; ++i)
+            if (parts[i].type === "decimal")
+                separator = parts[i].value;
+    } catch (error) {
+    }
+    var length = lengthBytesUTF8(separator) + 1;
+    var text = _malloc(length);
+    stringToUTF8(separator, text, length);
+    return text;
+});
+#endif
+
 } // namespace
 
 char userDecimalSeparator()
 {
+#ifdef __EMSCRIPTEN__
+    char* separator = browserDecimalSeparator();
+    const char result = usableSeparator(separator);
+    std::free(separator);
+    return result;
+#else
     // A locale object of its own: the answer does not depend on whether, or
     // how, the program has set its global locale.
     const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
     if (numeric == static_cast<locale_t>(nullptr))
         return '.';
-    const char* separator = ::nl_langinfo_l(RADIXCHAR, numeric);
-    char result = '.';
-    if (separator != nullptr && std::strlen(separator) == 1 && separator[0] > ' ' && separator[0] < 127 &&
-        !isDigit(separator[0]))
-        result = separator[0];
+    const char result = usableSeparator(::nl_langinfo_l(RADIXCHAR, numeric));
     ::freelocale(numeric);
     return result;
+#endif
 }
 
 double leadingNumber(std::string_view text)

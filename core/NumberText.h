@@ -14,7 +14,8 @@ namespace lobex {
 // that they agree byte for byte. Taken from the C library's numeric
 // conventions of the locale the environment names (LC_ALL, LC_NUMERIC,
 // LANG); "." when that locale is not installed or its separator is not a
-// single visible character.
+// single visible character. In the WebAssembly build, whose C library knows
+// no locale, the browser's number formatting for the user's language tells.
 char userDecimalSeparator();
 
 // Value of the decimal number at the start of the text (leading blanks and

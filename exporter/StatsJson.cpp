@@ -1,6 +1,7 @@
 #include "StatsJson.h"
 
 #include "core/NumberText.h"
+#include "core/FloatCharconv.h"
 #include "core/PatternStatistics.h"
 
 #include <array>
@@ -62,7 +63,7 @@ std::string jsonNumber(double value)
     if (value == 0)
         return "0";
     std::array<char, 64> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto result = toCharsShortest(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -6,7 +6,10 @@
 # desktop; openbox is the window manager of the X11 window tests;
 # desktop-file-validate and appstreamcli check the menu entries and the
 # metainfo; xmllint (libxml2-utils) checks that every SVG written is XML;
-# openssl makes the certificate of the loader's untrusted test server.
+# openssl makes the certificate of the loader's untrusted test server. The
+# browser build needs emscripten (which brings Node), the font subsetter
+# (python3-fonttools with python3-brotli for WOFF2), and its tests chromium
+# with chromium-driver, python3-selenium and python3-numpy.
 set -euo pipefail
 
 packages=(
@@ -19,6 +22,8 @@ packages=(
   libfile-mimeinfo-perl openbox bash-completion openssl
   python3 python3-tk gnuplot-nox time locales libxml2-utils
   clang libclang-rt-14-dev
+  emscripten python3-fonttools python3-brotli
+  chromium chromium-driver python3-selenium python3-numpy
 )
 
 missing=()
