@@ -208,7 +208,7 @@ RuleResult withinReferenceRule(const std::optional<PatternComparison>& compariso
         return rule;
     }
     if (!comparison->comparable) {
-        rule.note = !(comparison->patternMaximum > 0) ? "No value of the pattern is above 0."
+        rule.note = !hasFieldAboveZero(comparison->patternMaximum) ? "No value of the pattern is above 0."
                                                       : "The reference has no value above 0.";
         return rule;
     }
@@ -237,11 +237,11 @@ RuleResult rmsShareRule(const std::array<double, 360>& composite, double composi
     }
     const double referenceMaximum = fieldMaximum(*reference);
     const double authorizedRms = computeStatistics(*reference).rmsValue;
-    if (!(referenceMaximum > 0) || !(authorizedRms > 0)) {
+    if (!hasFieldAboveZero(referenceMaximum) || !(authorizedRms > 0)) {
         rule.note = "The reference has no value above 0.";
         return rule;
     }
-    if (!(compositeMaximum > 0)) {
+    if (!hasFieldAboveZero(compositeMaximum)) {
         rule.note = "No value of the pattern is above 0.";
         return rule;
     }
@@ -286,7 +286,7 @@ FccCheck checkPattern(const FieldArray& horizontal, const FieldArray& vertical, 
     const auto highest = std::max_element(check.composite.begin(), check.composite.end());
     check.compositeMaximum = *highest;
     check.maximumAzimuth = static_cast<int>(highest - check.composite.begin());
-    check.normalizable = check.compositeMaximum > 0;
+    check.normalizable = hasFieldAboveZero(check.compositeMaximum);
     if (check.normalizable) {
         check.extrema = findExtrema(check.composite, check.compositeMaximum, options.extremumThreshold);
         const int zeroAzimuth = options.tabulationStart == TabulationStart::maximum ? check.maximumAzimuth : 0;
@@ -339,6 +339,11 @@ const char* tabulationKindText(TabulationKind kind)
     return "";
 }
 
+std::string checkFigureText(double value, char decimalPoint)
+{
+    return std::isfinite(value) ? format0_000(value, decimalPoint) : std::string("null");
+}
+
 const char* tabulationStartName(TabulationStart start)
 {
     return start == TabulationStart::maximum ? "max" : "north";
@@ -377,7 +382,7 @@ std::string checkNormalizationText(const FccCheck& check, char decimalPoint)
     if (maximumIsNotOne(check.compositeMaximum))
         text += " Notice: the pattern's composite maximum as loaded is " +
                 format0_000(check.compositeMaximum, decimalPoint) + ", not 1.0.";
-    if (check.comparison && check.comparison->referenceMaximum > 0 &&
+    if (check.comparison && hasFieldAboveZero(check.comparison->referenceMaximum) &&
         maximumIsNotOne(check.comparison->referenceMaximum))
         text += " Notice: the reference's maximum as loaded is " +
                 format0_000(check.comparison->referenceMaximum, decimalPoint) + ", not 1.0.";

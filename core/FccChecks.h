@@ -125,6 +125,10 @@ const char* tabulationKindText(TabulationKind kind);
 // "north", "max": the values of --tabulation-start.
 const char* tabulationStartName(TabulationStart start);
 
+// A figure with three decimals, or "null" where a null (0) leaves it
+// unbounded or undefined: how the windows and the exhibit show a figure.
+std::string checkFigureText(double value, char decimalPoint = '.');
+
 // What the windows, the JSON and the exhibit say in words:
 // the overall verdict naming every rule that fails;
 std::string checkSummary(const FccCheck& check);

@@ -57,10 +57,10 @@ FieldArray referenceField(const PatternDocument& reference)
 FieldArray overlayReference(const FieldArray& reference, const FieldArray& horizontal, const FieldArray& vertical)
 {
     const double referenceMaximum = fieldMaximum(reference);
-    if (!(referenceMaximum > 0))
+    if (!hasFieldAboveZero(referenceMaximum))
         return reference;
     const double patternMaximum = compositeMaximum(horizontal, vertical);
-    return scaled(reference, (patternMaximum > 0 ? patternMaximum : 1.0) / referenceMaximum);
+    return scaled(reference, (hasFieldAboveZero(patternMaximum) ? patternMaximum : 1.0) / referenceMaximum);
 }
 
 double levelDb(double value)
@@ -86,7 +86,8 @@ PatternComparison comparePatterns(const FieldArray& horizontal, const FieldArray
     comparison.referenceMaximum = fieldMaximum(reference);
     for (int azimuth = 0; azimuth < azimuthCount; ++azimuth)
         comparison.rows[azimuth].azimuth = azimuth;
-    comparison.comparable = comparison.patternMaximum > 0 && comparison.referenceMaximum > 0;
+    comparison.comparable =
+        hasFieldAboveZero(comparison.patternMaximum) && hasFieldAboveZero(comparison.referenceMaximum);
     if (!comparison.comparable)
         return comparison;
 
@@ -137,7 +138,7 @@ bool maximumIsNotOne(double maximum)
 std::string comparisonNormalizationText(const PatternComparison& comparison, char decimalPoint)
 {
     if (!comparison.comparable) {
-        if (!(comparison.patternMaximum > 0))
+        if (!hasFieldAboveZero(comparison.patternMaximum))
             return "Not compared: no value of the pattern is above 0.";
         return "Not compared: no value of the reference is above 0.";
     }

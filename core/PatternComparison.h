@@ -24,6 +24,15 @@ inline constexpr double comparisonTolerance = 0.001;
 // shown digit: 0.501 - 0.500 is an excess of exactly 0.001.
 inline constexpr double decimalSlack = 1e-9;
 
+// What a .pat file holds for the polarization it does not have. A pattern
+// whose largest value is no more than this has no value above 0 to speak
+// of: nothing to normalize, check or compare.
+inline constexpr double placeholderField = 1e-9;
+inline bool hasFieldAboveZero(double maximum)
+{
+    return maximum > placeholderField;
+}
+
 // The composite of the two polarizations: at each azimuth the larger
 // magnitude of the horizontal and vertical field.
 std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical);

@@ -309,12 +309,15 @@ TEST(FccChecks, TheAuthorizedAndOverReferencePairNormalized)
 }
 
 // An empty pattern checks nothing: the overall verdict says so, also with
-// a reference.
+// a reference, and also as a .pat file of zeros loads (1e-9, the file's
+// placeholder, as its vertical values).
 TEST(FccChecks, AllZerosIsNotCheckedWithOrWithoutAReference)
 {
     const FieldArray reference = constant(0.8);
+    for (const double vertical : {0.0, placeholderField})
     for (const FieldArray* given : {static_cast<const FieldArray*>(nullptr), &reference}) {
-        const FccCheck check = checkPattern(constant(0.0), constant(0.0), given);
+        SCOPED_TRACE(vertical);
+        const FccCheck check = checkPattern(constant(0.0), constant(vertical), given);
         EXPECT_EQ(check.verdict, RuleVerdict::notChecked);
         EXPECT_TRUE(check.passes);
         for (const RuleResult& rule : check.rules)
