@@ -1,5 +1,9 @@
 #include "PrintedSheet.h"
 
+#include "core/PatternComparison.h"
+
+#include <optional>
+
 #include "LobexSettings.h"
 #include "PatternChart.h"
 #include "SheetLegends.h"
@@ -166,6 +170,10 @@ void printPatternPage(SheetSurface& surface, const PatternDocument& document, co
     printLogo(surface);
     surface.setFontName(fontFace);
     surface.setBold(true);
+    std::optional<FieldArray> overlay;
+    if (reference != nullptr)
+        overlay = overlayReference(*reference, document.horizontalField, document.verticalField);
+    reference = overlay ? &*overlay : nullptr;
     printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);
