@@ -3,6 +3,7 @@
 #include "LobexSettings.h"
 #include "PainterSheetSurface.h"
 #include "sheet/PatternSheet.h"
+#include "sheet/Exhibit.h"
 #include "sheet/PrintedSheet.h"
 #include "sheet/PrinterFont.h"
 #include "sheet/SheetText.h"
@@ -123,7 +124,7 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(static_cast<int>(pdfResolution));
     writer.setCreator(QString::fromUtf8(sheetCreator));
-    writer.setTitle(QString::fromUtf8(sheetTitle));
+    writer.setTitle(QString::fromStdString(sheetDocumentTitle(document.header, document.sourceFileName, sheetTitle)));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
@@ -139,6 +140,65 @@ bool writePdf(PatternDocument& document, QIODevice& file, const SheetRenderOptio
 }
 
 } // namespace
+
+bool paintExhibit(QPainter& painter, double resolution, const std::function<bool()>& newPage,
+                  PatternDocument& document, char decimalPoint, const CheckOptions& checkOptions,
+                  const FieldArray* reference, const ExhibitFacts& facts)
+{
+    const std::string mountingNote = buildMountingNote(document);
+    closeTraces(document);
+    const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
+    const AngleTables tables = AngleTables::build();
+    int fontIndex = 0;
+    const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
+    const FccCheck check = checkPattern(document.horizontalField, document.verticalField, reference, checkOptions);
+
+    PainterSheetSurface surface(painter, SheetDevice::pdfPage(static_cast<int>(resolution)));
+    const std::vector<ExhibitPage> pages = layoutExhibitPages(surface, font.face, document, check, facts, decimalPoint);
+    const int pageCount = 1 + static_cast<int>(pages.size());
+    printPatternPage(surface, document, statistics, tables, font.face, mountingNote, reference);
+    printPageNumber(surface, 1, pageCount, font.face);
+    surface.flush();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!newPage())
+            return false;
+        printExhibitPage(surface, pages[i], font.face);
+        printPageNumber(surface, static_cast<int>(i) + 2, pageCount, font.face);
+        surface.flush();
+    }
+    return true;
+}
+
+RenderedSheet renderExhibit(PatternDocument& document, const SheetRenderOptions& options,
+                            const CheckOptions& checkOptions, const FieldArray* reference, const ExhibitFacts& facts)
+{
+    if (QGuiApplication::instance() == nullptr)
+        return {false, {}, "Drawing the exhibit needs a running Qt application."};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(options.paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(static_cast<int>(pdfResolution));
+        writer.setCreator(QString::fromUtf8(sheetCreator));
+        const std::string name = facts.patternFile.empty() ? document.sourceFileName : facts.patternFile;
+        writer.setTitle(QString::fromStdString(sheetDocumentTitle(document.header, name, "FCC Exhibit")));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            drawn = paintExhibit(painter, writer.resolution(), [&writer] { return writer.newPage(); }, document,
+                                 options.decimalPoint, checkOptions, reference, facts);
+            drawn = painter.end() && drawn;
+        }
+    }
+    buffer.close();
+    if (!drawn)
+        return {false, {}, "The exhibit could not be drawn."};
+    return {true, bytes.toStdString(), {}};
+}
 
 RenderedSheet renderSheet(PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                           const FieldArray* reference)
