@@ -3,6 +3,8 @@
 #include "LobexSettings.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
+#include "ExhibitCommands.h"
+#include "text/MessageText.h"
 #include "viewer/check/ComparisonWindow.h"
 #include "viewer/check/PatternCheckWindow.h"
 #include "core/FccChecks.h"
@@ -227,6 +229,13 @@ void mainform::createMenus()
             &mainform::drawPatternSheet);
     connect(addItem(*file, "Prtstp", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
             &QAction::triggered, this, &mainform::printSheet);
+    // The suite's FCC exhibit, off until a pattern is loaded.
+    QAction* saveExhibitItem = addItem(*file, "exhSave", QStringLiteral("Save Exhibit\u2026"));
+    saveExhibitItem->setEnabled(false);
+    connect(saveExhibitItem, &QAction::triggered, this, &mainform::saveExhibit);
+    QAction* printExhibitItem = addItem(*file, "exhPrint", QStringLiteral("Print Exhibit\u2026"));
+    printExhibitItem->setEnabled(false);
+    connect(printExhibitItem, &QAction::triggered, this, &mainform::printExhibit);
     connect(addItem(*file, "Nd", QStringLiteral("&End"), QKeySequence(QStringLiteral("Ctrl+E"))),
             &QAction::triggered, this, [this] { quit_(); });
 
@@ -605,7 +614,10 @@ void mainform::loadPattern()
     auto& loaded = std::get<LoadSuccess>(result);
     source_ = loaded.source;
     sourceFile_ = name.toStdString();
-    item("info")->setEnabled(true);
+    imported_ = loaded.kind == PatternFileKind::imported;
+    // The suite's commands that need a pattern.
+    for (const char* command : {"info", "cmpWith", "fccCheck", "exhSave", "exhPrint"})
+        item(command)->setEnabled(true);
     if (information_)
         information_->showFacts(source_, sourceFile_);
     switch (loaded.kind) {
@@ -682,8 +694,10 @@ void mainform::fillValuesWindow()
 {
     refillValuesLists();
     scroller& values = ensureValuesWindow();
-    const QString caption = QString::fromStdString(document_.header.callSign() + "#"
-                                                   + document_.header.figureNumber());
+    QString caption = QString::fromStdString(document_.header.callSign() + "#"
+                                             + document_.header.figureNumber());
+    if (imported_ && caption == QStringLiteral("#"))
+        caption = patternName();
     setWindowTitle(caption);
     values.setWindowTitle(caption);
     refreshCheckWindows();
@@ -770,16 +784,19 @@ void mainform::createToolsMenu()
     QAction* information = addItem(*tools, "info", QStringLiteral("Pattern Information"));
     information->setEnabled(false); // until a file is loaded
     connect(information, &QAction::triggered, this, &mainform::showPatternInformation);
-    connect(addItem(*tools, "cmpWith", QStringLiteral("Compare With...")), &QAction::triggered, this,
-            &mainform::compareWith);
+    // Comparing and checking need a pattern, as Pattern Information does.
+    QAction* compare = addItem(*tools, "cmpWith", QStringLiteral("Compare With..."));
+    compare->setEnabled(false);
+    connect(compare, &QAction::triggered, this, &mainform::compareWith);
     QAction* clear = addItem(*tools, "cmpClear", QStringLiteral("Clear Comparison"));
     clear->setEnabled(false);
     connect(clear, &QAction::triggered, this, &mainform::clearComparison);
     QAction* comparison = addItem(*tools, "cmpShow", QStringLiteral("Comparison"));
     comparison->setEnabled(false);
     connect(comparison, &QAction::triggered, this, &mainform::showComparison);
-    connect(addItem(*tools, "fccCheck", QStringLiteral("Pattern Check")), &QAction::triggered, this,
-            &mainform::showPatternCheck);
+    QAction* patternCheck = addItem(*tools, "fccCheck", QStringLiteral("Pattern Check"));
+    patternCheck->setEnabled(false);
+    connect(patternCheck, &QAction::triggered, this, &mainform::showPatternCheck);
 }
 
 void mainform::compareWith()
@@ -796,7 +813,17 @@ void mainform::compareWith()
         return;
     }
     const auto& loaded = std::get<LoadSuccess>(result);
-    reference_ = referenceField(loaded.document);
+    const FieldArray reference = referenceField(loaded.document);
+    if (!hasFieldAboveZero(fieldMaximum(reference))) {
+        // Nothing can be normalized or held against a reference of nulls.
+        dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Compare With"),
+                         QStringLiteral("The reference \"%1\" has no value above 0: there is nothing to compare "
+                                        "with.")
+                             .arg(QString::fromStdString(safeMessageText(QFileInfo(name).fileName().toStdString()))),
+                         QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    reference_ = reference;
     referenceName_ = QFileInfo(name).fileName();
     Picture1->setReferenceField(&*reference_);
     item("cmpClear")->setEnabled(true);
@@ -844,12 +871,47 @@ void mainform::refreshCheckWindows()
 {
     const char decimalPoint = userDecimalSeparator();
     const FieldArray* reference = reference_ ? &*reference_ : nullptr;
-    if (comparison_ && reference)
+    if (comparison_ && reference) {
         comparison_->setComparison(comparePatterns(document_.horizontalField, document_.verticalField, *reference),
                                    referenceName_, decimalPoint);
-    if (check_)
-        check_->setCheck(checkPattern(document_.horizontalField, document_.verticalField, reference),
-                         reference != nullptr, decimalPoint);
+        comparison_->setWindowTitle(QStringLiteral("Comparison - ") + patternName());
+    }
+    if (check_) {
+        check_->setPattern(document_.horizontalField, document_.verticalField, reference, decimalPoint);
+        check_->setWindowTitle(QStringLiteral("Pattern Check - ") + patternName());
+    }
+}
+
+QString mainform::patternName() const
+{
+    const PatternHeader& header = document_.header;
+    if (header.callSign().empty() && header.figureNumber().empty())
+        return QFileInfo(QString::fromStdString(sourceFile_)).fileName();
+    return QString::fromStdString(header.callSign() + "#" + header.figureNumber());
+}
+
+namespace {
+
+ExhibitFacts exhibitFacts(const std::string& sourceFile, const QString& referenceName)
+{
+    return {QFileInfo(QString::fromStdString(sourceFile)).fileName().toStdString(), referenceName.toStdString(),
+            exhibitDateToday()};
+}
+
+} // namespace
+
+void mainform::saveExhibit()
+{
+    const ExhibitInput input{reference_ ? &*reference_ : nullptr, check_ ? check_->options() : CheckOptions{},
+                             exhibitFacts(sourceFile_, referenceName_)};
+    runSaveExhibitCommand(dialogs_, this, document_, input);
+}
+
+void mainform::printExhibit()
+{
+    const ExhibitInput input{reference_ ? &*reference_ : nullptr, check_ ? check_->options() : CheckOptions{},
+                             exhibitFacts(sourceFile_, referenceName_)};
+    runPrintExhibitCommand(this, document_, printState_, printDevices_, input);
 }
 
 void mainform::closeEvent(QCloseEvent* event)

@@ -136,6 +136,12 @@ private:
     void showPatternCheck();
     // Brings open comparison and check windows up to the document.
     void refreshCheckWindows();
+    // File > Save Exhibit... and Print Exhibit...
+    void saveExhibit();
+    void printExhibit();
+    // The pattern's name for window titles: the call sign and figure number,
+    // or the file's name when the header names neither.
+    QString patternName() const;
     QMenu* toolsMenu();
     void createZoomItems();
     void placeSheetLabels();
@@ -185,6 +191,9 @@ private:
     SourceFacts source_;
     std::string sourceFile_;
     QPointer<PatternInformation> information_;
+    // An imported file is titled by its file name when its header names no
+    // call sign or figure number.
+    bool imported_ = false;
 };
 
 } // namespace lobex
