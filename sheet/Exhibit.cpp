@@ -1,6 +1,7 @@
 #include "Exhibit.h"
 
 #include "LobexSettings.h"
+#include "PrintedSheet.h"
 #include "SheetText.h"
 #include "core/PatternComparison.h"
 
@@ -255,6 +256,26 @@ std::vector<ExhibitPage> layoutExhibitPages(SheetSurface& measuring, const std::
     method(layout, check, decimalPoint);
     tabulation(layout, check, decimalPoint);
     return layout.pages();
+}
+
+bool printExhibit(SheetSurface& surface, const std::function<bool()>& newPage, const PatternDocument& document,
+                  const SheetStatistics& statistics, const AngleTables& tables, const std::string& fontFace,
+                  const std::string& mountingNote, const FccCheck& check, const FieldArray* reference,
+                  const ExhibitFacts& facts)
+{
+    const std::vector<ExhibitPage> pages =
+        layoutExhibitPages(surface, fontFace, document, check, facts, statistics.decimalPoint);
+    const int pageCount = 1 + static_cast<int>(pages.size());
+    printPatternPage(surface, document, statistics, tables, fontFace, mountingNote, reference);
+    printPageNumber(surface, 1, pageCount, fontFace);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!newPage())
+            return false;
+        printExhibitPage(surface, pages[i], fontFace);
+        printPageNumber(surface, static_cast<int>(i) + 2, pageCount, fontFace);
+    }
+    surface.flush();
+    return true;
 }
 
 void printExhibitPage(SheetSurface& surface, const ExhibitPage& page, const std::string& fontFace)

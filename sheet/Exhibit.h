@@ -10,10 +10,13 @@
 // text is laid out against a surface for its measures, so that the number
 // of pages is known before the first is drawn.
 
+#include "AngleTables.h"
+#include "ChartGeometry.h"
 #include "SheetSurface.h"
 #include "core/FccChecks.h"
 #include "core/PatternDocument.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,16 @@ void printExhibitPage(SheetSurface& surface, const ExhibitPage& page, const std:
 
 // "Page N of M", centred under the page's content.
 void printPageNumber(SheetSurface& surface, int page, int pageCount, const std::string& fontFace);
+
+// The whole exhibit on a page surface: the printed sheet (as
+// printPatternPage draws it, with the reference when given), then the laid
+// out pages, each numbered. newPage ends the page drawn and starts the next
+// on the same surface; false when it could not, and the exhibit stops. The
+// document must have its closing copies (closeTraces) and statistics made.
+bool printExhibit(SheetSurface& surface, const std::function<bool()>& newPage, const PatternDocument& document,
+                  const SheetStatistics& statistics, const AngleTables& tables, const std::string& fontFace,
+                  const std::string& mountingNote, const FccCheck& check, const FieldArray* reference,
+                  const ExhibitFacts& facts);
 
 // The document title of a sheet or exhibit file: the call sign and figure
 // number ("WXYZ Figure 1234: Horizontal Plane Relative Field Pattern"), the

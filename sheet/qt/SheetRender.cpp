@@ -152,21 +152,14 @@ bool paintExhibit(QPainter& painter, double resolution, const std::function<bool
     int fontIndex = 0;
     const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
     const FccCheck check = checkPattern(document.horizontalField, document.verticalField, reference, checkOptions);
-
     PainterSheetSurface surface(painter, SheetDevice::pdfPage(static_cast<int>(resolution)));
-    const std::vector<ExhibitPage> pages = layoutExhibitPages(surface, font.face, document, check, facts, decimalPoint);
-    const int pageCount = 1 + static_cast<int>(pages.size());
-    printPatternPage(surface, document, statistics, tables, font.face, mountingNote, reference);
-    printPageNumber(surface, 1, pageCount, font.face);
-    surface.flush();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (!newPage())
-            return false;
-        printExhibitPage(surface, pages[i], font.face);
-        printPageNumber(surface, static_cast<int>(i) + 2, pageCount, font.face);
-        surface.flush();
-    }
-    return true;
+    return printExhibit(
+        surface,
+        [&] {
+            surface.flush();
+            return newPage();
+        },
+        document, statistics, tables, font.face, mountingNote, check, reference, facts);
 }
 
 RenderedSheet renderExhibit(PatternDocument& document, const SheetRenderOptions& options,
