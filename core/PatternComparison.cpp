@@ -65,10 +65,10 @@ FieldArray overlayReference(const FieldArray& reference, const FieldArray& horiz
 
 double levelDb(double value)
 {
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0)
+    // The same figure as fieldToDb for every value but a null.
+    if (value == 0)
         return -std::numeric_limits<double>::infinity();
-    return 20.0 * std::log10(magnitude);
+    return fieldToDb(value);
 }
 
 double levelDifferenceDb(double value, double reference)

@@ -4,6 +4,7 @@
 // rises above the reference by more than the tolerance, and the reference
 // as the sheet draws it.
 #include "core/PatternComparison.h"
+#include "core/PatternStatistics.h"
 #include "tests/support/FieldPatterns.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,9 @@ TEST(Comparison, DifferencesAtNullsAreNotFinite)
     EXPECT_EQ(comparison.rows[90].verticalDifferenceDb, -std::numeric_limits<double>::infinity());
     EXPECT_EQ(levelDb(0.0), -std::numeric_limits<double>::infinity());
     EXPECT_NEAR(levelDb(-0.1), -20.0, 1e-12);
+    // Every other level is the figure the sheets and exports show, to the bit.
+    for (const double value : {0.37, 0.1234567, 1.0, -0.6})
+        EXPECT_EQ(levelDb(value), fieldToDb(value)) << value;
     // The excess over the reference's null is the pattern's value there.
     EXPECT_TRUE(comparison.exceedsReference);
     EXPECT_EQ(comparison.largestExcessAzimuth, 20);
