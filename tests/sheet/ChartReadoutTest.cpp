@@ -1,7 +1,8 @@
 // Reading the chart: the whole-degree azimuth under a point (the angle from
 // the centre, north up, clockwise, the 0/360 seam read as 0), nothing outside
 // the full-scale ring or inside the centre cross, and the values at that
-// azimuth in the values window's forms, with the reference's as the chart draws it when there is one.
+// azimuth in the values window's forms, with the reference's as the chart
+// draws it when there is one.
 
 #include "sheet/ChartReadout.h"
 
