@@ -60,6 +60,9 @@ ChartStyle printedChartStyle(const AngleTables& tables)
     style.horizontalPen = {sheetColors::darkRed, 7, std::nullopt};
     style.gridColor = sheetColors::navy;
     style.gridWidths = {5, 4, 1, 4, 1, 1};
+    // As wide as the major rings, so that a reference on a ring shows on
+    // paper as well; a printer pixel is a hairline.
+    style.referencePen = {sheetColors::green, 4, std::nullopt, SheetLineStyle::dashDot};
 
     style.labelColor = sheetColors::navy;
     style.labelsBold = true;

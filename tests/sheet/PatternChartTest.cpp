@@ -2,8 +2,9 @@
 // screen chart at 0.87 of its radii with its own widths, and every trace is
 // one dot and a chord per degree in the pen it is given. A reference pattern
 // is drawn above the grid and under both traces, at the pattern's scale, in
-// a green dash-dot line of width 1, with a
-// legend line "REFERENCE" and its RMS; without one the sheet is unchanged.
+// a green dash-dot line (one pixel on the screen, as wide as a major ring on
+// paper), with a legend line "REFERENCE" and its RMS; without one the sheet
+// is unchanged.
 
 #include "sheet/PatternChart.h"
 
@@ -146,6 +147,7 @@ enum class SheetKind { screen, printed };
 struct ReferenceSheetCase {
     SheetKind kind;
     double legendPoints; // font size of the sheet's statistics
+    int referenceWidth;  // one screen pixel; on paper as wide as a major ring
 };
 
 class ReferenceSheetTest : public testing::TestWithParam<ReferenceSheetCase> {
@@ -192,7 +194,7 @@ std::size_t firstReferenceSegment(const RecordingSheetSurface& surface)
     return s.size();
 }
 
-TEST_P(ReferenceSheetTest, ReferenceTraceFollowsTheGridInAGreenDashDotLineOfWidthOne)
+TEST_P(ReferenceSheetTest, ReferenceTraceFollowsTheGridInAGreenDashDotLine)
 {
     const ChartStyle chartStyle = style();
     const ChartGeometry chart(chartStyle.centre, tables);
@@ -215,7 +217,7 @@ TEST_P(ReferenceSheetTest, ReferenceTraceFollowsTheGridInAGreenDashDotLineOfWidt
     for (std::size_t i = 0; i < 362; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(s[first + i].color, sheetColors::green);
-        EXPECT_EQ(s[first + i].width, 1);
+        EXPECT_EQ(s[first + i].width, GetParam().referenceWidth);
         EXPECT_EQ(s[first + i].style, SheetLineStyle::dashDot);
         if (i >= 2) {
             const int azimuth = static_cast<int>(i) - 1;
@@ -365,8 +367,8 @@ TEST_P(ReferenceSheetTest, TheReferenceIsDrawnAtThePatternsScale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, ReferenceSheetTest,
-                         testing::Values(ReferenceSheetCase{SheetKind::screen, 8},
-                                         ReferenceSheetCase{SheetKind::printed, 10}),
+                         testing::Values(ReferenceSheetCase{SheetKind::screen, 8, 1},
+                                         ReferenceSheetCase{SheetKind::printed, 10, 4}),
                          [](const testing::TestParamInfo<ReferenceSheetCase>& tested) {
                              return std::string(tested.param.kind == SheetKind::screen ? "Screen" : "Printed");
                          });
