@@ -27,8 +27,12 @@ FieldArray scaled(const FieldArray& field, double factor)
 std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical)
 {
     std::array<double, 360> composite{};
-    for (int azimuth = 0; azimuth < azimuthCount; ++azimuth)
-        composite[azimuth] = std::max(std::fabs(horizontal[azimuth]), std::fabs(vertical[azimuth]));
+    for (int azimuth = 0; azimuth < azimuthCount; ++azimuth) {
+        const double larger = std::max(std::fabs(horizontal[azimuth]), std::fabs(vertical[azimuth]));
+        // A .pat file's placeholder where the horizontal field has a null is
+        // no field: the composite is a null there.
+        composite[azimuth] = larger <= placeholderField ? 0.0 : larger;
+    }
     return composite;
 }
 

@@ -34,7 +34,8 @@ inline bool hasFieldAboveZero(double maximum)
 }
 
 // The composite of the two polarizations: at each azimuth the larger
-// magnitude of the horizontal and vertical field.
+// magnitude of the horizontal and vertical field; 0 (a null) where that is
+// no more than placeholderField.
 std::array<double, 360> compositeField(const FieldArray& horizontal, const FieldArray& vertical);
 
 // The largest composite value over azimuths 0..359: what normalization

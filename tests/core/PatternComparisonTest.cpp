@@ -241,6 +241,19 @@ TEST(Comparison, ANegativeValueCountsByItsMagnitude)
     EXPECT_EQ(comparison.largestExcessAzimuth, 45);
 }
 
+// A .pat file's placeholder (1e-9 where it has no vertical field) at a null
+// of the horizontal field is no field: the composite is a null there.
+TEST(Comparison, ThePlaceholderAtANullIsANull)
+{
+    FieldArray horizontal = constant(0.5);
+    horizontal[7] = 0;
+    horizontal[8] = 2e-9;
+    const std::array<double, 360> composite = compositeField(horizontal, constant(placeholderField));
+    EXPECT_EQ(composite[7], 0.0);
+    EXPECT_EQ(composite[8], 2e-9);
+    EXPECT_EQ(composite[9], 0.5);
+}
+
 TEST(Comparison, TheReferenceIsTheLargerMagnitudeOfItsTwoPolarizations)
 {
     PatternDocument reference;

@@ -401,6 +401,37 @@ TEST_F(CompareAndCheckTest, TheTabulationStartsWhereAsked)
     EXPECT_NE(out_.str().find("\"tabulationStart\": \"max\","), std::string::npos);
 }
 
+// A null (a value of exactly 0) leaves the ratio, the change and the level
+// differences at it unbounded: null in the JSON, never a made-up 480 dB.
+TEST_F(CompareAndCheckTest, NullsAreNullInTheJson)
+{
+    const fs::path notched = folder_ / "notched.pat";
+    {
+        std::ofstream file(notched);
+        for (int i = 0; i < 360; ++i)
+            file << (i == 200 ? "0" : "0.5") << "\n";
+    }
+    ExportOptions check = options(OutputFormat::check, {notched.string()});
+    check.output = "-";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    const std::string json = out_.str();
+    EXPECT_NE(json.find("\"unit\": \"dB\",\n      \"measured\": null,\n      \"azimuth\": 0,\n      \"secondAzimuth\": 200,\n"
+                        "      \"verdict\": \"fail\",\n      \"note\": \"The composite is a null (0) at 200 degrees"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("480"), std::string::npos);
+
+    ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/exporter/over-reference.pat"});
+    stats.compare = notched.string();
+    stats.output = "-";
+    ASSERT_EQ(run(stats), 0) << err_.str();
+    EXPECT_NE(out_.str().find("{\"azimuth\": 200, \"horizontal\": 0.5555555555555556, \"vertical\": "
+                              "1.1111111111111113e-09, \"reference\": 0, \"horizontalDifferenceDb\": null, "
+                              "\"verticalDifferenceDb\": null}"),
+              std::string::npos)
+        << out_.str().substr(0, 3000);
+}
+
 // All zeros: the check says "not checked", the tabulation is refused with
 // its reason, and so is a reference of zeros.
 TEST_F(CompareAndCheckTest, AnEmptyPatternOrReferenceIsNotPassed)
