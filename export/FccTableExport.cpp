@@ -1,24 +1,32 @@
 #include "FccTableExport.h"
 
-#include "PatternExport.h"
-
 #include "core/NumberText.h"
 
 namespace lobex {
 
-std::string fccTableContent(const FccCheck& check, char decimalPoint)
+ExportContent fccTableContent(const FccCheck& check, char decimalPoint)
 {
-    const std::string separator = csvFieldSeparator(decimalPoint);
-    std::string out = "Azimuth" + separator + "Relative Field" + separator + "Extremum\r\n";
+    ExportContent result;
+    if (check.tabulation.empty()) {
+        result.error = "Nothing to tabulate: no value of the pattern is above 0.";
+        return result;
+    }
+    const std::string separator = decimalPoint == ',' ? ";" : ",";
+    const bool fromMaximum = check.options.tabulationStart == TabulationStart::maximum;
+    std::string& out = result.content;
+    out = fromMaximum ? "Angle From Maximum" + separator + "True Azimuth" : std::string("Azimuth");
+    out += separator + "Relative Field" + separator + "Extremum\r\n";
     for (const TabulationRow& row : check.tabulation) {
-        out += std::to_string(row.azimuth);
+        out += std::to_string(row.angle);
+        if (fromMaximum)
+            out += separator + std::to_string(row.azimuth);
         out += separator;
         appendFixedDecimal(out, row.relativeField, 3, HalfRounding::awayFromZero, decimalPoint);
         out += separator;
         out += tabulationKindText(row.kind);
         out += "\r\n";
     }
-    return out;
+    return result;
 }
 
 } // namespace lobex

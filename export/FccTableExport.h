@@ -5,16 +5,19 @@
 // carries.
 
 #include "core/FccChecks.h"
+#include "export/ExportContent.h"
 
 #include <string>
 
 namespace lobex {
 
-// "Azimuth, Relative Field, Extremum" and one line a row (values "0.000",
-// the extremum column "maximum", "minimum" or empty), CR LF line ends. With
-// a comma as decimal separator the fields are separated by "; ", as
-// in the spread-sheet export. A pattern with no value above 0 gives the
-// heading line only.
-std::string fccTableContent(const FccCheck& check, char decimalPoint = '.');
+// Standard CSV (RFC 4180): "Azimuth,Relative Field,Extremum" and one line
+// a row (values "0.000", the extremum column "maximum", "minimum" or empty),
+// CR LF line ends, no blank after a separator. With a comma as decimal
+// separator the fields are separated by ";", as spread sheets of such a
+// locale read them. Tabulated from the maximum, the first columns are
+// "Angle From Maximum,True Azimuth". A pattern with no value above 0 has
+// nothing to tabulate: an error that says so.
+ExportContent fccTableContent(const FccCheck& check, char decimalPoint = '.');
 
 } // namespace lobex

@@ -29,7 +29,7 @@ std::string ruleJson(const RuleResult& rule)
 std::string checkJson(const FccCheck& check, bool withReference)
 {
     std::string out = "{\n";
-    out += "  \"verdict\": " + jsonString(check.passes ? "pass" : "fail") + ",\n";
+    out += "  \"verdict\": " + jsonString(verdictText(check.verdict)) + ",\n";
     out += std::string("  \"reference\": ") + (withReference ? "true" : "false") + ",\n";
     out += "  \"rules\": [";
     for (std::size_t i = 0; i < check.rules.size(); ++i)
@@ -43,15 +43,34 @@ std::string checkJson(const FccCheck& check, bool withReference)
                ", \"kind\": " + (extremum.maximum ? "\"maximum\"" : "\"minimum\"") + "}";
     }
     out += check.extrema.empty() ? "],\n" : "\n  ],\n";
+    const bool fromMaximum = check.options.tabulationStart == TabulationStart::maximum;
     out += "  \"tabulation\": [";
     for (std::size_t i = 0; i < check.tabulation.size(); ++i) {
         const TabulationRow& row = check.tabulation[i];
         out += i == 0 ? "\n    " : ",\n    ";
-        out += "{\"azimuth\": " + std::to_string(row.azimuth) + ", \"relativeField\": " + jsonNumber(row.relativeField) +
+        if (fromMaximum)
+            out += "{\"angle\": " + std::to_string(row.angle) + ", \"azimuth\": " + std::to_string(row.azimuth);
+        else
+            out += "{\"azimuth\": " + std::to_string(row.azimuth);
+        out += ", \"relativeField\": " + jsonNumber(row.relativeField) +
                ", \"kind\": " + jsonString(row.kind == TabulationKind::step ? "step" : tabulationKindText(row.kind)) +
                "}";
     }
-    out += check.tabulation.empty() ? "]\n" : "\n  ]\n";
+    out += check.tabulation.empty() ? "],\n" : "\n  ],\n";
+    // How the verdicts were reached, in words and figures.
+    out += "  \"summary\": " + jsonString(checkSummary(check)) + ",\n";
+    out += "  \"method\": {\n";
+    out += "    \"normalization\": " + jsonString(checkNormalizationText(check)) + ",\n";
+    out += "    \"compositeMaximum\": " + jsonNumber(check.compositeMaximum) + ",\n";
+    if (check.comparison)
+        out += "    \"referenceMaximum\": " + jsonNumber(check.comparison->referenceMaximum) + ",\n";
+    out += "    \"tolerance\": " + jsonNumber(comparisonTolerance) + ",\n";
+    out += "    \"toleranceRule\": " + jsonString(toleranceText()) + ",\n";
+    out += "    \"extremumThreshold\": " + jsonNumber(check.options.extremumThreshold) + ",\n";
+    out += "    \"extremumRule\": " + jsonString(extremumRuleText(check)) + ",\n";
+    out += "    \"tabulationStart\": " + jsonString(tabulationStartName(check.options.tabulationStart)) + ",\n";
+    out += "    \"tabulationStartRule\": " + jsonString(tabulationStartText(check)) + "\n";
+    out += "  }\n";
     out += "}\n";
     return out;
 }

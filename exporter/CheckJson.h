@@ -8,9 +8,13 @@
 
 namespace lobex {
 
-// "verdict" is "pass" unless a rule that binds every directional antenna
-// fails; "reference" says whether the rules that need the authorized
-// pattern had one.
+// "verdict" is "fail" when a rule that binds every directional antenna
+// fails, "not checked" when no rule could be checked, else "pass";
+// "reference" says whether the rules that need the authorized pattern had
+// one. Figures that a null makes unbounded are null. "summary" names the
+// failing rules; "method" states the normalization, the tolerance, when an
+// extremum counts and where the tabulation starts. Tabulated from the
+// maximum, each row also holds its "angle" from it.
 std::string checkJson(const FccCheck& check, bool withReference);
 
 } // namespace lobex

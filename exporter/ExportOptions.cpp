@@ -27,10 +27,14 @@ constexpr FormatName formatNames[] = {
     {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
     {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
     {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
+    {"exhibit", OutputFormat::exhibit},
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
-enum class OptionId { format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version };
+enum class OptionId {
+    format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version,
+    tabulationStart, extremumThreshold
+};
 
 struct OptionName {
     const char* longName;
@@ -45,6 +49,8 @@ constexpr OptionName optionNames[] = {
     {"--output", 'o', true, OptionId::output},   {"--dpi", 0, true, OptionId::dpi},
     {"--paper", 0, true, OptionId::paper},       {"--compare", 0, true, OptionId::compare},
     {"--kind", 0, true, OptionId::kind},
+    {"--tabulation-start", 0, true, OptionId::tabulationStart},
+    {"--extremum-threshold", 0, true, OptionId::extremumThreshold},
     {"--quiet", 'q', false, OptionId::quiet},    {"--verbose", 'v', false, OptionId::verbose},
     {"--help", 'h', false, OptionId::help},      {"--version", 'V', false, OptionId::version},
 };
@@ -95,6 +101,11 @@ bool sheetFormatsAvailable()
 #else
     return false;
 #endif
+}
+
+bool needsSheetLibrary(OutputFormat format)
+{
+    return isSheetFormat(format) || format == OutputFormat::exhibit;
 }
 
 bool usesOnePolarization(OutputFormat format)
@@ -246,6 +257,8 @@ struct GivenOptions {
     bool versionAsked = false;
     bool quietGiven = false;
     bool verboseGiven = false;
+    bool tabulationStartGiven = false;
+    bool thresholdGiven = false;
 };
 
 // Applies one option to what was given; the reason when its value is wrong
@@ -341,6 +354,27 @@ std::optional<std::string> applyOption(const Token& token, GivenOptions& given)
         if (!options.kind)
             return "--kind must be " + inputKindList() + ", not \"" + value + "\"";
         break;
+    case OptionId::tabulationStart:
+        if (given.tabulationStartGiven)
+            return "--tabulation-start given twice";
+        given.tabulationStartGiven = true;
+        if (lowered == "north")
+            options.check.tabulationStart = TabulationStart::north;
+        else if (lowered == "max")
+            options.check.tabulationStart = TabulationStart::maximum;
+        else
+            return "--tabulation-start must be max or north, not \"" + value + "\"";
+        break;
+    case OptionId::extremumThreshold: {
+        if (given.thresholdGiven)
+            return "--extremum-threshold given twice";
+        given.thresholdGiven = true;
+        const std::optional<double> threshold = parseDecimal(value);
+        if (!threshold || !(*threshold > 0) || *threshold > 1)
+            return "--extremum-threshold must be a relative field above 0 and at most 1, not \"" + value + "\"";
+        options.check.extremumThreshold = *threshold;
+        break;
+    }
     case OptionId::compare:
         if (options.compare)
             return "--compare given twice";
@@ -386,8 +420,8 @@ ParsedCommandLine checkCombination(GivenOptions given)
     }
     if (!known)
         return usageError("unknown format \"" + formatName +
-                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table or check)");
-    if (isSheetFormat(options.format) && !sheetFormatsAvailable())
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check or exhibit)");
+    if (needsSheetLibrary(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerAscii(formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
     // An option that a format does not use is refused alike for all of
@@ -397,13 +431,19 @@ ParsedCommandLine checkCombination(GivenOptions given)
                           "only");
     if (given.dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
-    if (given.paperGiven && options.format != OutputFormat::pdf)
-        return usageError("--paper applies to the pdf format only");
+    if (given.paperGiven && options.format != OutputFormat::pdf && options.format != OutputFormat::exhibit)
+        return usageError("--paper applies to the pdf and exhibit formats only");
+    const bool tabulates = options.format == OutputFormat::fccTable || options.format == OutputFormat::check ||
+                           options.format == OutputFormat::exhibit;
+    if (given.tabulationStartGiven && !tabulates)
+        return usageError("--tabulation-start applies to the fcc-table, check and exhibit formats only");
+    if (given.thresholdGiven && !tabulates)
+        return usageError("--extremum-threshold applies to the fcc-table, check and exhibit formats only");
     // A reference changes the figures, the check and the sheets, never the
     // exports of one polarization or the tabulation of the pattern itself.
     if (options.compare && options.format != OutputFormat::stats && options.format != OutputFormat::check &&
-        !isSheetFormat(options.format))
-        return usageError("--compare applies to the stats, check, png, svg and pdf formats only");
+        !needsSheetLibrary(options.format))
+        return usageError("--compare applies to the stats, check, png, svg, pdf and exhibit formats only");
     if (options.files.empty())
         return usageError("no pattern file given");
     // Standard output holds one output; several would run together.
@@ -465,6 +505,8 @@ std::string usageText()
            "                        the maximum, with every maximum and minimum added\n"
            "  check                 JSON: the FCC directional-antenna rules (47 CFR 73.316),\n"
            "                        each with its limit, measured value, azimuth and verdict\n"
+           "  exhibit               PDF: the FCC exhibit: the printed sheet, the tabulation,\n"
+           "                        every rule with its verdict and the comparison\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
@@ -477,14 +519,21 @@ std::string usageText()
            "                            the outputs\n"
            "      --dpi N               resolution of png and svg in dots per inch, a whole\n"
            "                            number from 24 to 1200 (default 96)\n"
-           "      --paper letter|a4     paper of pdf (default letter)\n"
+           "      --paper letter|a4     paper of pdf and exhibit (default letter)\n"
            "      --kind FORMAT         read the inputs as FORMAT instead of detecting it\n"
            "                            (fig, pat, nsma, msi, edx, comstudy, fcc-csv,\n"
            "                            columns, splat-az; required for -, standard input)\n"
            "      --compare REF         hold each pattern against the reference pattern REF\n"
            "                            (stats: a comparison object; check: the rules that\n"
            "                            need the authorized pattern; png, svg, pdf: the\n"
-           "                            reference drawn on the sheet)\n"
+           "                            reference drawn on the sheet; exhibit: both)\n"
+           "      --tabulation-start max|north\n"
+           "                            0 degrees of fcc-table, check and exhibit: the\n"
+           "                            direction of maximum radiation or true north\n"
+           "                            (default north)\n"
+           "      --extremum-threshold X\n"
+           "                            a maximum or minimum counts when it stands out by\n"
+           "                            at least X of relative field (default 0.001)\n"
            "  -q, --quiet               report failures only\n"
            "  -v, --verbose             also report each file read\n"
            "  -h, --help                show this text\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of lobex-export, parsed into what to write and how.
 
+#include "core/FccChecks.h"
 #include "core/PatternDocument.h"
 #include "core/PatternLoader.h"
 #include "core/Scaling.h"
@@ -13,7 +14,9 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz };
+enum class OutputFormat {
+    text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, exhibit
+};
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {
@@ -39,6 +42,9 @@ struct ExportOptions {
     Verbosity verbosity = Verbosity::normal;
     // --compare: the reference pattern (the authorized one), as loaded.
     std::optional<std::string> compare;
+    // --tabulation-start and --extremum-threshold: how the check, the
+    // tabulation and the exhibit tabulate.
+    CheckOptions check;
 };
 
 struct ParsedCommandLine {
@@ -52,6 +58,8 @@ struct ParsedCommandLine {
 bool sheetFormatsAvailable();
 
 bool isSheetFormat(OutputFormat format);
+// The formats drawn with the Qt sheet library: the sheets and the exhibit.
+bool needsSheetLibrary(OutputFormat format);
 
 // Whether a format writes one polarization, the one --polarization names.
 bool usesOnePolarization(OutputFormat format);

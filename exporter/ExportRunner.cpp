@@ -14,6 +14,7 @@
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
+#include "sheet/Exhibit.h"
 #include "sheet/qt/SheetRender.h"
 #endif
 
@@ -77,7 +78,11 @@ std::string suffixFor(const ExportOptions& options)
     case OutputFormat::pdf:
         return ".pdf";
     case OutputFormat::fccTable:
-        return "fcc.csv";
+        // Not "fcc.csv": the FCC CSV export of one polarization ends in
+        // "h-fcc.csv", and the two are different files.
+        return "tabulation.csv";
+    case OutputFormat::exhibit:
+        return "exhibit.pdf";
     case OutputFormat::check:
         return "check.json";
     }
@@ -189,7 +194,16 @@ bool ExportRunner::loadReference()
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;
     }
-    reference_ = referenceField(std::get<LoadSuccess>(loaded).document);
+    const FieldArray reference = referenceField(std::get<LoadSuccess>(loaded).document);
+    // Nothing can be held against a reference of nulls, and no output
+    // would say what was asked.
+    if (!hasFieldAboveZero(fieldMaximum(reference))) {
+        err_ << "lobex-export: " << quotedName(file)
+             << ": the reference has no value above 0; there is nothing to compare with\n";
+        return false;
+    }
+    reference_ = reference;
+    referenceName_ = fs::path(file).filename().string();
     return true;
 }
 
@@ -255,12 +269,16 @@ bool ExportRunner::exportFile(const std::string& file)
             content = statsJson(document, buildMountingNote(document), &source);
         }
     } else if (options_.format == OutputFormat::fccTable) {
-        content = fccTableContent(checkPattern(document.horizontalField, document.verticalField), decimalPoint_);
+        ExportContent table = fccTableContent(
+            checkPattern(document.horizontalField, document.verticalField, nullptr, options_.check), decimalPoint_);
+        if (!table.ok())
+            return fail(file, table.error);
+        content = std::move(table.content);
     } else if (options_.format == OutputFormat::check) {
         const FieldArray* reference = reference_ ? &*reference_ : nullptr;
-        content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference),
+        content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference, options_.check),
                             reference != nullptr);
-    } else if (!isSheetFormat(options_.format)) {
+    } else if (!needsSheetLibrary(options_.format)) {
         ExportContent built = buildExportContent(document, exportFormat(options_.format), options_.polarization,
                                                  decimalPoint_);
         if (!built.ok())
@@ -304,6 +322,27 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
             return fail(file, "the output " + quotedName(destination) +
                                   " was already written from another file of this run; it is not overwritten");
         written_.insert(key);
+    }
+
+    if (options_.format == OutputFormat::exhibit) {
+#ifdef LOBEX_WITH_SHEET
+        SheetRenderOptions sheetOptions = options_.sheet;
+        sheetOptions.decimalPoint = decimalPoint_;
+        ExhibitFacts facts;
+        facts.patternFile = file == "-" ? std::string("standard input") : fs::path(file).filename().string();
+        facts.referenceFile = referenceName_;
+        facts.date = exhibitDateToday();
+        const RenderedSheet exhibit = renderExhibit(document, sheetOptions, options_.check,
+                                                    reference_ ? &*reference_ : nullptr, facts);
+        if (!exhibit.ok)
+            return fail(file, exhibit.error);
+        if (toStandardOutput)
+            return writeStandardOutput(file, exhibit.bytes);
+        const WriteResult result = writeFileAtomically(destination, exhibit.bytes);
+        return result.ok ? reportWritten(destination) : fail(file, result.error);
+#else
+        return fail(file, "the exhibit is not built into this lobex-export");
+#endif
     }
 
     if (isSheetFormat(options_.format)) {

@@ -42,6 +42,7 @@ private:
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
     std::optional<FieldArray> reference_; // --compare, as loaded (its composite)
+    std::string referenceName_;           // its file name, without the folder
 };
 
 } // namespace lobex

@@ -96,9 +96,15 @@ std::string polarizationJson(const FieldArray& field)
 std::string comparisonJson(const PatternComparison& comparison)
 {
     std::string out = "{\n";
+    out += std::string("    \"normalized\": ") + (comparison.comparable ? "true" : "false") + ",\n";
+    out += "    \"normalization\": " + jsonString(comparisonNormalizationText(comparison)) + ",\n";
+    out += "    \"patternMaximum\": " + jsonNumber(comparison.patternMaximum) + ",\n";
+    out += "    \"referenceMaximum\": " + jsonNumber(comparison.referenceMaximum) + ",\n";
+    out += "    \"tolerance\": " + jsonNumber(comparisonTolerance) + ",\n";
     out += "    \"referenceRms\": " + jsonNumber(comparison.referenceRms) + ",\n";
     out += "    \"horizontalRmsRatio\": " + jsonOptional(comparison.horizontalRmsRatio) + ",\n";
     out += "    \"verticalRmsRatio\": " + jsonOptional(comparison.verticalRmsRatio) + ",\n";
+    out += "    \"largestExcess\": " + jsonNumber(comparison.largestExcess) + ",\n";
     out += "    \"largestExcessDb\": " + jsonNumber(comparison.largestExcessDb) + ",\n";
     out += "    \"largestExcessAzimuth\": " + std::to_string(comparison.largestExcessAzimuth) + ",\n";
     out += std::string("    \"largestExcessPolarization\": ") +

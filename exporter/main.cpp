@@ -104,7 +104,7 @@ int run(int argc, char** argv)
     char platformOption[] = "-platform";
     char platformName[] = "offscreen";
     char* qtArgv[] = {programName, platformOption, platformName, nullptr};
-    if (lobex::isSheetFormat(parsed.options.format)) {
+    if (lobex::needsSheetLibrary(parsed.options.format)) {
         qInstallMessageHandler(filterQtMessages);
         application.emplace(qtArgc, qtArgv);
     }

@@ -41,6 +41,9 @@ public:
     // Sends the page and closes the job; false when the printer fails, in
     // which case the page is dropped.
     virtual bool endJob() = 0;
+    // Ends the page drawn and starts the next one of the same job, on the
+    // same surface; false when the printer cannot (a device of one page).
+    virtual bool newPage() { return false; }
 
     // Why the last job failed, naming the file and the system's reason, when
     // it is known (a file the page could not be written to); empty otherwise.

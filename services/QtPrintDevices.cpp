@@ -108,6 +108,16 @@ SheetSurface* QtPrintDevices::beginJob()
     return surface_.get();
 }
 
+bool QtPrintDevices::newPage()
+{
+    if (!painter_->isActive())
+        return false;
+    surface_->flush();
+    if (pdfWriter_)
+        return pdfWriter_->newPage();
+    return ensurePrinter().newPage();
+}
+
 bool QtPrintDevices::endJob()
 {
     if (!painter_->isActive())

@@ -33,6 +33,7 @@ public:
     std::vector<std::string> fontFaces() const override;
     SheetSurface* beginJob() override;
     bool endJob() override;
+    bool newPage() override;
     std::string failureReason() const override { return failureReason_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "ChartReadout.h"
 
+#include "core/PatternComparison.h"
+
 #include "core/NumberText.h"
 #include "core/PatternStatistics.h"
 
@@ -53,8 +55,10 @@ std::optional<ChartReadout> readChart(SheetPoint at, const ChartArea& area, cons
     readout.azimuth = *azimuth;
     readout.horizontal = readValue(document.horizontalField[index], decimalPoint);
     readout.vertical = readValue(document.verticalField[index], decimalPoint);
+    // The reference as the chart draws it: at the pattern's scale.
     if (reference != nullptr)
-        readout.reference = readValue((*reference)[index], decimalPoint);
+        readout.reference = readValue(
+            overlayReference(*reference, document.horizontalField, document.verticalField)[index], decimalPoint);
     return readout;
 }
 

@@ -49,7 +49,8 @@ std::optional<int> chartAzimuthAt(SheetPoint at, const ChartArea& area);
 
 // The readout at a point: the azimuth under it and, at that azimuth, the
 // horizontal and vertical values of the document and those of the
-// reference when one is given.
+// reference when one is given, as the chart draws it (overlayReference: its
+// maximum at the pattern's).
 std::optional<ChartReadout> readChart(SheetPoint at, const ChartArea& area, const PatternDocument& document,
                                       const FieldArray* reference, char decimalPoint = '.');
 

@@ -127,11 +127,18 @@ void drawPatternChart(SheetSurface& surface, const ChartStyle& style, const Patt
                       const AngleTables& tables, double k, const FieldArray* reference)
 {
     const ChartGeometry chart(style.centre, tables);
-    if (reference != nullptr)
+    if (reference == nullptr) {
+        drawChartTrace(surface, style, chart, document.verticalField, k, style.verticalPen);
+        drawChartTrace(surface, style, chart, document.horizontalField, k, style.horizontalPen);
+        drawChartGrid(surface, style, chart);
+    } else {
+        // The reference lies above the grid, so that a reference of 1.0 on
+        // the outer ring shows, and under both traces.
+        drawChartGrid(surface, style, chart);
         drawChartTrace(surface, style, chart, *reference, k, style.referencePen);
-    drawChartTrace(surface, style, chart, document.verticalField, k, style.verticalPen);
-    drawChartTrace(surface, style, chart, document.horizontalField, k, style.horizontalPen);
-    drawChartGrid(surface, style, chart);
+        drawChartTrace(surface, style, chart, document.verticalField, k, style.verticalPen);
+        drawChartTrace(surface, style, chart, document.horizontalField, k, style.horizontalPen);
+    }
     drawChartLabels(surface, style, chart, k);
 }
 

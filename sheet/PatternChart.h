@@ -98,9 +98,9 @@ void drawChartGrid(SheetSurface& surface, const ChartStyle& style, const ChartGe
 // Leaves the north mark's font on the surface.
 void drawChartLabels(SheetSurface& surface, const ChartStyle& style, const ChartGeometry& chart, double k);
 
-// The reference trace when there is one (closed on its azimuth 0, under
-// both traces), the vertical, then the horizontal trace, the grid and the
-// labels.
+// The vertical, then the horizontal trace, the grid and the labels; with a
+// reference, the grid first, then the reference trace (closed on its
+// azimuth 0), so that it shows above the grid and under both traces.
 void drawPatternChart(SheetSurface& surface, const ChartStyle& style, const PatternDocument& document,
                       const AngleTables& tables, double k, const FieldArray* reference = nullptr);
 

@@ -5,7 +5,10 @@
 #include "SheetLegends.h"
 #include "SheetText.h"
 #include "TowerDiagram.h"
+#include "core/PatternComparison.h"
 #include "core/PatternStatistics.h"
+
+#include <optional>
 
 namespace lobex {
 namespace {
@@ -55,6 +58,13 @@ void drawPatternSheetContent(SheetSurface& surface, const PatternDocument& docum
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
 
     surface.setFontName("Arial");
+
+    // The reference is drawn at the pattern's scale, normalized as the
+    // comparison normalizes it.
+    std::optional<FieldArray> overlay;
+    if (reference != nullptr)
+        overlay = overlayReference(*reference, document.horizontalField, document.verticalField);
+    reference = overlay ? &*overlay : nullptr;
     drawPatternChart(surface, screenChartStyle(), document, tables,
                      chartScaleWithReference(statistics.k, reference), reference);
     drawTitle(surface);

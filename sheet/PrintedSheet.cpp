@@ -1,5 +1,9 @@
 #include "PrintedSheet.h"
 
+#include "core/PatternComparison.h"
+
+#include <optional>
+
 #include "LobexSettings.h"
 #include "PatternChart.h"
 #include "SheetLegends.h"
@@ -56,6 +60,9 @@ ChartStyle printedChartStyle(const AngleTables& tables)
     style.horizontalPen = {sheetColors::darkRed, 7, std::nullopt};
     style.gridColor = sheetColors::navy;
     style.gridWidths = {5, 4, 1, 4, 1, 1};
+    // As wide as the major rings, so that a reference on a ring shows on
+    // paper as well; a printer pixel is a hairline.
+    style.referencePen = {sheetColors::green, 4, std::nullopt, SheetLineStyle::dashDot};
 
     style.labelColor = sheetColors::navy;
     style.labelsBold = true;
@@ -158,6 +165,10 @@ void printPatternPage(SheetSurface& surface, const PatternDocument& document, co
     printLogo(surface);
     surface.setFontName(fontFace);
     surface.setBold(true);
+    std::optional<FieldArray> overlay;
+    if (reference != nullptr)
+        overlay = overlayReference(*reference, document.horizontalField, document.verticalField);
+    reference = overlay ? &*overlay : nullptr;
     printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);

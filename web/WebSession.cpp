@@ -239,9 +239,13 @@ WebSession::Answer WebSession::exportFile(const std::string& format, const std::
         return statistics();
     case OutputFormat::check:
         return check();
-    case OutputFormat::fccTable:
-        return {true, base + "fcc.csv",
-                fccTableContent(checkPattern(document_.horizontalField, document_.verticalField), decimalPoint)};
+    case OutputFormat::fccTable: {
+        ExportContent table =
+            fccTableContent(checkPattern(document_.horizontalField, document_.verticalField), decimalPoint);
+        if (!table.ok())
+            return failure(table.error);
+        return {true, base + "tabulation.csv", std::move(table.content)};
+    }
     default:
         break;
     }

@@ -3,6 +3,7 @@
 #include "LobexSettings.h"
 #include "PainterSheetSurface.h"
 #include "sheet/PatternSheet.h"
+#include "sheet/Exhibit.h"
 #include "sheet/PrintedSheet.h"
 #include "sheet/PrinterFont.h"
 #include "sheet/SheetText.h"
@@ -146,7 +147,7 @@ bool writePdf(const PatternDocument& document, QIODevice& file, const SheetRende
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(static_cast<int>(pdfResolution));
     writer.setCreator(QString::fromUtf8(sheetCreator));
-    writer.setTitle(QString::fromUtf8(sheetTitle));
+    writer.setTitle(QString::fromStdString(sheetDocumentTitle(document.header, document.sourceFileName, sheetTitle)));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
@@ -161,6 +162,57 @@ bool writePdf(const PatternDocument& document, QIODevice& file, const SheetRende
 }
 
 } // namespace
+
+bool paintExhibit(QPainter& painter, double resolution, const std::function<bool()>& newPage,
+                  const PatternDocument& document, char decimalPoint, const CheckOptions& checkOptions,
+                  const FieldArray* reference, const ExhibitFacts& facts)
+{
+    const std::string mountingNote = buildMountingNote(document);
+    const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
+    const AngleTables tables = AngleTables::build();
+    int fontIndex = 0;
+    const PrinterFontChoice font = choosePrinterFont(installedFontFaces(), fontIndex);
+    const FccCheck check = checkPattern(document.horizontalField, document.verticalField, reference, checkOptions);
+    PainterSheetSurface surface(painter, SheetDevice::pdfPage(static_cast<int>(resolution)));
+    return printExhibit(
+        surface,
+        [&] {
+            surface.flush();
+            return newPage();
+        },
+        document, statistics, tables, font.face, mountingNote, check, reference, facts);
+}
+
+RenderedSheet renderExhibit(const PatternDocument& document, const SheetRenderOptions& options,
+                            const CheckOptions& checkOptions, const FieldArray* reference, const ExhibitFacts& facts)
+{
+    if (QGuiApplication::instance() == nullptr)
+        return {false, {}, "Drawing the exhibit needs a running Qt application."};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(options.paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(static_cast<int>(pdfResolution));
+        writer.setCreator(QString::fromUtf8(sheetCreator));
+        const std::string name = facts.patternFile.empty() ? document.sourceFileName : facts.patternFile;
+        writer.setTitle(QString::fromStdString(sheetDocumentTitle(document.header, name, "FCC Exhibit")));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            drawn = paintExhibit(painter, writer.resolution(), [&writer] { return writer.newPage(); }, document,
+                                 options.decimalPoint, checkOptions, reference, facts);
+            drawn = painter.end() && drawn;
+        }
+    }
+    buffer.close();
+    if (!drawn)
+        return {false, {}, "The exhibit could not be drawn."};
+    return {true, bytes.toStdString(), {}};
+}
 
 RenderedSheet renderSheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                           const FieldArray* reference)

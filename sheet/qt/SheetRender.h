@@ -3,11 +3,16 @@
 // the printed page as a one-page PDF. No window is needed, but a
 // QGuiApplication must exist (fonts).
 
+#include "core/FccChecks.h"
 #include "core/PatternDocument.h"
 #include "export/AtomicFile.h"
+#include "sheet/Exhibit.h"
 #include "sheet/SheetFileOptions.h"
 
+#include <functional>
 #include <string>
+
+class QPainter;
 
 namespace lobex {
 
@@ -24,6 +29,20 @@ struct RenderedSheet {
 // document is only read.
 RenderedSheet renderSheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                           const FieldArray* reference = nullptr);
+
+// The FCC exhibit as a PDF in memory (options.paper, options.decimalPoint):
+// the printed sheet with the reference when one is given, then the pages of
+// rules, comparison and tabulation (see Exhibit.h). The check is made here
+// from the document as it stands, with checkOptions.
+RenderedSheet renderExhibit(const PatternDocument& document, const SheetRenderOptions& options,
+                            const CheckOptions& checkOptions, const FieldArray* reference, const ExhibitFacts& facts);
+
+// Draws the exhibit's pages on a paint device that is already begun
+// (a printer or a PDF writer); newPage starts each page after the first and
+// reports whether it could.
+bool paintExhibit(QPainter& painter, double resolution, const std::function<bool()>& newPage,
+                  const PatternDocument& document, char decimalPoint, const CheckOptions& checkOptions,
+                  const FieldArray* reference, const ExhibitFacts& facts);
 
 // Draws the sheet into memory, then writes it through the checked writer:
 // whole or not at all.

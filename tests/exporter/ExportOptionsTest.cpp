@@ -88,6 +88,53 @@ TEST(ExportOptions, KindNamesEveryReader)
     }
 }
 
+// How the check, the tabulation and the exhibit tabulate.
+struct CheckOptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    TabulationStart start;
+    double threshold;
+};
+
+class CheckOptionLine : public ::testing::TestWithParam<CheckOptionCase> {};
+
+TEST_P(CheckOptionLine, SetsTheStartAndTheThreshold)
+{
+    const CheckOptionCase& c = GetParam();
+    const ParsedCommandLine parsed = parse(c.arguments);
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.check.tabulationStart, c.start);
+    EXPECT_DOUBLE_EQ(parsed.options.check.extremumThreshold, c.threshold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckOptionLine,
+    ::testing::Values(
+        CheckOptionCase{"Defaults", {"--format", "check", "a.fig"}, TabulationStart::north, 0.001},
+        CheckOptionCase{"FromTheMaximum", {"--format", "fcc-table", "--tabulation-start", "MAX", "a.fig"},
+                        TabulationStart::maximum, 0.001},
+        CheckOptionCase{"FromNorth", {"--format", "check", "--tabulation-start=north", "a.fig"},
+                        TabulationStart::north, 0.001},
+        CheckOptionCase{"AnotherThreshold", {"--format", "check", "--extremum-threshold", "0.01", "a.fig"},
+                        TabulationStart::north, 0.01}),
+    [](const ::testing::TestParamInfo<CheckOptionCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(ExportOptions, TheExhibitTakesThePaperTheReferenceAndTheCheckOptions)
+{
+    const ParsedCommandLine parsed = parse({"--format", "exhibit", "--paper", "a4", "--compare", "r.pat",
+                                            "--tabulation-start", "max", "a.fig"});
+    if (!sheetFormatsAvailable()) {
+        EXPECT_EQ(parsed.error,
+                  "format exhibit is not built into this lobex-export (built without the Qt sheet library)");
+        return;
+    }
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.format, OutputFormat::exhibit);
+    EXPECT_EQ(parsed.options.sheet.paper, PaperSize::a4);
+    EXPECT_EQ(parsed.options.compare, "r.pat");
+    EXPECT_EQ(parsed.options.check.tabulationStart, TabulationStart::maximum);
+}
+
 TEST(ExportOptions, CompareDrawsOnTheSheetFormats)
 {
     if (!sheetFormatsAvailable())
@@ -235,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv"}, "no pattern file given"},
         UsageCase{{"--format", "xls", "a.fig"},
                   "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table or check)"},
+                  "splat-az, fcc-table, check or exhibit)"},
         UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
                   "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
         UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
@@ -258,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "stats", "--output", "-", "a.fig", "b.fig", "c.pat"},
                   "--output - takes a single FILE, not 3"},
         UsageCase{{"--format", "csv", "--dpi", "150", "a.fig"}, "--dpi applies to the png and svg formats only"},
-        UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf format only"},
+        UsageCase{{"--format", "csv", "--paper", "a4", "a.fig"}, "--paper applies to the pdf and exhibit formats only"},
         UsageCase{{"--format", "csv", "--colour", "a.fig"}, "unknown option --colour"},
         UsageCase{{"--format", "csv", "--output", "--help", "a.fig"},
                   "--output needs a value, not the option \"--help\" (--output=VALUE gives a value that begins with -)"},
@@ -295,14 +342,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
         UsageCase{{"-f", "XLS", "a.fig"},
                   "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table or check)"},
+                  "splat-az, fcc-table, check or exhibit)"},
         UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},
+        UsageCase{{"--format", "check", "--tabulation-start", "east", "a.fig"},
+                  "--tabulation-start must be max or north, not \"east\""},
+        UsageCase{{"--format", "check", "--tabulation-start", "max", "--tabulation-start", "north", "a.fig"},
+                  "--tabulation-start given twice"},
+        UsageCase{{"--format", "csv", "--tabulation-start", "max", "a.fig"},
+                  "--tabulation-start applies to the fcc-table, check and exhibit formats only"},
+        UsageCase{{"--format", "check", "--extremum-threshold", "0", "a.fig"},
+                  "--extremum-threshold must be a relative field above 0 and at most 1, not \"0\""},
+        UsageCase{{"--format", "check", "--extremum-threshold", "x", "a.fig"},
+                  "--extremum-threshold must be a relative field above 0 and at most 1, not \"x\""},
+        UsageCase{{"--format", "stats", "--extremum-threshold", "0.01", "a.fig"},
+                  "--extremum-threshold applies to the fcc-table, check and exhibit formats only"},
         UsageCase{{"--format", "csv", "--compare", "r.pat", "a.fig"},
-                  "--compare applies to the stats, check, png, svg and pdf formats only"},
+                  "--compare applies to the stats, check, png, svg, pdf and exhibit formats only"},
         UsageCase{{"--format", "fcc-table", "--compare=r.pat", "a.fig"},
-                  "--compare applies to the stats, check, png, svg and pdf formats only"}),
+                  "--compare applies to the stats, check, png, svg, pdf and exhibit formats only"}),
     [](const testing::TestParamInfo<UsageCase>& testCase) {
         std::string name;
         for (const std::string& argument : testCase.param.arguments)

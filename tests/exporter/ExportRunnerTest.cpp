@@ -310,9 +310,11 @@ TEST_F(ExportRunnerTest, DecimalSeparatorOfTheLocaleInTheExportsOnly)
 namespace lobex {
 namespace {
 
-// --compare and the FCC outputs: the reference is read once; a pattern over
-// it at one azimuth shows in the stats and fails the check, which still
-// exits with 0; a reference that cannot be read writes nothing.
+// --compare and the FCC outputs: the reference is read once; both patterns
+// are normalized, so a pattern whose level is over the reference's but whose
+// shape is inside it does not exceed it; a failed check still exits with 0;
+// a reference that cannot be read, or has no value above 0, writes nothing;
+// an empty pattern has nothing to tabulate.
 class CompareAndCheckTest : public ExportRunnerTest {};
 
 TEST_F(CompareAndCheckTest, StatsCarryTheComparisonWithTheLargestExcess)
@@ -323,10 +325,15 @@ TEST_F(CompareAndCheckTest, StatsCarryTheComparisonWithTheLargestExcess)
     ASSERT_EQ(run(stats), 0) << err_.str();
     const std::string json = out_.str();
     EXPECT_NE(json.find("\"comparison\": {"), std::string::npos);
-    EXPECT_NE(json.find("\"largestExcessAzimuth\": 123,"), std::string::npos);
-    EXPECT_NE(json.find("\"largestExcessDb\": 1.0230"), std::string::npos);
-    EXPECT_NE(json.find("\"exceedsReference\": true,"), std::string::npos);
-    EXPECT_NE(json.find("{\"azimuth\": 359, \"horizontal\": 0.5, "), std::string::npos);
+    EXPECT_NE(json.find("\"normalized\": true,"), std::string::npos);
+    EXPECT_NE(json.find("\"patternMaximum\": 0.9,\n    \"referenceMaximum\": 0.8,\n    \"tolerance\": 0.001,"),
+              std::string::npos);
+    EXPECT_NE(json.find("Notice: the pattern's maximum as loaded is 0.900, not 1.0."), std::string::npos);
+    EXPECT_NE(json.find("\"horizontalRmsRatio\": 0.5572"), std::string::npos);
+    EXPECT_NE(json.find("\"largestExcess\": 0,\n    \"largestExcessDb\": 0,\n    \"largestExcessAzimuth\": 123,"),
+              std::string::npos);
+    EXPECT_NE(json.find("\"exceedsReference\": false,"), std::string::npos);
+    EXPECT_NE(json.find("{\"azimuth\": 359, \"horizontal\": 0.5555555555555556, "), std::string::npos);
 
     stats.compare.reset();
     ASSERT_EQ(run(stats), 0) << err_.str();
@@ -341,7 +348,11 @@ TEST_F(CompareAndCheckTest, AFailedCheckStillExitsWithZero)
     const std::string json = read(folder_ / "over-referencecheck.json");
     EXPECT_EQ(json.rfind("{\n  \"verdict\": \"fail\",\n  \"reference\": true,\n", 0), 0u);
     EXPECT_NE(json.find("\"paragraph\": \"73.316(c)(2)\""), std::string::npos);
-    EXPECT_NE(json.find("\"verdict\": \"fail\",\n      \"note\": \"Measured: the largest excess"), std::string::npos);
+    // Normalized, the shape stays inside the reference; its RMS share is
+    // what fails.
+    EXPECT_NE(json.find("\"verdict\": \"pass\",\n      \"note\": \"Measured: the largest excess"), std::string::npos);
+    EXPECT_NE(json.find("\"measured\": 55.728"), std::string::npos);
+    EXPECT_NE(json.find("\"summary\": \"Fails: 73.316(c)(2) (RMS of the composite pattern"), std::string::npos);
 }
 
 TEST_F(CompareAndCheckTest, WithoutAReferenceTheAuthorizedPatternRulesAreNotChecked)
@@ -360,11 +371,96 @@ TEST_F(CompareAndCheckTest, WithoutAReferenceTheAuthorizedPatternRulesAreNotChec
 TEST_F(CompareAndCheckTest, FccTableIsNamedAfterThePattern)
 {
     ASSERT_EQ(run(options(OutputFormat::fccTable, {dataFolder + "/exporter/over-reference.pat"})), 0) << err_.str();
-    const std::string csv = read(folder_ / "over-referencefcc.csv");
-    EXPECT_EQ(line(csv, 0), "Azimuth, Relative Field, Extremum");
-    EXPECT_EQ(line(csv, 1), "0, 0.556, ");
-    EXPECT_EQ(line(csv, 14), "123, 1.000, maximum");
-    EXPECT_EQ(line(csv, 15), "124, 0.556, minimum");
+    // Not "...fcc.csv", which the FCC CSV export of one polarization
+    // ("h-fcc.csv") is easily taken for.
+    const std::string csv = read(folder_ / "over-referencetabulation.csv");
+    EXPECT_EQ(line(csv, 0), "Azimuth,Relative Field,Extremum");
+    EXPECT_EQ(line(csv, 1), "0,0.556,");
+    EXPECT_EQ(line(csv, 14), "123,1.000,maximum");
+    EXPECT_EQ(line(csv, 15), "124,0.556,minimum");
+}
+
+TEST_F(CompareAndCheckTest, TheTabulationStartsWhereAsked)
+{
+    ExportOptions table = options(OutputFormat::fccTable, {dataFolder + "/exporter/over-reference.pat"});
+    table.check.tabulationStart = TabulationStart::maximum;
+    table.output = "-";
+    ASSERT_EQ(run(table), 0) << err_.str();
+    EXPECT_EQ(line(out_.str(), 0), "Angle From Maximum,True Azimuth,Relative Field,Extremum");
+    EXPECT_EQ(line(out_.str(), 1), "0,123,1.000,maximum");
+    EXPECT_EQ(line(out_.str(), 2), "1,124,0.556,minimum");
+    EXPECT_EQ(line(out_.str(), 3), "10,133,0.556,");
+
+    ExportOptions check = options(OutputFormat::check, {dataFolder + "/exporter/over-reference.pat"});
+    check.check.tabulationStart = TabulationStart::maximum;
+    check.output = "-";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    EXPECT_NE(out_.str().find("\"tabulation\": [\n    {\"angle\": 0, \"azimuth\": 123, \"relativeField\": 1, "
+                              "\"kind\": \"maximum\"}"),
+              std::string::npos);
+    EXPECT_NE(out_.str().find("\"tabulationStart\": \"max\","), std::string::npos);
+}
+
+// A null (a value of exactly 0) leaves the ratio, the change and the level
+// differences at it unbounded: null in the JSON, never a made-up 480 dB.
+TEST_F(CompareAndCheckTest, NullsAreNullInTheJson)
+{
+    const fs::path notched = folder_ / "notched.pat";
+    {
+        std::ofstream file(notched);
+        for (int i = 0; i < 360; ++i)
+            file << (i == 200 ? "0" : "0.5") << "\n";
+    }
+    ExportOptions check = options(OutputFormat::check, {notched.string()});
+    check.output = "-";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    const std::string json = out_.str();
+    EXPECT_NE(json.find("\"unit\": \"dB\",\n      \"measured\": null,\n      \"azimuth\": 0,\n      \"secondAzimuth\": 200,\n"
+                        "      \"verdict\": \"fail\",\n      \"note\": \"The composite is a null (0) at 200 degrees"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("480"), std::string::npos);
+
+    ExportOptions stats = options(OutputFormat::stats, {dataFolder + "/exporter/over-reference.pat"});
+    stats.compare = notched.string();
+    stats.output = "-";
+    ASSERT_EQ(run(stats), 0) << err_.str();
+    EXPECT_NE(out_.str().find("{\"azimuth\": 200, \"horizontal\": 0.5555555555555556, \"vertical\": "
+                              "1.1111111111111113e-09, \"reference\": 0, \"horizontalDifferenceDb\": null, "
+                              "\"verticalDifferenceDb\": null}"),
+              std::string::npos)
+        << out_.str().substr(0, 3000);
+}
+
+// All zeros: the check says "not checked", the tabulation is refused with
+// its reason, and so is a reference of zeros.
+TEST_F(CompareAndCheckTest, AnEmptyPatternOrReferenceIsNotPassed)
+{
+    const fs::path zeros = folder_ / "zeros.pat";
+    {
+        std::ofstream file(zeros);
+        for (int i = 0; i < 360; ++i)
+            file << "0\n";
+    }
+    ExportOptions check = options(OutputFormat::check, {zeros.string()});
+    check.output = "-";
+    ASSERT_EQ(run(check), 0) << err_.str();
+    EXPECT_EQ(out_.str().rfind("{\n  \"verdict\": \"not checked\",\n", 0), 0u) << out_.str();
+
+    ExportOptions table = options(OutputFormat::fccTable, {zeros.string()});
+    table.output = (folder_ / "zeros.csv").string();
+    EXPECT_EQ(run(table), 1);
+    EXPECT_NE(err_.str().find("Nothing to tabulate: no value of the pattern is above 0."), std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(folder_ / "zeros.csv"));
+
+    ExportOptions compared = options(OutputFormat::check, {dataFolder + "/exporter/over-reference.pat"});
+    compared.compare = zeros.string();
+    EXPECT_EQ(run(compared), 1);
+    EXPECT_NE(err_.str().find("the reference has no value above 0; there is nothing to compare with"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(folder_ / "over-referencecheck.json"));
 }
 
 TEST_F(CompareAndCheckTest, AnUnreadableReferenceWritesNothing)

@@ -279,8 +279,23 @@ TEST_P(LobexExportCompareSheet, ReferenceIsDrawnOnTheSheet)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LobexExportCompareSheet, testing::Values("png", "svg", "pdf"),
+INSTANTIATE_TEST_SUITE_P(Formats, LobexExportCompareSheet, testing::Values("png", "svg", "pdf", "exhibit"),
                          [](const testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
+
+// The exhibit: one PDF of several pages, named after the pattern, on the
+// paper asked for.
+TEST_F(LobexExportProgram, ExhibitIsOnePdfNamedAfterThePattern)
+{
+    const ProgramRun exhibit = run({"--format", "exhibit", "--paper", "a4", "--compare",
+                                    LOBEX_TEST_DATA "/exporter/authorized.pat",
+                                    LOBEX_TEST_DATA "/exporter/over-reference.pat"});
+    ASSERT_EQ(exhibit.status, 0) << exhibit.err;
+    EXPECT_EQ(exhibit.err, "wrote over-referenceexhibit.pdf\n");
+    const std::string content = read(work("over-referenceexhibit.pdf"));
+    EXPECT_EQ(content.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(content.find("/MediaBox [0 0 595."), std::string::npos);
+    EXPECT_NE(content.find("/Count 3"), std::string::npos) << "the sheet and two pages of text";
+}
 
 // Every format goes through the one checked write: on a full disk the old
 // file stays, the status is 1 and the message names the path and the reason.
@@ -398,7 +413,7 @@ TEST_P(LobexExportLongNames, AreCappedKeepingTheSuffix)
 INSTANTIATE_TEST_SUITE_P(Lengths, LobexExportLongNames,
                          testing::Values(LongNameCase{"CsvAt229", 229, "csv", std::string(229, 'W') + "7h.csv"},
                                          LongNameCase{"CsvAt300", 300, "csv", std::string(250, 'W') + "h.csv"},
-                                         LongNameCase{"FccTableAt4096", 4096, "fcc-table", std::string(248, 'W') + "fcc.csv"},
+                                         LongNameCase{"FccTableAt4096", 4096, "fcc-table", std::string(241, 'W') + "tabulation.csv"},
                                          LongNameCase{"JsonAtOneMebibyte", 1 << 20, "stats", std::string(250, 'W') + ".json"}),
                          [](const testing::TestParamInfo<LongNameCase>& param) { return std::string(param.param.name); });
 

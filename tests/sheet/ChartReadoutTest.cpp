@@ -1,7 +1,8 @@
 // Reading the chart: the whole-degree azimuth under a point (the angle from
 // the centre, north up, clockwise, the 0/360 seam read as 0), nothing outside
 // the full-scale ring or inside the centre cross, and the values at that
-// azimuth in the values window's forms, with the reference's when there is one.
+// azimuth in the values window's forms, with the reference's as the chart
+// draws it when there is one.
 
 #include "sheet/ChartReadout.h"
 
@@ -98,12 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
     ScreenChart, ChartReadoutTest,
     testing::Values(
         ReadoutCase{"WithoutReference", at(45, 2500), false, '.', ChartReadout{45, h45, v45, std::nullopt}},
+        // The reference as drawn: its maximum (1.0 at 45) at the pattern's
+        // (0.9 at 0).
         ReadoutCase{"WithReference", at(45.3, 2500), true, '.',
-                    ChartReadout{45, h45, v45, ReadoutValue{"1.000", "0.000", "1.000"}}},
+                    ChartReadout{45, h45, v45, ReadoutValue{"0.900", "-0.915", "0.810"}}},
         ReadoutCase{"CommaSeparator", at(45, 2500), false, ',',
                     ChartReadout{45, {"0,707", "-3,012", "0,500"}, {"0,500", "-6,021", "0,250"}, std::nullopt}},
         ReadoutCase{"SeamReadsElementZero", at(359.7, 4000), true, '.',
-                    ChartReadout{0, h0, v0, ReadoutValue{"0.950", "-0.446", "0.903"}}},
+                    ChartReadout{0, h0, v0, ReadoutValue{"0.855", "-1.361", "0.731"}}},
         ReadoutCase{"WestOfTheSeam", at(359.2, 4000), false, '.',
                     ChartReadout{359, {"0.300", "-10.458", "0.090"}, {"0.250", "-12.041", "0.063"}, std::nullopt}},
         ReadoutCase{"OutsideTheChart", at(45, 6000), true, '.', std::nullopt},

@@ -1,8 +1,10 @@
 // One routine draws the polar chart of both sheets: the printed chart is the
 // screen chart at 0.87 of its radii with its own widths, and every trace is
 // one dot and a chord per degree in the pen it is given. A reference pattern
-// is drawn under both traces in a green dash-dot line of width 1, with a
-// legend line "REFERENCE" and its RMS; without one the sheet is unchanged.
+// is drawn above the grid and under both traces, at the pattern's scale, in
+// a green dash-dot line (one pixel on the screen, as wide as a major ring on
+// paper), with a legend line "REFERENCE" and its RMS; without one the sheet
+// is unchanged.
 
 #include "sheet/PatternChart.h"
 
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lobex {
@@ -143,6 +146,7 @@ enum class SheetKind { screen, printed };
 struct ReferenceSheetCase {
     SheetKind kind;
     double legendPoints; // font size of the sheet's statistics
+    int referenceWidth;  // one screen pixel; on paper as wide as a major ring
 };
 
 class ReferenceSheetTest : public testing::TestWithParam<ReferenceSheetCase> {
@@ -178,7 +182,17 @@ bool isReferenceGreen(SheetColor color)
     return color == sheetColors::green;
 }
 
-TEST_P(ReferenceSheetTest, ReferenceTraceComesFirstInAGreenDashDotLineOfWidthOne)
+// Where the reference trace starts: after the grid, before both traces.
+std::size_t firstReferenceSegment(const RecordingSheetSurface& surface)
+{
+    const auto& s = surface.segments();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i].color == sheetColors::green && s[i].style == SheetLineStyle::dashDot)
+            return i;
+    return s.size();
+}
+
+TEST_P(ReferenceSheetTest, ReferenceTraceFollowsTheGridInAGreenDashDotLine)
 {
     const ChartStyle chartStyle = style();
     const ChartGeometry chart(chartStyle.centre, tables);
@@ -188,24 +202,31 @@ TEST_P(ReferenceSheetTest, ReferenceTraceComesFirstInAGreenDashDotLineOfWidthOne
     const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
 
     const auto& s = surface.segments();
-    ASSERT_GT(s.size(), 362u);
-    // A dot, then the dot again and one chord per degree round to azimuth 0.
-    EXPECT_EQ(s[0].from, s[0].to);
+    const std::size_t first = firstReferenceSegment(surface);
+    ASSERT_GT(s.size(), first + 362u);
+    // The whole grid lies under it: every line before it is the grid's.
+    ASSERT_GT(first, 0u);
+    for (std::size_t i = 0; i < first; ++i)
+        EXPECT_EQ(s[i].color, chartStyle.gridColor) << i;
+    // A dot, then the dot again and one chord per degree round to azimuth 0,
+    // normalized and shown at the pattern's scale: its maximum (0.9) meets
+    // the pattern's (0.5).
+    EXPECT_EQ(s[first].from, s[first].to);
     for (std::size_t i = 0; i < 362; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(s[i].color, sheetColors::green);
-        EXPECT_EQ(s[i].width, 1);
-        EXPECT_EQ(s[i].style, SheetLineStyle::dashDot);
+        EXPECT_EQ(s[first + i].color, sheetColors::green);
+        EXPECT_EQ(s[first + i].width, GetParam().referenceWidth);
+        EXPECT_EQ(s[first + i].style, SheetLineStyle::dashDot);
         if (i >= 2) {
             const int azimuth = static_cast<int>(i) - 1;
-            const double value = azimuth == 90 ? 0.9 : 0.6;
-            test::expectNear(s[i].to, chart.point(azimuth, chartStyle.fullScale * value), 1e-9);
+            const double value = (azimuth == 90 ? 0.9 : 0.6) * 0.5 / 0.9;
+            test::expectNear(s[first + i].to, chart.point(azimuth, chartStyle.fullScale * value), 1e-9);
         }
     }
-    // The vertical trace follows in its own pen, solid.
-    EXPECT_EQ(s[362].width, chartStyle.verticalPen.width);
-    EXPECT_EQ(s[362].style, SheetLineStyle::solid);
-    test::expectNear(s[362].from, chart.point(0, chartStyle.fullScale * 0.3), 1e-9);
+    // The vertical trace follows in its own pen, solid, above the reference.
+    EXPECT_EQ(s[first + 362].width, chartStyle.verticalPen.width);
+    EXPECT_EQ(s[first + 362].style, SheetLineStyle::solid);
+    test::expectNear(s[first + 362].from, chart.point(0, chartStyle.fullScale * 0.3), 1e-9);
 
     // Nothing else is drawn dash-dot but the legend's piece of line.
     const auto dashDot = test::segmentsWhere(
@@ -215,11 +236,15 @@ TEST_P(ReferenceSheetTest, ReferenceTraceComesFirstInAGreenDashDotLineOfWidthOne
 
 TEST_P(ReferenceSheetTest, LegendLineNamesTheReferenceWithItsRmsAndOverlapsNoText)
 {
+    // The legend gives the RMS of the reference as drawn: at the pattern's
+    // scale, its maximum 0.9.
     const FieldArray reference = flatReference(0.6);
-    const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
+    PatternDocument document = test::flatDocument(0.5, 0.3);
+    document.horizontalField[200] = 0.9;
+    const RecordingSheetSurface surface = draw(document, &reference);
 
     const RecordingSheetSurface::Text* label = surface.findText("REFERENCE");
-    const RecordingSheetSurface::Text* rms = surface.findText("RMS: .6");
+    const RecordingSheetSurface::Text* rms = surface.findText("RMS: .9");
     ASSERT_NE(label, nullptr);
     ASSERT_NE(rms, nullptr);
     for (const auto* text : {label, rms}) {
@@ -269,20 +294,36 @@ TEST_P(ReferenceSheetTest, WithAReferenceTheSheetIsTheSheetWithoutItPlusTheRefer
                 }).empty());
     EXPECT_EQ(without.findText("REFERENCE"), nullptr);
 
-    // Leaving out what the reference added, every line and text is drawn as
-    // before, in the same order, state and place.
+    // Leaving out what the reference added, every line is drawn as before in
+    // state and place; only the grid moves under the reference, before the
+    // traces.
     std::vector<test::Segment> kept;
     for (const auto& segment : with.segments())
         if (!(isReferenceGreen(segment.color) && segment.style == SheetLineStyle::dashDot))
             kept.push_back(segment);
     ASSERT_EQ(kept.size(), without.segments().size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(kept[i].from, without.segments()[i].from);
-        EXPECT_EQ(kept[i].to, without.segments()[i].to);
-        EXPECT_EQ(kept[i].color, without.segments()[i].color);
-        EXPECT_EQ(kept[i].width, without.segments()[i].width);
-    }
+    const ChartStyle chartStyle = style();
+    const auto isGrid = [&](const test::Segment& segment) { return segment.color == chartStyle.gridColor; };
+    const auto key = [](const test::Segment& segment) {
+        return std::make_tuple(segment.from.x, segment.from.y, segment.to.x, segment.to.y, segment.color.red,
+                               segment.color.green, segment.color.blue, segment.width);
+    };
+    std::vector<decltype(key(kept[0]))> keptKeys;
+    std::vector<decltype(key(kept[0]))> withoutKeys;
+    for (const auto& segment : kept)
+        keptKeys.push_back(key(segment));
+    for (const auto& segment : without.segments())
+        withoutKeys.push_back(key(segment));
+    std::sort(keptKeys.begin(), keptKeys.end());
+    std::sort(withoutKeys.begin(), withoutKeys.end());
+    EXPECT_EQ(keptKeys, withoutKeys);
+    // In drawing order, the grid's lines all come before the first trace's.
+    const auto firstTrace = std::find_if(kept.begin(), kept.end(), [&](const test::Segment& segment) {
+        return segment.color == chartStyle.horizontalPen.color || segment.color == chartStyle.verticalPen.color;
+    });
+    ASSERT_NE(firstTrace, kept.end());
+    EXPECT_TRUE(std::all_of(kept.begin(), firstTrace, isGrid));
+
     std::vector<RecordingSheetSurface::Text> keptTexts;
     for (const auto& text : with.texts())
         if (!isReferenceGreen(text.color))
@@ -297,24 +338,35 @@ TEST_P(ReferenceSheetTest, WithAReferenceTheSheetIsTheSheetWithoutItPlusTheRefer
     }
 }
 
-TEST_P(ReferenceSheetTest, AReferenceAboveOneHalvesTheChartLikeThePattern)
+// The reference is drawn at the pattern's scale, so it never halves the
+// chart by itself; a pattern above 1.0 halves both.
+struct ScaleCase {
+    const char* name;
+    double horizontal;
+    double k;
+};
+
+TEST_P(ReferenceSheetTest, TheReferenceIsDrawnAtThePatternsScale)
 {
     const ChartStyle chartStyle = style();
     const ChartGeometry chart(chartStyle.centre, tables);
-    FieldArray reference = flatReference(0.6);
-    reference[90] = 1.5;
-    const RecordingSheetSurface surface = draw(test::flatDocument(0.5, 0.3), &reference);
-
-    const auto& s = surface.segments();
-    ASSERT_GT(s.size(), 362u);
-    test::expectNear(s[91].to, chart.point(90, chartStyle.fullScale * 0.5 * 1.5), 1e-9);
-    test::expectNear(s[362].from, chart.point(0, chartStyle.fullScale * 0.5 * 0.3), 1e-9);
-    EXPECT_NE(surface.findText(chartStyle.ringLabels[0].fullScaleTwo), nullptr);
+    for (const ScaleCase& c : {ScaleCase{"PatternBelowOne", 0.5, 1.0}, ScaleCase{"PatternAboveOne", 1.6, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        FieldArray reference = flatReference(0.6);
+        reference[90] = 1.5;
+        const RecordingSheetSurface surface = draw(test::flatDocument(c.horizontal, 0.3), &reference);
+        const auto& s = surface.segments();
+        const std::size_t first = firstReferenceSegment(surface);
+        ASSERT_GT(s.size(), first + 362u);
+        test::expectNear(s[first + 91].to, chart.point(90, chartStyle.fullScale * c.k * c.horizontal), 1e-9);
+        test::expectNear(s[first + 362].from, chart.point(0, chartStyle.fullScale * c.k * 0.3), 1e-9);
+        EXPECT_EQ(surface.findText(chartStyle.ringLabels[0].fullScaleTwo) != nullptr, c.k == 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, ReferenceSheetTest,
-                         testing::Values(ReferenceSheetCase{SheetKind::screen, 8},
-                                         ReferenceSheetCase{SheetKind::printed, 10}),
+                         testing::Values(ReferenceSheetCase{SheetKind::screen, 8, 1},
+                                         ReferenceSheetCase{SheetKind::printed, 10, 4}),
                          [](const testing::TestParamInfo<ReferenceSheetCase>& tested) {
                              return std::string(tested.param.kind == SheetKind::screen ? "Screen" : "Printed");
                          });

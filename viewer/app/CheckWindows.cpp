@@ -7,6 +7,7 @@
 #include "viewer/check/ComparisonWindow.h"
 #include "viewer/check/PatternCheckWindow.h"
 #include "services/Dialogs.h"
+#include "text/MessageText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +40,17 @@ bool CheckWindows::loadReference(const QString& fileName)
                          QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
-    reference_ = referenceField(std::get<LoadSuccess>(result).document);
+    const FieldArray reference = referenceField(std::get<LoadSuccess>(result).document);
+    if (!hasFieldAboveZero(fieldMaximum(reference))) {
+        // Nothing can be normalized or held against a reference of nulls.
+        dialogs_.message(&owner_, QMessageBox::Warning, QStringLiteral("Compare With"),
+                         QStringLiteral("The reference \"%1\" has no value above 0: there is nothing to compare "
+                                        "with.")
+                             .arg(QString::fromStdString(safeMessageText(QFileInfo(fileName).fileName().toStdString()))),
+                         QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    reference_ = reference;
     referenceName_ = QFileInfo(fileName).fileName();
     return true;
 }
@@ -75,12 +86,15 @@ void CheckWindows::refresh()
 {
     const char decimalPoint = userDecimalSeparator();
     const FieldArray* reference = reference_ ? &*reference_ : nullptr;
-    if (comparison_ && reference)
+    if (comparison_ && reference) {
         comparison_->setComparison(comparePatterns(document_.horizontalField, document_.verticalField, *reference),
                                    referenceName_, decimalPoint);
-    if (check_)
-        check_->setCheck(checkPattern(document_.horizontalField, document_.verticalField, reference),
-                         reference != nullptr, decimalPoint);
+        comparison_->setWindowTitle(QStringLiteral("Comparison - ") + patternName_);
+    }
+    if (check_) {
+        check_->setPattern(document_.horizontalField, document_.verticalField, reference, decimalPoint);
+        check_->setWindowTitle(QStringLiteral("Pattern Check - ") + patternName_);
+    }
 }
 
 void CheckWindows::close()

@@ -25,13 +25,16 @@ public:
     // every refresh.
     CheckWindows(QWidget& owner, ViewerDialogs& dialogs, const PatternDocument& document);
 
-    // Loads the reference from a file; a file that cannot be read is
-    // reported in a message box titled "Compare With", and the reference
-    // stays as it was. True when loaded.
+    // Loads the reference from a file; a file that cannot be read, or whose
+    // pattern has no value above 0, is reported in a message box titled
+    // "Compare With", and the reference stays as it was. True when loaded.
     bool loadReference(const QString& fileName);
     void clearReference();
-    // The reference as loaded (its composite), if any.
+    // The reference as loaded (its composite), if any, and its file's name.
     const std::optional<FieldArray>& reference() const { return reference_; }
+    const QString& referenceName() const { return referenceName_; }
+    // The pattern's name in the windows' titles.
+    void setPatternName(const QString& name) { patternName_ = name; }
 
     // Shows the Comparison window, when there is a reference, or the Pattern
     // Check window, brought up to the document.
@@ -50,6 +53,7 @@ private:
     const PatternDocument& document_;
     std::optional<FieldArray> reference_;
     QString referenceName_;
+    QString patternName_;
     QPointer<ComparisonWindow> comparison_;
     QPointer<PatternCheckWindow> check_;
 };

@@ -67,6 +67,9 @@ const MenuEntry menuTable[] = {
     {"Fle", "lst", "Lis&t", "Ctrl+S", Kind::command, &A::list, true, true, true},
     {"Fle", "Vie", "&View", "", Kind::command, &A::view, true, true, true},
     {"Fle", "Prtstp", "&Print", "Ctrl+P", Kind::command, &A::print, true, true, true},
+    // The suite's FCC exhibit, off until a pattern is loaded.
+    {"Fle", "exhSave", "Save Exhibit\u2026", "", Kind::command, &A::saveExhibit, false},
+    {"Fle", "exhPrint", "Print Exhibit\u2026", "", Kind::command, &A::printExhibit, false},
     {"Fle", "Nd", "&End", "Ctrl+E", Kind::command, &A::end},
     {nullptr, "Rotate", "&Rotate", "", Kind::command, &A::rotate, true, true, true},
     {nullptr, "scl", "&Scale", "", Kind::menu, &A::scale, true, true, true},
@@ -75,10 +78,11 @@ const MenuEntry menuTable[] = {
     {nullptr, "UPG", "&UpGrade", "", Kind::command, &A::upgrade},
     {nullptr, "Tools", "Tools", "", Kind::menu, &A::tools},
     {"Tools", "info", "Pattern Information", "", Kind::command, &A::information, false}, // until a file is loaded
-    {"Tools", "cmpWith", "Compare With...", "", Kind::command, &A::compareWith},
+    // Comparing and checking need a pattern, as Pattern Information does.
+    {"Tools", "cmpWith", "Compare With...", "", Kind::command, &A::compareWith, false},
     {"Tools", "cmpClear", "Clear Comparison", "", Kind::command, &A::clearComparison, false},
     {"Tools", "cmpShow", "Comparison", "", Kind::command, &A::showComparison, false},
-    {"Tools", "fccCheck", "Pattern Check", "", Kind::command, &A::patternCheck},
+    {"Tools", "fccCheck", "Pattern Check", "", Kind::command, &A::patternCheck, false},
     // Ctrl+= is Ctrl++ without the Shift most keyboards need for "+".
     {"Tools", "zoomIn", "Zoom In", "Ctrl++; Ctrl+=", Kind::command, &A::zoomIn},
     {"Tools", "zoomOut", "Zoom Out", "Ctrl+-", Kind::command, &A::zoomOut},
@@ -98,7 +102,7 @@ MenuActions buildMenuActions(QMenuBar& bar)
     std::map<std::string, QMenu*> menus;
     for (const MenuEntry& entry : menuTable) {
         const QString name = QString::fromLatin1(entry.name);
-        const QString caption = QString::fromLatin1(entry.caption);
+        const QString caption = QString::fromUtf8(entry.caption);
         QMenu* parent = entry.parent != nullptr ? menus.at(entry.parent) : nullptr;
         QAction* action = nullptr;
         if (entry.kind == Kind::menu) {

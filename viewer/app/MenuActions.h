@@ -24,6 +24,8 @@ struct MenuActions {
     QAction* list = nullptr;  // lst
     QAction* view = nullptr;  // Vie
     QAction* print = nullptr; // Prtstp
+    QAction* saveExhibit = nullptr;
+    QAction* printExhibit = nullptr;
     QAction* end = nullptr;   // Nd
     QAction* rotate = nullptr; // Rotate
     QAction* scale = nullptr; // scl

@@ -10,6 +10,8 @@
 #include "core/Scaling.h"
 #include "core/formats/PatternFormats.h"
 #include "viewer/app/CheckWindows.h"
+#include "viewer/app/ExhibitCommands.h"
+#include "viewer/check/PatternCheckWindow.h"
 #include "viewer/app/MenuActions.h"
 #include "viewer/app/SaveCommands.h"
 #include "services/Dialogs.h"
@@ -142,6 +144,8 @@ void mainform::createMenus()
     connect(a.list, &QAction::triggered, this, &mainform::listValues);
     connect(a.view, &QAction::triggered, this, &mainform::drawPatternSheet);
     connect(a.print, &QAction::triggered, this, &mainform::printSheet);
+    connect(a.saveExhibit, &QAction::triggered, this, &mainform::saveExhibit);
+    connect(a.printExhibit, &QAction::triggered, this, &mainform::printExhibit);
     connect(a.end, &QAction::triggered, this, [this] { quit_(); });
     connect(a.rotate, &QAction::triggered, this, &mainform::rotatePattern);
     connect(a.rms, &QAction::triggered, this, [this] { chooseScale(true); });
@@ -462,7 +466,11 @@ void mainform::loadPattern()
     auto& loaded = std::get<LoadSuccess>(result);
     source_ = loaded.source;
     sourceFile_ = name.toStdString();
-    actions_->information->setEnabled(true);
+    imported_ = loaded.kind == PatternFileKind::imported;
+    // The suite's commands that need a pattern.
+    for (QAction* action : {actions_->information, actions_->compareWith, actions_->patternCheck,
+                            actions_->saveExhibit, actions_->printExhibit})
+        action->setEnabled(true);
     if (information_)
         information_->showFacts(source_, sourceFile_);
     switch (loaded.kind) {
@@ -481,6 +489,7 @@ void mainform::loadPattern()
     }
     if (loaded.enablesMenus)
         enableLoadedMenus();
+    checks_->setPatternName(patternName());
     drawPatternSheet();
 }
 
@@ -544,10 +553,13 @@ void mainform::fillValuesWindow()
 {
     refillValuesLists();
     scroller& values = ensureValuesWindow();
-    const QString caption = QString::fromStdString(document_.header.callSign() + "#"
-                                                   + document_.header.figureNumber());
+    QString caption = QString::fromStdString(document_.header.callSign() + "#"
+                                             + document_.header.figureNumber());
+    if (imported_ && caption == QStringLiteral("#"))
+        caption = patternName();
     setWindowTitle(caption);
     values.setWindowTitle(caption);
+    checks_->setPatternName(patternName());
     checks_->refresh();
 }
 
@@ -689,6 +701,33 @@ bool mainform::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QString mainform::patternName() const
+{
+    const PatternHeader& header = document_.header;
+    if (header.callSign().empty() && header.figureNumber().empty())
+        return QFileInfo(QString::fromStdString(sourceFile_)).fileName();
+    return QString::fromStdString(header.callSign() + "#" + header.figureNumber());
+}
+
+ExhibitInput mainform::exhibitInput() const
+{
+    const std::optional<FieldArray>& reference = checks_->reference();
+    const PatternCheckWindow* check = checks_->patternCheckWindow();
+    return {reference ? &*reference : nullptr, check != nullptr ? check->options() : CheckOptions{},
+            {QFileInfo(QString::fromStdString(sourceFile_)).fileName().toStdString(),
+             checks_->referenceName().toStdString(), exhibitDateToday()}};
+}
+
+void mainform::saveExhibit()
+{
+    runSaveExhibitCommand(dialogs_, this, document_, exhibitInput());
+}
+
+void mainform::printExhibit()
+{
+    runPrintExhibitCommand(this, document_, printState_, printDevices_, dialogs_, exhibitInput());
 }
 
 } // namespace lobex

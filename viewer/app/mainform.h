@@ -7,6 +7,7 @@
 #include "core/PatternDocument.h"
 #include "core/formats/SourceFacts.h"
 #include "export/PatternExport.h"
+#include "viewer/app/ExhibitCommands.h"
 #include "viewer/app/SheetZoom.h"
 #include "viewer/sheetview/PrintCommand.h"
 
@@ -126,6 +127,13 @@ private:
     void rotatePattern();
     void listValues();
     void printSheet();
+    // File > Save Exhibit... and Print Exhibit...
+    void saveExhibit();
+    void printExhibit();
+    ExhibitInput exhibitInput() const;
+    // The pattern's name for window titles: the call sign and figure number,
+    // or the file's name when the header names neither.
+    QString patternName() const;
     void saveFile(ExportFormat format, Polarization polarization);
     void showDownloadWindow();
     // The open dialog for a pattern file, in the folder of the last one
@@ -182,6 +190,9 @@ private:
     SourceFacts source_;
     std::string sourceFile_;
     QPointer<PatternInformation> information_;
+    // An imported file is titled by its file name when its header names no
+    // call sign or figure number.
+    bool imported_ = false;
 };
 
 } // namespace lobex

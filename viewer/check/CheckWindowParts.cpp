@@ -1,6 +1,6 @@
 #include "CheckWindowParts.h"
 
-#include "core/PatternStatistics.h"
+#include "core/FccChecks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +14,7 @@ namespace lobex::checkwindow {
 
 QString number(double value, char decimalPoint)
 {
-    return QString::fromStdString(format0_000(value, decimalPoint));
+    return QString::fromStdString(checkFigureText(value, decimalPoint));
 }
 
 QString degrees(int azimuth)

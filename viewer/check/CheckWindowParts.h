@@ -13,7 +13,8 @@ class QVBoxLayout;
 
 namespace lobex::checkwindow {
 
-// A field or dB figure with three decimals and the given decimal point.
+// A field or dB figure with three decimals and the given decimal point;
+// "null" where a null (0) leaves it unbounded or undefined.
 QString number(double value, char decimalPoint);
 // An azimuth with the degree sign.
 QString degrees(int azimuth);

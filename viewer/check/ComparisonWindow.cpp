@@ -39,14 +39,21 @@ void ComparisonWindow::setComparison(const PatternComparison& comparison, const 
     };
     QStringList lines;
     lines << QStringLiteral("Reference: ") + referenceName;
-    lines << QStringLiteral("RMS ratio to the reference: horizontal ") + ratio(comparison.horizontalRmsRatio) +
-                 QStringLiteral(", vertical ") + ratio(comparison.verticalRmsRatio);
-    lines << QStringLiteral("Largest excess over the reference: ") + number(comparison.largestExcessDb, decimalPoint) +
-                 QStringLiteral(" dB at ") + degrees(comparison.largestExcessAzimuth) +
-                 (comparison.largestExcessPolarization == Polarization::horizontal ? QStringLiteral(" (horizontal)")
-                                                                                   : QStringLiteral(" (vertical)"));
-    lines << (comparison.exceedsReference ? QStringLiteral("The pattern exceeds the reference.")
-                                          : QStringLiteral("The pattern stays within the reference."));
+    lines << QString::fromStdString(comparisonNormalizationText(comparison, decimalPoint));
+    if (comparison.comparable) {
+        lines << QStringLiteral("RMS ratio to the reference: horizontal ") + ratio(comparison.horizontalRmsRatio) +
+                     QStringLiteral(", vertical ") + ratio(comparison.verticalRmsRatio);
+        lines << QStringLiteral("Largest excess over the reference: ") +
+                     number(comparison.largestExcess, decimalPoint) + QStringLiteral(" relative field (") +
+                     number(comparison.largestExcessDb, decimalPoint) + QStringLiteral(" dB) at ") +
+                     degrees(comparison.largestExcessAzimuth) +
+                     (comparison.largestExcessPolarization == Polarization::horizontal
+                          ? QStringLiteral(" (horizontal)")
+                          : QStringLiteral(" (vertical)"));
+        lines << QString::fromStdString(toleranceText(decimalPoint));
+        lines << (comparison.exceedsReference ? QStringLiteral("The pattern exceeds the reference.")
+                                              : QStringLiteral("The pattern stays within the reference."));
+    }
     summary_->setText(lines.join(QLatin1Char('\n')));
 
     std::vector<QStringList> rows;

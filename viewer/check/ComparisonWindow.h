@@ -1,9 +1,11 @@
 #pragma once
-// The Comparison window: the loaded pattern against the reference, one row
-// a degree (azimuth, horizontal, vertical, reference, and the difference in
-// dB of each polarization to the reference), scrollable and copyable, under
-// the figures an engineer reads first: the RMS ratios, the largest excess
-// with its azimuth, and whether either polarization exceeds the reference.
+// The Comparison window: the loaded pattern against the reference, both
+// normalized to 1.0 at their composite maximum, one row a degree (azimuth,
+// horizontal, vertical, reference, and the difference in dB of each
+// polarization to the reference, "null" at a null), scrollable and
+// copyable, under the figures an engineer reads first: how both were
+// normalized, the RMS ratios, the largest excess with its azimuth, the
+// tolerance, and whether either polarization exceeds the reference.
 
 #include "core/PatternComparison.h"
 

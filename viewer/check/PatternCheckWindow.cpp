@@ -5,6 +5,9 @@
 
 #include "core/PatternStatistics.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -68,9 +71,32 @@ PatternCheckWindow::PatternCheckWindow(QWidget* parent) : QDialog(parent)
     rules_->setTextElideMode(Qt::ElideNone);
     rules_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(rules_, 3);
-    auto* heading = new QLabel(
-        QStringLiteral("Composite pattern every 10 degrees, 1.0 at the maximum, with every maximum and minimum:"), this);
-    layout->addWidget(heading);
+    auto* controls = new QHBoxLayout;
+    tabulationHeading_ = new QLabel(this);
+    tabulationHeading_->setObjectName(QStringLiteral("tabulationHeading"));
+    tabulationHeading_->setWordWrap(true);
+    controls->addWidget(tabulationHeading_, 1);
+    auto* startLabel = new QLabel(QStringLiteral("&0 degrees at:"), this);
+    start_ = new QComboBox(this);
+    start_->setObjectName(QStringLiteral("tabulationStart"));
+    start_->addItem(QStringLiteral("True north"));
+    start_->addItem(QStringLiteral("The maximum"));
+    startLabel->setBuddy(start_);
+    controls->addWidget(startLabel);
+    controls->addWidget(start_);
+    auto* thresholdLabel = new QLabel(QStringLiteral("E&xtremum threshold:"), this);
+    threshold_ = new QDoubleSpinBox(this);
+    threshold_->setObjectName(QStringLiteral("extremumThreshold"));
+    threshold_->setDecimals(3);
+    threshold_->setRange(0.001, 1.0);
+    threshold_->setSingleStep(0.001);
+    threshold_->setValue(defaultExtremumThreshold);
+    thresholdLabel->setBuddy(threshold_);
+    controls->addWidget(thresholdLabel);
+    controls->addWidget(threshold_);
+    layout->addLayout(controls);
+    connect(start_, &QComboBox::currentIndexChanged, this, [this] { recheck(); });
+    connect(threshold_, &QDoubleSpinBox::valueChanged, this, [this] { recheck(); });
     tabulation_ = new CopyableTable(this);
     tabulation_->setObjectName(QStringLiteral("tabulation"));
     layout->addWidget(tabulation_, 2);
@@ -80,14 +106,43 @@ PatternCheckWindow::PatternCheckWindow(QWidget* parent) : QDialog(parent)
     resize(960, 680);
 }
 
+CheckOptions PatternCheckWindow::options() const
+{
+    CheckOptions options;
+    options.tabulationStart = start_->currentIndex() == 1 ? TabulationStart::maximum : TabulationStart::north;
+    options.extremumThreshold = threshold_->value();
+    return options;
+}
+
+void PatternCheckWindow::setPattern(const FieldArray& horizontal, const FieldArray& vertical,
+                                    const FieldArray* reference, char decimalPoint)
+{
+    inputs_ = Inputs{horizontal, vertical, reference ? std::optional<FieldArray>(*reference) : std::nullopt,
+                     decimalPoint};
+    recheck();
+}
+
+void PatternCheckWindow::recheck()
+{
+    if (!inputs_)
+        return;
+    const FieldArray* reference = inputs_->reference ? &*inputs_->reference : nullptr;
+    setCheck(checkPattern(inputs_->horizontal, inputs_->vertical, reference, options()), reference != nullptr,
+             inputs_->decimalPoint);
+}
+
 void PatternCheckWindow::setCheck(const FccCheck& check, bool withReference, char decimalPoint)
 {
     QString summary = QStringLiteral("47 CFR 73.316, FM directional antennas. Composite: the larger of the horizontal "
                                      "and vertical field at each azimuth. ");
-    summary += check.passes ? QStringLiteral("No rule that binds every directional antenna fails.")
-                            : QStringLiteral("A rule that binds every directional antenna fails.");
+    summary += QString::fromStdString(checkSummary(check));
     if (!withReference)
         summary += QStringLiteral(" The rules on the authorized pattern need a reference: Tools > Compare With...");
+    summary += QLatin1Char('\n') + QString::fromStdString(checkNormalizationText(check, decimalPoint));
+    if (withReference)
+        summary += QLatin1Char(' ') + QString::fromStdString(toleranceText(decimalPoint));
+    summary += QLatin1Char('\n') + QString::fromStdString(extremumRuleText(check, decimalPoint)) +
+               QLatin1Char(' ') + QString::fromStdString(tabulationStartText(check));
     summary_->setText(summary);
 
     std::vector<QStringList> rules;
@@ -108,12 +163,28 @@ void PatternCheckWindow::setCheck(const FccCheck& check, bool withReference, cha
         columns->setSectionResizeMode(column, wraps ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
 
+    const bool fromMaximum = check.options.tabulationStart == TabulationStart::maximum;
+    tabulationHeading_->setText(
+        fromMaximum ? QStringLiteral("Composite pattern every 10 degrees from the maximum, 1.0 at the maximum, with every "
+                                     "maximum and minimum:")
+                    : QStringLiteral("Composite pattern every 10 degrees, 1.0 at the maximum, with every maximum and "
+                                     "minimum:"));
     std::vector<QStringList> rows;
-    for (const TabulationRow& row : check.tabulation)
-        rows.push_back({degrees(row.azimuth), number(row.relativeField, decimalPoint),
-                        QString::fromLatin1(tabulationKindText(row.kind))});
-    tabulation_->setContent({QStringLiteral("Azimuth"), QStringLiteral("Relative Field"), QStringLiteral("Extremum")},
-                            rows);
+    for (const TabulationRow& row : check.tabulation) {
+        QStringList cells;
+        if (fromMaximum)
+            cells << degrees(row.angle);
+        cells << degrees(row.azimuth) << number(row.relativeField, decimalPoint)
+              << QString::fromLatin1(tabulationKindText(row.kind));
+        rows.push_back(cells);
+    }
+    QStringList heading;
+    if (fromMaximum)
+        heading << QStringLiteral("Angle From Maximum") << QStringLiteral("True Azimuth");
+    else
+        heading << QStringLiteral("Azimuth");
+    heading << QStringLiteral("Relative Field") << QStringLiteral("Extremum");
+    tabulation_->setContent(heading, rows);
 }
 
 QString PatternCheckWindow::summaryText() const

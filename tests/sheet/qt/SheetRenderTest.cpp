@@ -5,6 +5,8 @@
 // line clear of every other text in the fonts the files are drawn with.
 
 #include "sheet/qt/SheetRender.h"
+#include "core/PatternComparison.h"
+#include "core/PatternStatistics.h"
 
 #include "sheet/AngleTables.h"
 #include "core/PatternLoader.h"
@@ -394,7 +396,10 @@ TEST_F(SheetRenderTest, PdfIsThePrintedPage)
     ASSERT_FALSE(filters.empty());
     for (const QByteArray& filter : filters)
         EXPECT_NE(filter, QByteArray("DCTDecode"));
-    EXPECT_EQ(test::infoText(content, "Title"), QStringLiteral("Horizontal Plane Relative Field Pattern"));
+    // The title names the station's call sign and figure number, so that
+    // tabs and file lists tell sheets apart.
+    EXPECT_EQ(test::infoText(content, "Title"),
+              QStringLiteral("WXYZ Figure 1234: Horizontal Plane Relative Field Pattern"));
     EXPECT_EQ(test::infoText(content, "Creator"), QStringLiteral("Lobex"));
 
     // Where the title landed: centred on about (6560, 945.5) twips, in points.
@@ -490,6 +495,12 @@ TEST_P(ReferenceFileTest, FileShowsTheReferenceAndIsUnchangedWithoutOne)
     PatternDocument compared = document;
     const RenderedSheet with = renderSheet(compared, GetParam(), {}, &reference);
     ASSERT_TRUE(without.ok && withoutAgain.ok && with.ok);
+    // The legend gives the RMS of the reference as drawn: normalized, at the
+    // pattern's scale.
+    const std::string referenceRms =
+        "RMS:" + sheetNumber(computeStatistics(overlayReference(reference, document.horizontalField,
+                                                                document.verticalField))
+                                 .rmsValue);
     EXPECT_NE(with.bytes, without.bytes);
 
     switch (GetParam()) {
@@ -497,7 +508,7 @@ TEST_P(ReferenceFileTest, FileShowsTheReferenceAndIsUnchangedWithoutOne)
         EXPECT_EQ(withoutAgain.bytes, without.bytes);
         EXPECT_EQ(without.bytes.find("REFERENCE"), std::string::npos);
         EXPECT_NE(with.bytes.find(">REFERENCE<"), std::string::npos);
-        EXPECT_NE(with.bytes.find(">RMS: .799<"), std::string::npos);
+        EXPECT_NE(with.bytes.find(">" + referenceRms + "<"), std::string::npos) << referenceRms;
         EXPECT_NE(with.bytes.find("stroke-dasharray"), std::string::npos);
         EXPECT_EQ(without.bytes.find("stroke-dasharray"), std::string::npos);
         break;
@@ -524,7 +535,7 @@ TEST_P(ReferenceFileTest, FileShowsTheReferenceAndIsUnchangedWithoutOne)
         const QString withText = pdfText(QString::fromStdString(withFile), {QStringLiteral("-layout")});
         const QString withoutText = pdfText(QString::fromStdString(withoutFile), {QStringLiteral("-layout")});
         EXPECT_TRUE(withText.contains(QStringLiteral("REFERENCE")));
-        EXPECT_TRUE(withText.contains(QStringLiteral("RMS: .799")));
+        EXPECT_TRUE(withText.contains(QString::fromStdString(referenceRms))) << referenceRms;
         EXPECT_FALSE(withoutText.contains(QStringLiteral("REFERENCE")));
         break;
     }
@@ -613,7 +624,9 @@ TEST_P(ReferenceLegendLayoutTest, LegendLineMeetsNoOtherText)
     }
 
     const NotingSurface::Printed* label = surface.find("REFERENCE");
-    const NotingSurface::Printed* rms = surface.find("RMS: 1.234");
+    const NotingSurface::Printed* rms = surface.find(
+        "RMS:" + sheetNumber(computeStatistics(overlayReference(reference, widest.horizontalField, widest.verticalField))
+                                 .rmsValue));
     ASSERT_NE(label, nullptr);
     ASSERT_NE(rms, nullptr);
     ASSERT_NE(surface.find("Maximum: .888 @ 358\u00B0"), nullptr);
@@ -656,6 +669,91 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ReferenceLegendLayoutTest,
                          [](const testing::TestParamInfo<LegendLayoutCase>& tested) {
                              return std::string(tested.param.name);
                          });
+
+} // namespace
+} // namespace lobex
+
+namespace lobex {
+namespace {
+
+// The FCC exhibit: the printed sheet, then the identification, the files
+// read and the date, every rule with its paragraph, limit, measured value,
+// azimuth and verdict, the comparison, the method and the tabulation; every
+// page numbered "Page N of M"; searchable text, as pdftotext reads it.
+struct ExhibitCase {
+    const char* name;
+    PaperSize paper;
+    bool withReference;
+    TabulationStart start;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+};
+
+class ExhibitTest : public SheetRenderTest, public testing::WithParamInterface<ExhibitCase> {};
+
+TEST_P(ExhibitTest, HoldsTheSheetTheRulesAndTheTabulationOnNumberedPages)
+{
+    if (std::string(LOBEX_PDFTOTEXT).empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const ExhibitCase& c = GetParam();
+    FieldArray reference = testReference();
+    ExhibitFacts facts{"harbor-leg.fig", c.withReference ? "authorized.pat" : "", "2027-01-02"};
+    SheetRenderOptions options;
+    options.paper = c.paper;
+    CheckOptions check;
+    check.tabulationStart = c.start;
+    const RenderedSheet exhibit =
+        renderExhibit(document, options, check, c.withReference ? &reference : nullptr, facts);
+    ASSERT_TRUE(exhibit.ok) << exhibit.error;
+    const std::string file = path("exhibit.pdf");
+    ASSERT_TRUE(writeFileAtomically(file, exhibit.bytes).ok);
+
+    const QString text = pdfText(QString::fromStdString(file), {QStringLiteral("-layout")});
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList pages = text.split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString number = QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size());
+        EXPECT_TRUE(pages[i].contains(number)) << number.toStdString();
+    }
+    // The first page is the printed sheet.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Horizontal Plane Relative Field Pattern")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Call: WXYZ")));
+    EXPECT_EQ(pages[0].contains(QStringLiteral("REFERENCE")), c.withReference);
+    for (const char* expected :
+         {"FCC exhibit: WXYZ Figure 1234", "Call:", "WXYZ", "Antenna:", "Marlo HX-4 sidemount", "Pattern:",
+          "harbor-leg.fig", "2027-01-02", "73.316(b)(1)", "Ratio of maximum to minimum radiation",
+          "Limit: 15.000 dB", "Measured:", "Azimuth:", "Verdict:", "73.316(c)(2)", "Normalized:", "Tolerance:",
+          "Maxima and minima: one counts when it stands out", "Tabulation:", "Relative Field"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    for (const char* expected : c.present)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    for (const char* unexpected : c.absent)
+        EXPECT_FALSE(text.contains(QString::fromUtf8(unexpected))) << unexpected;
+
+    const QByteArray content = QByteArray::fromStdString(exhibit.bytes);
+    EXPECT_EQ(test::infoText(content, "Title"), QStringLiteral("WXYZ Figure 1234: FCC Exhibit"));
+    EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page "), pages.size())
+        << "every page of the text is a page of the file";
+    // Every page on the paper asked for, in points.
+    const QByteArray mediaBox = c.paper == PaperSize::a4 ? QByteArray("/MediaBox [0 0 595.")
+                                                         : QByteArray("/MediaBox [0 0 612.000000 792.000000]");
+    EXPECT_EQ(content.count(mediaBox), pages.size()) << mediaBox.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExhibitTest,
+    testing::Values(
+        ExhibitCase{"LetterWithoutAReference", PaperSize::letter, false, TabulationStart::north,
+                    {"Reference:", "none", "Needs the authorized pattern as a reference.",
+                     "Tabulated from true north"},
+                    {"Comparison with the reference"}},
+        ExhibitCase{"A4WithAReferenceFromTheMaximum", PaperSize::a4, true, TabulationStart::maximum,
+                    {"authorized.pat", "Comparison with the reference authorized.pat", "RMS ratio to the reference:",
+                     "Largest excess over the reference:", "Tabulated from the direction of maximum radiation",
+                     "True Az."},
+                    {"Needs the authorized pattern as a reference."}}),
+    [](const testing::TestParamInfo<ExhibitCase>& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace lobex

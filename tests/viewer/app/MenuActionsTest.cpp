@@ -48,7 +48,7 @@ TEST_F(MenuActionsTest, ItemsSitInTheirMenusInOrder)
         "Fle/sve/oth/othMsi/othMsiV", "Fle/sve/oth/othEdx", "Fle/sve/oth/othEdx/othEdxH",
         "Fle/sve/oth/othEdx/othEdxV", "Fle/sve/oth/othFcc", "Fle/sve/oth/othFcc/othFccH",
         "Fle/sve/oth/othFcc/othFccV", "Fle/sve/oth/othSplat", "Fle/sve/oth/othSplat/othSplatH",
-        "Fle/sve/oth/othSplat/othSplatV", "Fle/lst", "Fle/Vie", "Fle/Prtstp", "Fle/Nd", "Rotate", "scl",
+        "Fle/sve/oth/othSplat/othSplatV", "Fle/lst", "Fle/Vie", "Fle/Prtstp", "Fle/exhSave", "Fle/exhPrint", "Fle/Nd", "Rotate", "scl",
         "scl/rms", "scl/maxi", "UPG", "Tools", "Tools/info", "Tools/cmpWith", "Tools/cmpClear", "Tools/cmpShow",
         "Tools/fccCheck", "Tools/zoomIn", "Tools/zoomOut", "Tools/actualSize",
     };
@@ -119,15 +119,15 @@ TEST_F(MenuActionsTest, StartUpDisablesAndALoadEnablesTheItemsThatNeedAPattern)
     EXPECT_EQ(namesOf(actions.enabledByLoad), (std::set<std::string>{"Vie", "lst", "Txt", "RSF", "vert", "horz",
                                                                        "RADVERT", "Radhorz", "Prtstp", "Rotate",
                                                                        "sve", "scl"}));
-    // Before start-up only the exports that need a pattern, the information
-    // and the comparison's own items are off.
+    // Before start-up only the exports that need a pattern, the information,
+    // the comparison, the check and the exhibit are off.
     std::set<std::string> off;
     for (QAction* action : bar.findChildren<QAction*>()) {
         if (!action->isEnabled())
             off.insert(action->objectName().toStdString());
     }
-    EXPECT_EQ(off, (std::set<std::string>{"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT", "info", "cmpClear",
-                                          "cmpShow"}));
+    EXPECT_EQ(off, (std::set<std::string>{"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT", "info", "cmpWith",
+                                          "cmpClear", "cmpShow", "fccCheck", "exhSave", "exhPrint"}));
 }
 
 } // namespace

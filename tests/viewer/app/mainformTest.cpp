@@ -19,6 +19,7 @@
 #include "viewer/sheetview/SheetView.h"
 #include "tests/support/WidgetEvents.h"
 #include "tests/support/ImagePixels.h"
+#include "tests/support/PdfBytes.h"
 #include "viewer/windows/Dialog.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/PatternInformation.h"
@@ -188,10 +189,8 @@ const MenuItemCase menuItems[] = {
     {"maxi", "&Maximum", "", true, true},
     {"UPG", "&UpGrade", "", true, true},
     {"Tools", "Tools", "", true, true},
-    {"cmpWith", "Compare With...", "", true, true},
     {"cmpClear", "Clear Comparison", "", false, false},
     {"cmpShow", "Comparison", "", false, false},
-    {"fccCheck", "Pattern Check", "", true, true},
     {"zoomIn", "Zoom In", "Ctrl++", true, true},
     {"zoomOut", "Zoom Out", "Ctrl+-", true, true},
     {"actualSize", "Actual Size", "Ctrl+0", true, true},
@@ -268,7 +267,10 @@ TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
     EXPECT_EQ(window->document().header.callSign(), "");
     EXPECT_EQ(window->document().header.city(), "");
     EXPECT_EQ(window->document().header.antenna(), "Marlo Test Antennas CARD-10");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("#"));
+    // Its header names no call sign or figure number: the window is titled
+    // by the file's name.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("cardioid.adf"));
+    EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("cardioid.adf"));
 
     item("info")->trigger();
     PatternInformation* information = window->informationWindow();
@@ -974,6 +976,122 @@ TEST_F(MainformTest, PatternCheckFollowsTheDocumentAndTheReference)
     EXPECT_FALSE(item("cmpShow")->isEnabled());
     EXPECT_FALSE(window->comparisonWindow()->isVisible());
     EXPECT_TRUE(check->summaryText().contains(QStringLiteral("need a reference")));
+}
+
+// The suite's commands that need a pattern (as Pattern Information does):
+// off at start-up, on after any load that reads a pattern.
+struct PatternCommandCase {
+    const char* name;
+    const char* caption;
+};
+
+class PatternCommands : public MainformTest, public ::testing::WithParamInterface<PatternCommandCase> {};
+
+TEST_P(PatternCommands, AreOffUntilAPatternIsLoaded)
+{
+    const PatternCommandCase& c = GetParam();
+    start();
+    EXPECT_EQ(item(c.name)->text(), QString::fromUtf8(c.caption));
+    EXPECT_FALSE(item(c.name)->isEnabled());
+    dialogs.openAnswers.push_back(dataFile("truncated.fig"));
+    item("Lod")->trigger();
+    EXPECT_FALSE(item(c.name)->isEnabled()) << "a file that could not be read";
+    for (const char* file : {"twolobes.pat", "cardioid.fig"}) {
+        loadThroughDialog(dataFile(file));
+        EXPECT_TRUE(item(c.name)->isEnabled()) << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mainform, PatternCommands,
+                         ::testing::Values(PatternCommandCase{"info", "Pattern Information"},
+                                           PatternCommandCase{"cmpWith", "Compare With..."},
+                                           PatternCommandCase{"fccCheck", "Pattern Check"},
+                                           PatternCommandCase{"exhSave", "Save Exhibit\u2026"},
+                                           PatternCommandCase{"exhPrint", "Print Exhibit\u2026"}),
+                         [](const ::testing::TestParamInfo<PatternCommandCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// A reference of nothing but zeros cannot be normalized: refused, with the
+// reason.
+TEST_F(MainformTest, AReferenceWithNoValueAboveZeroIsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString zeros = folder.filePath(QStringLiteral("zeros.pat"));
+    {
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 360; ++i)
+            file.write("0\r\n");
+    }
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    dialogs.openAnswers.push_back(zeros);
+    item("cmpWith")->trigger();
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].title, QStringLiteral("Compare With"));
+    EXPECT_EQ(dialogs.messageCalls[0].text,
+              QStringLiteral("The reference \"zeros.pat\" has no value above 0: there is nothing to compare with."));
+    EXPECT_FALSE(window->referencePattern().has_value());
+    EXPECT_FALSE(item("cmpClear")->isEnabled());
+}
+
+// The check windows are titled by the pattern: its call sign and figure
+// number, or its file's name when the header names neither.
+TEST_F(MainformTest, TheCheckWindowsAreTitledByThePattern)
+{
+    start();
+    loadThroughDialog(dataFile("twolobes.pat"));
+    item("fccCheck")->trigger();
+    ASSERT_NE(window->patternCheckWindow(), nullptr);
+    EXPECT_EQ(window->patternCheckWindow()->windowTitle(), QStringLiteral("Pattern Check - twolobes.pat"));
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(window->patternCheckWindow()->windowTitle(), QStringLiteral("Pattern Check - WXYZ#1234"));
+    dialogs.openAnswers.push_back(dataFile("twolobes.pat"));
+    item("cmpWith")->trigger();
+    ASSERT_NE(window->comparisonWindow(), nullptr);
+    EXPECT_EQ(window->comparisonWindow()->windowTitle(), QStringLiteral("Comparison - WXYZ#1234"));
+}
+
+// File > Save Exhibit...: the exhibit named after the pattern, written whole,
+// with the reference when one is loaded; nothing when cancelled.
+TEST_F(MainformTest, SaveExhibitWritesTheExhibit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    dialogs.openAnswers.push_back(dataFile("twolobes.pat"));
+    item("cmpWith")->trigger();
+
+    dialogs.saveAnswers.push_back(QString());
+    item("exhSave")->trigger();
+    ASSERT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(dialogs.saveCalls[0].title, QStringLiteral("Save Exhibit"));
+    EXPECT_EQ(dialogs.saveCalls[0].proposedName, QStringLiteral("WXYZ1234exhibit.pdf"));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    const QString path = folder.filePath(QStringLiteral("exhibit.pdf"));
+    dialogs.saveAnswers.push_back(path);
+    item("exhSave")->trigger();
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+    EXPECT_TRUE(content.startsWith("%PDF-"));
+    EXPECT_GE(content.count("/Type /Page\n") + content.count("/Type /Page "), 2);
+    EXPECT_EQ(test::infoText(content, "Title"), QStringLiteral("WXYZ Figure 1234: FCC Exhibit"));
+}
+
+// Print Exhibit... goes through the print dialog like Print; cancelled, it
+// prints nothing.
+TEST_F(MainformTest, PrintExhibitAsksThePrintDialog)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    item("exhPrint")->trigger();
+    EXPECT_EQ(printer.dialogs, 1);
 }
 
 TEST_F(MainformTest, AReferenceThatCannotBeReadIsRefusedWithAMessage)

@@ -1,11 +1,16 @@
 // The Pattern Check window: one row a rule with paragraph, limit, measured
-// value, azimuth, result and to whom it applies; the 10-degree tabulation
-// with every maximum and minimum; what it says without a reference.
+// value ("null" where a null leaves it unbounded), azimuth, result and to
+// whom it applies; the 10-degree tabulation with every maximum and minimum,
+// from north or the maximum and with a threshold the controls choose; a
+// summary naming the failing rules and how the figures were reached; what
+// it says without a reference and for an empty pattern.
 #include "viewer/check/CopyableTable.h"
 #include "viewer/check/PatternCheckWindow.h"
 #include "tests/support/FieldPatterns.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPushButton>
@@ -46,15 +51,108 @@ TEST(PatternCheckWindow, RulesWithLimitMeasuredAzimuthAndResult)
     ASSERT_GE(change, 0);
     EXPECT_TRUE(rules.item(change, 6)->text().contains(QStringLiteral("73.213 or 73.215")));
     EXPECT_GE(rowOf(rules, QStringLiteral("73.316(c)(2)"), QStringLiteral("Not checked")), 0);
-    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("A rule that binds every directional antenna fails.")));
+    // The summary names the rule that fails, and the short-spaced one apart.
+    EXPECT_TRUE(window.summaryText().contains(
+        QStringLiteral("Fails: 73.316(b)(1) (Ratio of maximum to minimum radiation of the composite pattern).")))
+        << window.summaryText().toStdString();
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("Also fails 73.316(b)(2)")));
     EXPECT_TRUE(window.summaryText().contains(QStringLiteral("need a reference")));
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("Maxima and minima: one counts when it stands out")));
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("Tabulated from true north")));
+}
+
+// Only the reference rules fail: the summary says so, not that a rule for
+// every directional antenna fails.
+TEST(PatternCheckWindow, TheSummaryNamesOnlyTheRulesThatFail)
+{
+    FieldArray horizontal = constant(0.75);
+    FieldArray reference = constant(0.8);
+    horizontal[0] = 1.0;
+    reference[0] = 1.0;
+    horizontal[77] = 0.9;
+    PatternCheckWindow window;
+    window.setCheck(checkPattern(horizontal, constant(1e-9), &reference), true, '.');
+    const QString summary = window.summaryText();
+    EXPECT_TRUE(summary.contains(QStringLiteral(
+        "Fails: 73.316(c)(2) (Neither polarization above the authorized composite pattern at any azimuth).")))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("73.316(b)(1)")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Tolerance:")));
+}
+
+struct EmptyCase {
+    const char* name;
+    bool withReference;
+};
+
+class EmptyPattern : public ::testing::TestWithParam<EmptyCase> {};
+
+TEST_P(EmptyPattern, IsNotCheckedAndHasNoTabulation)
+{
+    const FieldArray reference = constant(0.8);
+    PatternCheckWindow window;
+    window.setCheck(checkPattern(constant(0), constant(0), GetParam().withReference ? &reference : nullptr),
+                    GetParam().withReference, '.');
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("Not checked: no rule could be checked")));
+    EXPECT_FALSE(window.summaryText().contains(QStringLiteral("Passes")));
+    EXPECT_EQ(window.tabulationTable()->rowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyPattern,
+                         ::testing::Values(EmptyCase{"WithoutReference", false}, EmptyCase{"WithReference", true}),
+                         [](const ::testing::TestParamInfo<EmptyCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// A null makes the ratio unbounded: it reads "null", not 480.000 dB.
+TEST(PatternCheckWindow, AnUnboundedFigureReadsNull)
+{
+    FieldArray horizontal = constant(1.0);
+    horizontal[200] = 0;
+    PatternCheckWindow window;
+    window.setCheck(checkPattern(horizontal, constant(0)), false, '.');
+    const CopyableTable& rules = *window.rulesTable();
+    const int ratio = rowOf(rules, QStringLiteral("73.316(b)(1)"), QStringLiteral("Fail"));
+    ASSERT_GE(ratio, 0);
+    EXPECT_EQ(rules.item(ratio, 3)->text(), QStringLiteral("null dB"));
+}
+
+// The window's controls check the pattern again: from the maximum, and with
+// another extremum threshold.
+TEST(PatternCheckWindow, TheControlsChooseTheStartAndTheThreshold)
+{
+    FieldArray horizontal = constant(0.5);
+    horizontal[35] = 1.0;
+    for (int azimuth = 100; azimuth < 200; ++azimuth)
+        horizontal[azimuth] = 0.5 + (azimuth % 2 == 0 ? 0.002 : -0.002); // ripple
+    PatternCheckWindow window;
+    window.setPattern(horizontal, constant(0), nullptr, '.');
+    const CopyableTable& tabulation = *window.tabulationTable();
+    EXPECT_EQ(tabulation.item(0, 0)->text(), QStringLiteral("0\u00B0"));
+    const int rippleRows = tabulation.rowCount();
+    EXPECT_GT(rippleRows, 36 + 50);
+
+    window.tabulationStartBox()->setCurrentIndex(1);
+    EXPECT_EQ(window.options().tabulationStart, TabulationStart::maximum);
+    EXPECT_EQ(tabulation.horizontalHeaderItem(0)->text(), QStringLiteral("Angle From Maximum"));
+    EXPECT_EQ(tabulation.item(0, 0)->text(), QStringLiteral("0\u00B0"));
+    EXPECT_EQ(tabulation.item(0, 1)->text(), QStringLiteral("35\u00B0"));
+    EXPECT_EQ(tabulation.item(0, 3)->text(), QStringLiteral("maximum"));
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("Tabulated from the direction of maximum radiation")));
+
+    window.thresholdBox()->setValue(0.01);
+    EXPECT_DOUBLE_EQ(window.options().extremumThreshold, 0.01);
+    EXPECT_LT(tabulation.rowCount(), 36 + 3);
+    EXPECT_TRUE(window.summaryText().contains(QStringLiteral("at least 0.010")));
 }
 
 TEST(PatternCheckWindow, WithAReferenceTheAuthorizedPatternRulesHaveResults)
 {
     FieldArray horizontal = constant(0.75);
+    FieldArray reference = constant(0.8);
+    horizontal[0] = 1.0;
+    reference[0] = 1.0;
     horizontal[77] = 0.9;
-    const FieldArray reference = constant(0.8);
     PatternCheckWindow window;
     window.setCheck(checkPattern(horizontal, constant(1e-9), &reference), true, '.');
     const CopyableTable& rules = *window.rulesTable();
