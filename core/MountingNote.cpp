@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace lobex {
@@ -11,34 +12,36 @@ namespace {
 
 constexpr const char* degreeSign = "\u00B0";
 
+// The parts in one string, with room for the sentences added after them: the
+// comments among them may be megabytes long, and are held once.
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 256;
+    for (std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts)
+        text += part;
+    return text;
+}
+
 } // namespace
 
 std::string buildMountingNote(const PatternDocument& document)
 {
-    // Built in one string that holds the comments once: they may be
-    // megabytes long.
     const PatternHeader& header = document.header;
-    const auto withComments = [&](std::initializer_list<const std::string*> rest) {
-        std::size_t size = header.comments().size();
-        for (const std::string* part : rest)
-            size += part->size();
-        std::string text;
-        text.reserve(size + 200);
-        text += header.comments();
-        for (const std::string* part : rest)
-            text += *part;
-        return text;
-    };
-    const std::string legSentence = std::string(" The antenna is mounted on the ");
     std::string note;
     if (header.mountKind() == "l" && header.mountNote() == "y")
-        note = withComments({&legSentence, &header.mountAzimuth()}) + degreeSign + " tower leg. ";
+        note = joined({header.comments(), " The antenna is mounted on the ", header.mountAzimuth(), degreeSign,
+                       " tower leg. "});
     if (header.mountKind() == "f" && header.mountNote() == "y")
-        note = withComments({&legSentence, &header.orientation()}) + degreeSign + " tower face. ";
+        note = joined({header.comments(), " The antenna is mounted on the ", header.orientation(), degreeSign,
+                       " tower face. "});
     if (header.mountKind() == "l" && header.bracketNote() == "y")
         note += " The anti-rotation bracket is attached to the " + document.antitext + degreeSign + " tower leg. ";
     if (header.mountNote() == "n")
-        note = header.comments();
+        note = joined({header.comments()});
 
     // Right after a rotation the index-plate sentence takes the place of the
     // rotation sentence.
