@@ -6,9 +6,10 @@
 #
 #   bench/compare-sheets.sh OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]
 #
-# Without patterns it takes examples/ and every .fig and .pat under tests/data
-# that the old build loads. Prints one line per differing output and a summary;
-# exit status 0 when everything is identical, 1 otherwise, 2 for a usage error.
+# Without patterns it takes examples/, every .fig and .pat under tests/data
+# that the old build loads, and the far-out patterns of bench/data (values of
+# 0 and 1e15). Prints one line per differing output and a summary; exit
+# status 0 when everything is identical, 1 otherwise, 2 for a usage error.
 set -uo pipefail
 if (($# < 2)); then
   echo "usage: $0 OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]" >&2
@@ -22,7 +23,7 @@ done
 
 patterns=("$@")
 if ((${#patterns[@]} == 0)); then
-  mapfile -t patterns < <(find "$root/examples" "$root/tests/data" -type f \( -name '*.fig' -o -name '*.pat' \) | sort)
+  mapfile -t patterns < <(find "$root/examples" "$root/tests/data" "$root/bench/data" -type f \( -name '*.fig' -o -name '*.pat' \) | sort)
 fi
 
 work=$(mktemp -d)

@@ -2,11 +2,29 @@
 
 #include "NumberText.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 namespace lobex {
 
 namespace {
 
 constexpr const char* degreeSign = "\u00B0";
+
+// The parts in one string, with room for the sentences added after them: the
+// comments among them may be megabytes long, and are held once.
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 256;
+    for (std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts)
+        text += part;
+    return text;
+}
 
 } // namespace
 
@@ -17,25 +35,26 @@ std::string buildMountingNote(const PatternDocument& document)
     const bool mountSentence = flags.mountNote == HeaderAnswer::yes;
     std::string note;
     if (flags.mountKind == MountKind::leg && mountSentence)
-        note = header.comments() + " The antenna is mounted on the " + header.mountAzimuth() + degreeSign +
-               " tower leg. ";
+        note = joined({header.comments(), " The antenna is mounted on the ", header.mountAzimuth(), degreeSign,
+                       " tower leg. "});
     if (flags.mountKind == MountKind::face && mountSentence)
-        note = header.comments() + " The antenna is mounted on the " + header.orientation() + degreeSign +
-               " tower face. ";
+        note = joined({header.comments(), " The antenna is mounted on the ", header.orientation(), degreeSign,
+                       " tower face. "});
     if (flags.mountKind == MountKind::leg && flags.bracketNote == HeaderAnswer::yes) {
         const std::string bracket = document.bracketAzimuth ? plainNumberText(*document.bracketAzimuth) : "";
         note += " The anti-rotation bracket is attached to the " + bracket + degreeSign + " tower leg. ";
     }
     if (flags.mountNote == HeaderAnswer::no)
-        note = header.comments();
+        note = joined({header.comments()});
 
-    std::string caption = note;
-    if (document.totalRotation != 0)
-        caption += " Comments may not include rotation. ";
     // Right after a rotation the index-plate sentence takes the place of the
     // rotation sentence.
-    if (flags.indexPlate && document.justRotated)
-        caption = note + " This tower has a rotatable index plate. ";
+    const bool plateSentence = flags.indexPlate && document.justRotated;
+    std::string caption = std::move(note);
+    if (plateSentence)
+        caption += " This tower has a rotatable index plate. ";
+    else if (document.totalRotation != 0)
+        caption += " Comments may not include rotation. ";
     return caption;
 }
 

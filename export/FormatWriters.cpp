@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace lobex {
 
@@ -18,10 +19,11 @@ constexpr double missingPlaceholder = 1e-9;
 
 // A header text on one line: control characters (C0, DEL and C1, which is
 // C2 80..9F in UTF-8) and the separators of the formats (commas, quotation
-// marks) become blanks.
-std::string oneLine(const std::string& text)
+// marks) become blanks, and the blanks at either end go. Appended straight
+// to out: a comment may be megabytes long.
+void appendOneLine(std::string& out, const std::string& text)
 {
-    std::string out;
+    const std::size_t start = out.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -33,10 +35,20 @@ std::string oneLine(const std::string& text)
         }
         out.push_back(byte < 0x20 || byte == 0x7F || c == ',' || c == '\'' || c == '"' ? ' ' : c);
     }
-    const auto first = out.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+    const auto first = out.find_first_not_of(' ', start);
+    if (first == std::string::npos) {
+        out.resize(start);
+        return;
+    }
+    out.erase(start, first - start);
+    out.resize(out.find_last_not_of(' ') + 1);
+}
+
+std::string oneLine(const std::string& text)
+{
+    std::string out;
+    appendOneLine(out, text);
+    return out;
 }
 
 double maximumOf(const FieldArray& field)
@@ -95,15 +107,23 @@ std::string nsmaExportContent(const PatternDocument& document)
     const bool horizontal = carriesPattern(document.horizontalField);
     const bool vertical = carriesPattern(document.verticalField);
     std::string out;
+    out.reserve(header.comments().size() + 16384);
     const auto line = [&out](const char* key, const std::string& value) {
-        out += std::string(key) + ":," + value + "," + lineEnd;
+        out += key;
+        out += ":,";
+        out += value;
+        out += ",";
+        out += lineEnd;
     };
     line("REVNUM", "NSMA WG16.99.050");
     line("REVDAT", "19990520");
     line("ANTMAN", "");
     line("MODNUM", oneLine(header.antenna()));
     line("PATNUM", oneLine(header.callSign() + header.figureNumber()));
-    line("DESCR1", oneLine(header.comments()));
+    out += "DESCR1:,";
+    appendOneLine(out, header.comments());
+    out += ",";
+    out += lineEnd;
     line("DTDATA", oneLine(header.date()));
     line("LOWFRQ", oneLine(header.frequency()));
     line("HGHFRQ", oneLine(header.frequency()));
@@ -123,13 +143,21 @@ std::string msiExportContent(const PatternDocument& document, Polarization polar
     const double maximum = maximumOf(field);
     const PatternHeader& header = document.header;
     std::string out;
+    out.reserve(header.comments().size() + 16384);
     out += "NAME " + antennaName(document) + lineEnd;
     if (!oneLine(header.frequency()).empty())
         out += "FREQUENCY " + oneLine(header.frequency()) + lineEnd;
     out += std::string("POLARIZATION ") +
            (polarization == Polarization::horizontal ? "HORIZONTAL" : "VERTICAL") + lineEnd;
-    if (!oneLine(header.comments()).empty())
-        out += "COMMENT " + oneLine(header.comments()) + lineEnd;
+    // The comment line only when the comment shows something.
+    constexpr std::string_view commentKey = "COMMENT ";
+    const std::size_t beforeComment = out.size();
+    out += commentKey;
+    appendOneLine(out, header.comments());
+    if (out.size() == beforeComment + commentKey.size())
+        out.resize(beforeComment);
+    else
+        out += lineEnd;
     out += std::string("HORIZONTAL 360") + lineEnd;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth)
         out += std::to_string(azimuth) + " " + fixed(-relativeDb(field[azimuth], maximum), 2) + lineEnd;

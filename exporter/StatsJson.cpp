@@ -7,12 +7,16 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace lobex {
 
-std::string jsonString(const std::string& text)
+namespace {
+
+// text as a JSON string, quotes included, appended to out.
+void appendJsonString(std::string& out, std::string_view text)
 {
-    std::string out = "\"";
+    out.push_back('"');
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -52,7 +56,17 @@ std::string jsonString(const std::string& text)
             }
         }
     }
-    return out + "\"";
+    out.push_back('"');
+}
+
+} // namespace
+
+std::string jsonString(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    appendJsonString(out, text);
+    return out;
 }
 
 // JSON has no infinity, so a non-finite figure is null.
@@ -153,10 +167,17 @@ std::string sourceJson(const SourceFacts& source)
 std::string statsJson(const PatternDocument& document, const std::string& mountingNote, const SourceFacts* source,
                       const PatternComparison* comparison)
 {
-    std::string out = "{\n  \"header\": [";
+    // The texts go straight into one string sized for them: a header text
+    // may be megabytes long, and it is written twice (again in the note).
+    std::size_t textSize = mountingNote.size();
+    for (const std::string& text : document.header.texts)
+        textSize += text.size();
+    std::string out;
+    out.reserve(textSize + 4096);
+    out += "{\n  \"header\": [";
     for (std::size_t i = 0; i < document.header.texts.size(); ++i) {
         out += i == 0 ? "\n    " : ",\n    ";
-        out += jsonString(document.header.texts[i]);
+        appendJsonString(out, document.header.texts[i]);
     }
     out += "\n  ],\n";
     // The rotation state under the names of the viewer's fields, as number
@@ -165,7 +186,9 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
     out += "  \"antitext\": " +
            (document.bracketAzimuth ? jsonString(plainNumberText(*document.bracketAzimuth)) : std::string("null")) +
            ",\n";
-    out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
+    out += "  \"mountingNote\": ";
+    appendJsonString(out, mountingNote);
+    out += ",\n";
     out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
     out += "  \"vertical\": " + polarizationJson(document.verticalField);
     if (source)

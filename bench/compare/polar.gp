@@ -1,8 +1,15 @@
-# The peer of `lobex-export --format png`: gnuplot draws the same values as a
-# polar chart of both polarizations into a PNG of the same size.
-#   gnuplot -e "data='values.dat'; out='chart.png'; width=..; height=.." polar.gp
-# values.dat: azimuth, horizontal and vertical value per line.
-set terminal pngcairo size width, height font "Arial,8"
+# The peer of `lobex-export --format png, svg, pdf`: gnuplot draws the same
+# values as a polar chart of both polarizations into a file of the same size.
+#   gnuplot -e "data='values.dat'; out='chart.png'; width=..; height=..; term='pngcairo'" polar.gp
+# values.dat: azimuth, horizontal and vertical value per line. term is one of
+# gnuplot's terminals (pngcairo by default, png, svg; pdfcairo takes width
+# and height in inches).
+if (!exists("term")) term = "pngcairo"
+if (term eq "pdfcairo") {
+    set terminal pdfcairo size width, height font "Arial,8"
+} else {
+    set terminal term size width, height font "Arial,8"
+}
 set output out
 set polar
 set angles degrees

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Side-by-side benchmarks of the suite against plain peers doing the same
-# work, each pair timed alternately in the same run, printed as a table:
-#   - lobex-export --format png of one pattern / gnuplot drawing the same
-#     values as a polar PNG of the same size (pngcairo);
+# work, each pair timed alternately in the same run, printed as one table:
+#   - lobex-export --format png, svg, pdf of one pattern / gnuplot drawing the
+#     same values as a polar chart of the same size (png, pngcairo, svg,
+#     pdfcairo terminals);
+#   - lobex-export --format csv and stats of one pattern / csv_peer.cpp, a
+#     std-only C++ program converting the same file to CSV;
 #   - lobex-export --format csv over many patterns / csv_peer.py, the same
 #     conversion in plain Python (outputs compared byte for byte);
+#   - far-out values (0 and 1e15) as PNG / the same export of a normal
+#     pattern, at 96 and 300 dpi;
+#   - a batch of PNG sheets (CPU time per file) and the peak memory of a
+#     16 MiB input, each against its goal (5 ms a file, 3 times the input);
 #   - the viewer's start to a drawn sheet (lobex_start_probe, under Xvfb) /
 #     tk_polar.py opening a window and drawing the same polar chart.
 # Times are medians of the runs: wall clock and CPU (user + system, from
 # wait4). Peak memory is the largest maximum resident set size that
-# /usr/bin/time -v reports (measure.py).
-# A ratio is the peer's median over lobex's: above 1, lobex is faster.
+# /usr/bin/time -v reports (measure.py). A ratio is lobex / peer of the two
+# runs of one round, given as the median with the smallest and largest
+# round: below 1, lobex is ahead.
 #
 #   bench/compare/run.sh [--runs N] [--patterns N]
 #
@@ -35,6 +43,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLOBEX_BUILD_TESTS=OFF -DLOBE
 cmake --build "$build" -j"$jobs" --target lobex-export lobex_start_probe >/dev/null
 export_program=$build/exporter/lobex-export
 probe=$(find "$build" -name lobex_start_probe -type f -perm -u+x | head -n1)
+cpp_peer=$build/csv_peer_cpp
+g++ -O2 -std=c++20 -o "$cpp_peer" "$here/csv_peer.cpp"
 
 work=$build/compare-work
 rm -rf "$work"
@@ -50,11 +60,19 @@ measure() {
   python3 "$here/measure.py" "$work/$label.times" "$work/$label.out" "$work/$label.err" "$@"
 }
 
+# row NAME WORK PEER: a line of the table, in the order of the calls.
+: >"$work/rows"
+row() {
+  printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$work/rows"
+}
+
 # pair NAME "LOBEX COMMAND" "PEER COMMAND" [LOBEX PREPARE] [PEER PREPARE]:
 # runs both $runs times, alternating which goes first; a side's PREPARE runs
 # before each of its runs, outside the timing.
 pair() {
   local name=$1 ours=$2 theirs=$3 prepare_ours=${4:-true} prepare_theirs=${5:-true}
+  echo "$ours" >"$work/$name.lobex.command"
+  echo "$theirs" >"$work/$name.peer.command"
   for ((i = 0; i < runs; i++)); do
     if ((i % 2 == 0)); then
       eval "$prepare_ours"; eval "measure $name.lobex $ours"
@@ -78,14 +96,40 @@ with open(sys.argv[2], "w") as out:
         out.write(f"{a} {h[a % 360]} {v[a % 360]}\n")
 PY
 
-echo "== png: lobex-export against gnuplot ($runs runs each)" >&2
+echo "== sheets: lobex-export against gnuplot ($runs runs each)" >&2
 "$export_program" --format png --output "$work/sheet.png" "$sample"
 size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$work/sheet.png")
 width=${size% *}
 height=${size#* }
-pair png \
-  "\"$export_program\" --format png --output \"$work/sheet.png\" \"$sample\"" \
-  "gnuplot -e \"data='$work/values.dat'; out='$work/chart.png'; width=$width; height=$height\" $here/polar.gp"
+gp() { # gp TERMINAL OUTPUT [WIDTH HEIGHT]
+  echo "gnuplot -e \"data='$work/values.dat'; out='$work/$2'; width=${3:-$width}; height=${4:-$height}; term='$1'\" $here/polar.gp"
+}
+ours_png="\"$export_program\" --format png --output \"$work/sheet.png\" \"$sample\""
+pair png "$ours_png" "$(gp png chart.png)"
+row png "one sheet as PNG (leg-mount.fig)" "gnuplot png, simple polar plot"
+pair pngcairo "$ours_png" "$(gp pngcairo chart-cairo.png)"
+row pngcairo "one sheet as PNG (leg-mount.fig)" "gnuplot pngcairo, equal work"
+pair svg "\"$export_program\" --format svg --output \"$work/sheet.svg\" \"$sample\"" "$(gp svg chart.svg)"
+row svg "one sheet as SVG" "gnuplot svg, simple"
+pair pdf "\"$export_program\" --format pdf --output \"$work/sheet.pdf\" \"$sample\"" "$(gp pdfcairo chart.pdf 8.5 11)"
+row pdf "the printed page as PDF" "gnuplot pdfcairo, simple"
+svg_size=$(stat -c %s "$work/sheet.svg") peer_svg_size=$(stat -c %s "$work/chart.svg")
+
+echo "== far-out values against a normal pattern ($runs runs each)" >&2
+for dpi in 96 300; do
+  pair far$dpi \
+    "\"$export_program\" --format png --dpi $dpi --output \"$work/far.png\" bench/data/far-alternating.pat" \
+    "\"$export_program\" --format png --dpi $dpi --output \"$work/normal.png\" examples/ridge-site.pat"
+  row far$dpi "far-out values (0 and 1e15) as PNG, $dpi dpi" "the same export of a normal pattern (ridge-site.pat)"
+done
+
+echo "== one pattern: lobex-export against a std-only C++ program ($runs runs each)" >&2
+for format in csv stats; do
+  pair one-$format \
+    "\"$export_program\" --format $format --output \"$work/one.$format\" \"$sample\"" \
+    "\"$cpp_peer\" \"$sample\" \"$work/one-peer.csv\""
+  row one-$format "one pattern as $format" "a std-only C++ program writing the CSV"
+done
 
 echo "== csv: lobex-export against Python over $patterns patterns ($runs runs each)" >&2
 python3 "$here/make_patterns.py" "$patterns" "$work/patterns"
@@ -99,6 +143,33 @@ if ! diff -rq "$work/csv-lobex" "$work/csv-peer" >/dev/null; then
   exit 1
 fi
 csv_files=$(ls "$work/csv-lobex" | wc -l)
+row csv "csv of $patterns patterns ($csv_files files, identical), one call" "a plain Python script"
+
+echo "== goals without a peer ($runs runs each)" >&2
+# A batch of PNG sheets: CPU time per file against 5 ms.
+mkdir -p "$work/batch-in" "$work/batch-out"
+for i in $(seq 1 100); do cp "$sample" "$work/batch-in/p$i.fig"; done
+for ((i = 0; i < runs; i++)); do
+  rm -f "$work"/batch-out/*
+  measure batch.lobex "$export_program" -q --format png --output "$work/batch-out" "$work"/batch-in/*.fig
+done
+echo "\"$export_program\" -q --format png --output OUT \"$work\"/batch-in/*.fig  (100 copies of $sample)" >"$work/batch.lobex.command"
+# Peak memory of a 16 MiB input (a .fig whose comment fills the file).
+python3 - "$sample" "$work/huge.fig" <<'PY'
+import sys
+lines = open(sys.argv[1], "rb").read().split(b"\n")
+head, rest = b"\n".join(lines[:13]) + b"\n", b"\n" + b"\n".join(lines[14:])
+n = 16 * 1024 * 1024 - 16 - len(head) - len(rest) - 1
+words = b"lorem ipsum dolor sit amet "
+open(sys.argv[2], "wb").write(head + (words * (n // len(words) + 1))[:n] + b"\x03" + rest)
+PY
+for format in csv text stats nsma png; do
+  for ((i = 0; i < runs; i++)); do
+    measure mem-$format.lobex "$export_program" -q --format $format --output "$work/huge.$format" "$work/huge.fig"
+  done
+  echo "\"$export_program\" -q --format $format --output OUT \"$work/huge.fig\"" >"$work/mem-$format.lobex.command"
+done
+input_kb=$(($(stat -c %s "$work/huge.fig") / 1024))
 
 echo "== viewer start: lobex against Python/Tk under Xvfb ($runs runs each)" >&2
 # The first-run dialog is not part of a start: the marker lies beside the
@@ -115,30 +186,52 @@ export DISPLAY=:$(cat "$work/display")
 pair start \
   "\"$probe\" \"$sample\"" \
   "python3 $here/tk_polar.py \"$sample\""
+row start "viewer start to a drawn sheet (Xvfb)" "Python/Tk polar window"
 kill "$xvfb" 2>/dev/null || true
 
 # The table.
-python3 - "$work" "$runs" "$patterns" "$csv_files" <<'PY'
-import statistics, sys
-work, runs, patterns, csv_files = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+python3 - "$work" "$runs" "$input_kb" "$svg_size" "$peer_svg_size" <<'PY'
+import os, statistics, sys
+work, runs, input_kb, svg_size, peer_svg_size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 
-def figures(label):
-    rows = [line.split() for line in open(f"{work}/{label}.times")]
-    wall = statistics.median(float(r[0]) for r in rows)
-    cpu = statistics.median(float(r[1]) for r in rows)
-    peak = max(int(r[2]) for r in rows) / 1024
-    return wall, cpu, peak
+def rows(label):
+    return [[float(x) for x in line.split()] for line in open(f"{work}/{label}.times")]
 
-works = [
-    ("png", "one sheet as PNG (leg-mount.fig)", "gnuplot pngcairo polar plot"),
-    ("csv", f"csv of {patterns} patterns ({csv_files} files, identical)", "Python script"),
-    ("start", "viewer start to a drawn sheet (Xvfb)", "Python/Tk polar window"),
-]
-print(f"| Work | Peer | lobex wall s | peer wall s | wall ratio | lobex CPU s | peer CPU s | CPU ratio | lobex peak MB | peer peak MB |")
-print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
-for key, what, peer in works:
-    lw, lc, lm = figures(f"{key}.lobex")
-    pw, pc, pm = figures(f"{key}.peer")
-    print(f"| {what} | {peer} | {lw:.3f} | {pw:.3f} | {pw / lw:.2f} | {lc:.3f} | {pc:.3f} | {pc / lc:.2f} | {lm:.1f} | {pm:.1f} |")
-print(f"\nMedians of {runs} runs each; a ratio is peer / lobex (above 1: lobex is faster).")
+def spread(values):
+    return f"{statistics.median(values):.2f} ({min(values):.2f}–{max(values):.2f})"
+
+def command(label):
+    return open(f"{work}/{label}.command").read().strip().replace(work, "WORK")
+
+print("| Work | Peer | peer wall s | lobex wall s | wall ratio | peer CPU s | lobex CPU s | CPU ratio | peer peak MB | lobex peak MB |")
+print("|---|---|---:|---:|---|---:|---:|---|---:|---:|")
+commands = []
+for line in open(f"{work}/rows"):
+    name, what, peer = line.rstrip("\n").split("\t")
+    ours, theirs = rows(f"{name}.lobex"), rows(f"{name}.peer")
+    median = lambda rs, i: statistics.median(r[i] for r in rs)
+    wall = [o[0] / t[0] for o, t in zip(ours, theirs)]
+    cpu = [o[1] / t[1] if t[1] > 0 else float("nan") for o, t in zip(ours, theirs)]
+    print(f"| {what} | {peer} | {median(theirs, 0):.3f} | {median(ours, 0):.3f} | {spread(wall)} | "
+          f"{median(theirs, 1):.3f} | {median(ours, 1):.3f} | {spread(cpu)} | "
+          f"{max(r[2] for r in theirs) / 1024:.1f} | {max(r[2] for r in ours) / 1024:.1f} |")
+    commands.append((what, command(f"{name}.lobex"), command(f"{name}.peer")))
+
+batch = rows("batch.lobex")
+per_file = [r[1] / 100 * 1000 for r in batch]
+print(f"| a batch of 100 PNG sheets, CPU per file | goal: 5 ms | | | | 5.0 ms | "
+      f"{statistics.median(per_file):.1f} ms | {spread([p / 5 for p in per_file])} | | {max(r[2] for r in batch) / 1024:.1f} |")
+commands.append(("a batch of PNG sheets", command("batch.lobex"), "—"))
+for format in ["csv", "text", "stats", "nsma", "png"]:
+    rs = rows(f"mem-{format}.lobex")
+    peak = max(r[2] for r in rs)
+    print(f"| peak memory, 16 MiB .fig to {format} | goal: 3 × input | | | | | | | "
+          f"{3 * input_kb / 1024:.1f} | {peak / 1024:.1f} ({peak / input_kb:.2f} × input) |")
+    commands.append((f"peak memory, {format}", command(f"mem-{format}.lobex"), "—"))
+
+print(f"\nMedians of {runs} runs each; a ratio is lobex / peer within one round, median (smallest–largest): below 1, lobex is ahead.")
+print(f"Our SVG: {int(svg_size) / 1000:.0f} kB; gnuplot's: {int(peer_svg_size) / 1000:.0f} kB.")
+print("\nCommands (WORK is the run's folder under the build folder):\n")
+for what, ours, theirs in commands:
+    print(f"- {what}: `{ours}` against `{theirs}`")
 PY

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace lobex {
 
@@ -73,6 +74,24 @@ std::string readTrailingText(ItemReader& reader)
     return windows1252ToUtf8(reader.next().text);
 }
 
+// One text of the header block as UTF-8: the bytes of raw without the
+// control characters below 31, converted run by run straight into the text,
+// so that a text of many megabytes is held once beside the file.
+std::string headerText(std::string_view raw)
+{
+    std::string text;
+    text.reserve(raw.size());
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i <= raw.size(); ++i) {
+        if (i < raw.size() && static_cast<unsigned char>(raw[i]) >= 31)
+            continue;
+        if (i > runStart)
+            appendWindows1252AsUtf8(text, raw.substr(runStart, i - runStart));
+        runStart = i + 1;
+    }
+    return text;
+}
+
 std::string plainOrEmpty(const std::optional<double>& value)
 {
     return value ? plainNumberText(*value) : std::string();
@@ -100,20 +119,21 @@ LoadResult readFig(std::string_view bytes, const std::string& shownName, const P
     std::size_t position = 0;
     int line = 1;
     std::size_t slot = 0;
-    std::string current;
+    std::size_t textStart = 0;
+    std::size_t textEnd = bytes.size();
     while (position < bytes.size()) {
         const char c = bytes[position++];
-        if (c == headerEnd)
+        if (c == headerEnd) {
+            textEnd = position - 1;
             break;
+        }
         if (c == textSeparator) {
             if (slot >= PatternHeader::slotCount)
                 return LoadError{shownName + ": the header block holds more than " +
                                  std::to_string(PatternHeader::slotCount) + " texts (\"~\" number " +
                                  std::to_string(slot + 1) + " is on line " + std::to_string(line) + ")"};
-            header.texts[slot++] = windows1252ToUtf8(current);
-            current.clear();
-        } else if (static_cast<unsigned char>(c) >= 31) {
-            current.push_back(c);
+            header.texts[slot++] = headerText(bytes.substr(textStart, position - 1 - textStart));
+            textStart = position;
         } else if (c == '\r') {
             if (position < bytes.size() && bytes[position] == '\n')
                 ++position;
@@ -138,14 +158,15 @@ LoadResult readFig(std::string_view bytes, const std::string& shownName, const P
     if (auto error = readValues(reader, document.verticalField, shownName, "vertical"))
         return LoadError{*error};
 
-    std::string comments = windows1252ToUtf8(current);
+    // The text after the last "~" is the comment.
+    std::string comments = headerText(bytes.substr(textStart, textEnd - textStart));
     if (!comments.empty() && comments.back() == '\\') {
         comments.pop_back();
         header[HeaderSlot::indexPlate] = std::string("1");
     } else {
         header[HeaderSlot::indexPlate] = std::string("0");
     }
-    header[HeaderSlot::comments] = comments;
+    header[HeaderSlot::comments] = std::move(comments);
 
     header[HeaderSlot::mountNote] = readTrailingText(reader);
     header[HeaderSlot::bracketNote] = readTrailingText(reader);

@@ -28,6 +28,12 @@ std::string windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
+    appendWindows1252AsUtf8(out, bytes);
+    return out;
+}
+
+void appendWindows1252AsUtf8(std::string& out, std::string_view bytes)
+{
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         char32_t code = byte;
@@ -44,7 +50,6 @@ std::string windows1252ToUtf8(std::string_view bytes)
             out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
         }
     }
-    return out;
 }
 
 std::string_view trimmed(std::string_view text)

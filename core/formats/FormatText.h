@@ -11,6 +11,8 @@
 namespace lobex {
 
 std::string windows1252ToUtf8(std::string_view bytes);
+// The same, appended to out.
+void appendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
 struct TextLine {
     std::string_view text; // without its line end, blanks around it removed

@@ -34,6 +34,22 @@ QString toQString(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The start of a UTF-8 text as a QString, at least `units` UTF-16 units and
+// one more of it when the text has them: all that a wrapped box can keep of
+// it, converted without the rest (a note may be megabytes long). A character
+// takes at most three bytes per UTF-16 unit; the cut falls before a
+// character's first byte.
+QString wrappedSource(const std::string& utf8, std::size_t units)
+{
+    const std::size_t enough = 3 * (units + 1);
+    if (utf8.size() <= enough + 3)
+        return toQString(utf8);
+    std::size_t cut = enough + 3;
+    while (cut > enough && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(cut));
+}
+
 // Text drawn into a box on a device that ignores clipping (Qt's SVG writer
 // keeps no clip paths), cut to the box as a clipping device shows it: the
 // lines wholly inside are drawn as text, where drawText puts them; a line the
@@ -334,8 +350,11 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);
-    const QString shown = shownBoxText(toQString(utf8), boxLineLimit(box.width(), qfont), boxLines(box.height(), qfont),
-                                       wrap == Wrap::words);
+    const std::size_t lineLimit = boxLineLimit(box.width(), qfont);
+    const std::size_t lines = boxLines(box.height(), qfont);
+    const QString shown = shownBoxText(wrap == Wrap::words ? wrappedSource(utf8, wrappedBoxTextUnits(lineLimit, lines))
+                                                           : toQString(utf8),
+                                       lineLimit, lines, wrap == Wrap::words);
     if (painter_->paintEngine()->type() == QPaintEngine::SVG)
         drawTextCutToBox(*painter_, box, flags, shown);
     else

@@ -2,6 +2,7 @@
 
 #include "LobexSettings.h"
 #include "PainterSheetSurface.h"
+#include "PngEncoding.h"
 #include "sheet/PatternSheet.h"
 #include "sheet/Exhibit.h"
 #include "sheet/PrintedSheet.h"
@@ -85,12 +86,7 @@ QImage screenSheetImage(const PatternDocument& document, double dpi, char decima
 bool writePng(const PatternDocument& document, QIODevice& file, const SheetRenderOptions& options,
               const FieldArray* reference)
 {
-    const QImage image = screenSheetImage(document, options.dpi, options.decimalPoint, reference);
-    // Qt turns a PNG's quality into the zlib level. At 70 the sheet
-    // compresses in about half the time of the default, and the file comes
-    // out smaller (its large flat areas gain nothing from the slower levels).
-    constexpr int pngQuality = 70;
-    return image.save(&file, "PNG", pngQuality);
+    return writePngImage(screenSheetImage(document, options.dpi, options.decimalPoint, reference), file);
 }
 
 // The SVG as well-formed XML whatever a header text held, and with nothing

@@ -22,15 +22,20 @@ QStringView wholeUnits(const QString& text, qsizetype from, qsizetype count)
 
 } // namespace
 
+std::size_t wrappedBoxTextUnits(std::size_t lineLimit, std::size_t lines)
+{
+    // Wrapped, a word too long for its line is broken anywhere, and blanks
+    // wrap too: no line holds more than `lineLimit` characters, as many
+    // blanks hanging past its end, and its line break.
+    return (lines + 2) * (2 * lineLimit + 1);
+}
+
 QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines, bool wrapped)
 {
     const auto perLine = static_cast<qsizetype>(lineLimit);
     const auto lineCount = static_cast<qsizetype>(lines) + 2;
     if (wrapped) {
-        // Wrapped, a word too long for its line is broken anywhere, and blanks
-        // wrap too: no line holds more than `lineLimit` characters, as many
-        // blanks hanging past its end, and its line break.
-        const qsizetype total = lineCount * (2 * perLine + 1);
+        const auto total = static_cast<qsizetype>(wrappedBoxTextUnits(lineLimit, lines));
         if (text.size() <= total)
             return text;
         return wholeUnits(text, 0, total).toString();

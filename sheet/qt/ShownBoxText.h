@@ -16,4 +16,8 @@ namespace lobex {
 // first `lineLimit` characters of as many lines.
 QString shownBoxText(const QString& text, std::size_t lineLimit, std::size_t lines, bool wrapped);
 
+// The most UTF-16 units shownBoxText keeps of a wrapped text: of a longer
+// one, it keeps only what lies within them.
+std::size_t wrappedBoxTextUnits(std::size_t lineLimit, std::size_t lines);
+
 } // namespace lobex

@@ -35,6 +35,7 @@ OUTSIDE = {
     "Qt PrintSupport": ["Qt6::PrintSupport"],
     "Qt Svg": ["Qt6::Svg"],
     "libcurl": ["CURL::libcurl"],
+    "libpng": ["PNG::PNG"],
     "libsodium": ["PkgConfig::SODIUM"],
     "xcb": ["PkgConfig::XCB"],
 }

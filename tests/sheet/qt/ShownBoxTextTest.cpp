@@ -52,6 +52,7 @@ TEST(ShownBoxText, boxTextKeepsWhatCanShow)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(shownBoxText(c.text, 10, 2, c.wrapped), c.shown);
     }
+    EXPECT_EQ(wrappedBoxTextUnits(10, 2), 84u);
 }
 
 class ShownTextImage : public testing::Test {
@@ -112,6 +113,10 @@ TEST_F(ShownTextImage, aLongWrappedNoteShowsWhatItsStartShows)
         {"words, then blanks and words", "lorem ipsum" + repeated(" ", 100000) + "b c d",
          "lorem ipsum" + repeated(" ", 300)},
         {"line breaks", repeated("line\n", 100000), repeated("line\n", 10)},
+        // Characters of two, three and four bytes: the note is converted
+        // only as far as the box can show it.
+        {"characters of several bytes", repeated("\u00e9\u20ac\U0001F600 ", 100000),
+         repeated("\u00e9\u20ac\U0001F600 ", 80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
