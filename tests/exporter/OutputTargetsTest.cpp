@@ -311,13 +311,20 @@ protected:
         ::chmod(folder_.c_str(), 0755);
         fs::copy_file(dataFolder + "/exporter/example-rows.fig", folder_ / "in.fig");
         ::chmod((folder_ / "in.fig").c_str(), 0644);
+        // The program runs from here too: the build folder may lie where
+        // another user cannot reach it (a clone in root's home).
+        fs::create_directories(folder_ / "program");
+        ::chmod((folder_ / "program").c_str(), 0755);
+        program_ = folder_ / "program" / "lobex-export";
+        fs::copy_file(programUnderTest(), program_);
+        ::chmod(program_.c_str(), 0755);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
     test::ProgramSetup setup(const std::vector<std::string>& arguments, const RunAs& user) const
     {
         test::ProgramSetup result;
-        result.arguments = {programUnderTest()};
+        result.arguments = {program_.string()};
         result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
         result.folder = (folder_ / "work").string();
         result.user = user;
@@ -340,6 +347,7 @@ protected:
     }
 
     fs::path folder_;
+    fs::path program_; // a copy of the program under test that every user may run
 };
 
 class OutputTargetTest : public ProgramFolder, public testing::WithParamInterface<std::tuple<TargetCase, Family>> {};
