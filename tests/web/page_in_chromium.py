@@ -24,7 +24,8 @@ lobex-export:
     page_in_chromium.py NATIVE_LOBEX_EXPORT WEB_BUILD_FOLDER SOURCE_ROOT
 
 Exit status 77 (skipped) only when chromium, chromedriver or selenium is not
-installed, or the web build is missing because emscripten is.
+installed, the web build is missing because emscripten is, or the name
+localhost does not resolve (a bare chroot without /etc/hosts).
 """
 import atexit
 import base64
@@ -33,6 +34,7 @@ import http.server
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -543,6 +545,12 @@ def main():
     for tool in ["chromium", "chromedriver"]:
         if shutil.which(tool) is None:
             skip(f"{tool} is not installed (Debian packages chromium, chromium-driver)")
+    # chromedriver and Chromium reach each other at "localhost"; a bare
+    # system without /etc/hosts (a fresh chroot) cannot resolve it.
+    try:
+        socket.getaddrinfo("localhost", None)
+    except OSError:
+        skip("the name localhost does not resolve here (no /etc/hosts): chromedriver cannot reach Chromium")
     try:
         import selenium  # noqa: F401
         import numpy  # noqa: F401
