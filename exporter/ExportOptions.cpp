@@ -108,6 +108,30 @@ bool needsSheetLibrary(OutputFormat format)
     return isSheetFormat(format) || format == OutputFormat::exhibit;
 }
 
+std::optional<ExportFormat> exportFormat(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::text:
+        return ExportFormat::text;
+    case OutputFormat::csv:
+        return ExportFormat::csv;
+    case OutputFormat::comstudy:
+        return ExportFormat::comstudy;
+    case OutputFormat::nsma:
+        return ExportFormat::nsma;
+    case OutputFormat::msi:
+        return ExportFormat::msi;
+    case OutputFormat::edx:
+        return ExportFormat::edx;
+    case OutputFormat::fccCsv:
+        return ExportFormat::fccCsv;
+    case OutputFormat::splatAz:
+        return ExportFormat::splatAz;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool usesOnePolarization(OutputFormat format)
 {
     switch (format) {

@@ -6,6 +6,7 @@
 #include "core/PatternLoader.h"
 #include "core/Scaling.h"
 #include "core/formats/SourceFacts.h"
+#include "export/PatternExport.h"
 #include "sheet/SheetFileOptions.h"
 
 #include <optional>
@@ -63,6 +64,9 @@ bool needsSheetLibrary(OutputFormat format);
 
 // Whether a format writes one polarization, the one --polarization names.
 bool usesOnePolarization(OutputFormat format);
+
+// The viewer's export a format writes, for the formats that are one.
+std::optional<ExportFormat> exportFormat(OutputFormat format);
 
 // arguments without the program name.
 ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments);

@@ -33,28 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ExportFormat exportFormat(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::csv:
-        return ExportFormat::csv;
-    case OutputFormat::comstudy:
-        return ExportFormat::comstudy;
-    case OutputFormat::nsma:
-        return ExportFormat::nsma;
-    case OutputFormat::msi:
-        return ExportFormat::msi;
-    case OutputFormat::edx:
-        return ExportFormat::edx;
-    case OutputFormat::fccCsv:
-        return ExportFormat::fccCsv;
-    case OutputFormat::splatAz:
-        return ExportFormat::splatAz;
-    default:
-        return ExportFormat::text;
-    }
-}
-
 // What follows the base name: "h.csv" for the exports, ".json" for the
 // figures of both polarizations, ".png" and so on for the sheet.
 std::string suffixFor(const ExportOptions& options)
@@ -68,7 +46,7 @@ std::string suffixFor(const ExportOptions& options)
     case OutputFormat::edx:
     case OutputFormat::fccCsv:
     case OutputFormat::splatAz:
-        return exportSuffix(exportFormat(options.format), options.polarization);
+        return exportSuffix(*exportFormat(options.format), options.polarization);
     case OutputFormat::stats:
         return ".json";
     case OutputFormat::png:
@@ -279,7 +257,7 @@ bool ExportRunner::exportFile(const std::string& file)
         content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference, options_.check),
                             reference != nullptr);
     } else if (!needsSheetLibrary(options_.format)) {
-        ExportContent built = buildExportContent(document, exportFormat(options_.format), options_.polarization,
+        ExportContent built = buildExportContent(document, exportFormat(options_.format).value_or(ExportFormat::text), options_.polarization,
                                                  decimalPoint_);
         if (!built.ok())
             return fail(file, built.error);

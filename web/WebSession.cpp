@@ -39,30 +39,6 @@ ParsedCommandLine exporterOptions(std::vector<std::string> arguments)
     return parseExportArguments(arguments);
 }
 
-std::optional<ExportFormat> exportFormat(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::text:
-        return ExportFormat::text;
-    case OutputFormat::csv:
-        return ExportFormat::csv;
-    case OutputFormat::comstudy:
-        return ExportFormat::comstudy;
-    case OutputFormat::nsma:
-        return ExportFormat::nsma;
-    case OutputFormat::msi:
-        return ExportFormat::msi;
-    case OutputFormat::edx:
-        return ExportFormat::edx;
-    case OutputFormat::fccCsv:
-        return ExportFormat::fccCsv;
-    case OutputFormat::splatAz:
-        return ExportFormat::splatAz;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::string jsonRows(const std::vector<std::pair<std::string, std::string>>& rows)
 {
     std::string out = "[";
