@@ -8,6 +8,7 @@
 
 #include "AzimuthResampler.h"
 #include "FormatText.h"
+#include "core/NumberText.h"
 
 namespace lobex {
 
@@ -36,6 +37,40 @@ std::optional<long> blockCount(std::string_view line, std::string_view word)
     if (!count || *count < 0 || *count > 100000 || *count != static_cast<long>(*count))
         return std::nullopt;
     return static_cast<long>(*count);
+}
+
+// "VERTICAL", "V", "VERT" and the vendor spelling "POL_V".
+bool isVerticalPolarization(std::string_view value)
+{
+    std::string word = upperAscii(trimmed(value));
+    if (word.rfind("POL_", 0) == 0 || word.rfind("POL-", 0) == 0)
+        word = word.substr(4);
+    return !word.empty() && word.front() == 'V';
+}
+
+// Attenuation is dB below the maximum, never negative. Some vendors write
+// every value with a minus sign; that habit is read as the magnitude and
+// said in the source report. Mixed signs are refused at the first negative.
+std::optional<std::string> checkAttenuationSigns(std::vector<AzimuthSample>& samples, ImportedPattern& pattern)
+{
+    const AzimuthSample* firstNegative = nullptr;
+    bool anyPositive = false;
+    for (const AzimuthSample& sample : samples) {
+        if (sample.value < 0 && firstNegative == nullptr)
+            firstNegative = &sample;
+        anyPositive = anyPositive || sample.value > 0;
+    }
+    if (firstNegative == nullptr)
+        return std::nullopt;
+    if (anyPositive)
+        return "line " + std::to_string(firstNegative->line) + ": attenuation " +
+               plainNumberText(firstNegative->value) +
+               " is negative; MSI gives dB below the maximum (0 or more)";
+    for (AzimuthSample& sample : samples)
+        sample.value = -sample.value;
+    pattern.facts.headerFields.emplace_back("Attenuation sign",
+                                            "every value written negative; read as dB below the maximum");
+    return std::nullopt;
 }
 
 } // namespace
@@ -113,11 +148,13 @@ ReadOutcome readMsi(std::string_view bytes)
         else if (word == "COMMENT")
             pattern.comment = value;
         else if (word == "POLARIZATION")
-            verticalPolarization = startsWithNoCase(value, "V");
+            verticalPolarization = isVerticalPolarization(value);
         ++i;
     }
     if (!horizontalBlock)
         return "the file has no HORIZONTAL block";
+    if (auto error = checkAttenuationSigns(*horizontalBlock, pattern))
+        return *error;
     if (auto error = storeCut(pattern, !verticalPolarization, std::move(*horizontalBlock), SourceUnits::attenuation))
         return *error;
     if (elevationPoints > 0)
