@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
 namespace lobex {
@@ -30,7 +31,9 @@ constexpr FormatName formatNames[] = {
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
-enum class OptionId { format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version };
+enum class OptionId {
+    format, polarization, rotate, scale, output, dpi, paper, compare, kind, frequency, quiet, verbose, help, version
+};
 
 struct OptionName {
     const char* longName;
@@ -44,7 +47,7 @@ constexpr OptionName optionNames[] = {
     {"--rotate", 'r', true, OptionId::rotate},   {"--scale", 's', true, OptionId::scale},
     {"--output", 'o', true, OptionId::output},   {"--dpi", 0, true, OptionId::dpi},
     {"--paper", 0, true, OptionId::paper},       {"--compare", 0, true, OptionId::compare},
-    {"--kind", 0, true, OptionId::kind},
+    {"--kind", 0, true, OptionId::kind},         {"--frequency", 0, true, OptionId::frequency},
     {"--quiet", 'q', false, OptionId::quiet},    {"--verbose", 'v', false, OptionId::verbose},
     {"--help", 'h', false, OptionId::help},      {"--version", 'V', false, OptionId::version},
 };
@@ -251,6 +254,15 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
             if (!options.kind)
                 return usageError("--kind must be " + inputKindList() + ", not \"" + *value + "\"");
             break;
+        case OptionId::frequency: {
+            if (options.frequency)
+                return usageError("--frequency given twice");
+            const std::optional<double> megahertz = parseDecimal(*value);
+            if (!megahertz || !(*megahertz > 0) || !std::isfinite(*megahertz))
+                return usageError("--frequency must be a frequency in MHz, not \"" + *value + "\"");
+            options.frequency = *megahertz;
+            break;
+        }
         case OptionId::compare:
             if (options.compare)
                 return usageError("--compare given twice");
@@ -353,6 +365,8 @@ std::string usageText()
            "      --kind FORMAT         read the inputs as FORMAT instead of detecting it\n"
            "                            (fig, pat, nsma, msi, edx, comstudy, fcc-csv,\n"
            "                            columns, splat-az; required for -, standard input)\n"
+           "      --frequency MHZ       of an NSMA file with several frequencies, the one\n"
+           "                            to read (default the first)\n"
            "      --compare REF         hold each pattern against the reference pattern REF\n"
            "                            (stats: a comparison object; check: the rules that\n"
            "                            need the authorized pattern; png, svg, pdf: the\n"

@@ -33,6 +33,9 @@ struct ExportOptions {
     // What the inputs are when --kind says it; otherwise each file's
     // content, then its name, tells.
     std::optional<SourceFormat> kind;
+    // --frequency: of an NSMA file with several frequencies, the one to
+    // read (MHz); the first when not given.
+    std::optional<double> frequency;
     // quiet: only failures; normal: also a line per written file; verbose:
     // also a line per file read.
     enum class Verbosity { quiet, normal, verbose };

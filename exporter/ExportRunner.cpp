@@ -189,8 +189,9 @@ bool ExportRunner::exportFile(const std::string& file)
 {
     if (options_.verbosity == ExportOptions::Verbosity::verbose)
         err_ << "reading " << (file == "-" ? std::string("standard input") : plainOrQuotedName(file)) << "\n";
-    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind)
-                                    : loadPatternFile(file, PatternDocument(), options_.kind);
+    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind,
+                                                        options_.frequency)
+                                    : loadPatternFile(file, PatternDocument(), options_.kind, options_.frequency);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         err_ << "lobex-export: " << safeMessageText(error->message) << "\n";
         return false;

@@ -77,6 +77,15 @@ TEST(ExportOptions, CompareNamesTheReference)
     EXPECT_FALSE(parse({"--format", "stats", "a.fig"}).options.compare.has_value());
 }
 
+// --frequency chooses the frequency group of an NSMA file, in MHz.
+TEST(ExportOptions, FrequencyInMegahertz)
+{
+    EXPECT_FALSE(parse({"--format", "csv", "a.adf"}).options.frequency.has_value());
+    const ParsedCommandLine parsed = parse({"--format", "csv", "--frequency", "101.1", "a.adf"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.frequency, 101.1);
+}
+
 // --kind names the input format and skips the detection.
 TEST(ExportOptions, KindNamesEveryReader)
 {
@@ -233,6 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
                   "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
         UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
+        UsageCase{{"--format", "csv", "--frequency", "FM", "a.adf"},
+                  "--frequency must be a frequency in MHz, not \"FM\""},
+        UsageCase{{"--format", "csv", "--frequency=-98", "a.adf"},
+                  "--frequency must be a frequency in MHz, not \"-98\""},
+        UsageCase{{"--format", "csv", "--frequency=98", "--frequency", "99", "a.adf"}, "--frequency given twice"},
         UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
         UsageCase{{"--format"}, "--format needs a value"},
         UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
