@@ -103,6 +103,13 @@ LoadSuccess importedDocument(ImportedPattern pattern)
         document.horizontalField[i] = pattern.horizontal ? (*pattern.horizontal)[i] : patVerticalPlaceholder;
         document.verticalField[i] = pattern.vertical ? (*pattern.vertical)[i] : patVerticalPlaceholder;
     }
+    document.antennaFacts = std::move(pattern.antenna);
+    if (document.antennaFacts.maker.empty())
+        document.antennaFacts.maker = pattern.maker;
+    if (document.antennaFacts.model.empty())
+        document.antennaFacts.model = pattern.name;
+    if (document.antennaFacts.comments.empty())
+        document.antennaFacts.comments = pattern.comment;
     return LoadSuccess{std::move(document), PatternFileKind::imported, true, std::move(pattern.facts)};
 }
 

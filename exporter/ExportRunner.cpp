@@ -231,6 +231,10 @@ bool ExportRunner::exportFile(const std::string& file)
                                                  decimalPoint_);
         if (!built.ok())
             return fail(file, built.error);
+        // Never silent: what the format cannot hold is named, and the
+        // file is written with what fits.
+        if (const std::string note = leftOutNote(built, exportFormat(options_.format)); !note.empty())
+            err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(note) << "\n";
         content = std::move(built.content);
     }
     return deliver(file, document, content);

@@ -10,6 +10,8 @@
 #include "FormatText.h"
 #include "core/NumberText.h"
 
+#include <cmath>
+
 namespace lobex {
 
 namespace {
@@ -73,6 +75,45 @@ std::optional<std::string> checkAttenuationSigns(std::vector<AzimuthSample>& sam
     return std::nullopt;
 }
 
+// The first number of a keyword's value: "10.0 dBd" gives 10.
+std::optional<double> leadingNumber(std::string_view value)
+{
+    const std::vector<std::string_view> fields = splitFields(value);
+    for (std::string_view field : fields) {
+        if (const std::optional<double> number = fieldNumber(field))
+            return number;
+    }
+    return std::nullopt;
+}
+
+// GAIN (with its unit, dBd when none is given), TILT and FREQUENCY as
+// numbers for the writers; a value that is not a number is refused.
+std::optional<std::string> noteAntennaFact(const std::string& word, const std::string& value, int line,
+                                           ImportedPattern& pattern)
+{
+    if (word != "GAIN" && word != "TILT" && word != "FREQUENCY")
+        return std::nullopt;
+    const std::optional<double> number = leadingNumber(value);
+    if (!number) {
+        if (word == "TILT" && upperAscii(value).find("ELECTRICAL") == std::string::npos)
+            return std::nullopt; // "TILT MECHANICAL" and the like: no angle
+        return "line " + std::to_string(line) + ": " + word + " \"" + value + "\" holds no number";
+    }
+    if (word == "GAIN") {
+        const std::string upper = upperAscii(value);
+        const bool dBi = upper.find("DBI") != std::string::npos;
+        pattern.antenna.gain = AntennaGain{*number, dBi ? GainUnit::dBi : GainUnit::dBd};
+        if (!dBi && upper.find("DBD") == std::string::npos)
+            pattern.facts.headerFields.emplace_back("Gain unit", "not given; read as dBd");
+    } else if (word == "TILT") {
+        pattern.antenna.electricalTilt = *number;
+    } else {
+        pattern.antenna.lowFrequency = *number;
+        pattern.antenna.highFrequency = *number;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool looksLikeMsi(std::string_view bytes)
@@ -91,7 +132,7 @@ ReadOutcome readMsi(std::string_view bytes)
     const std::vector<TextLine> lines = splitLines(bytes);
     bool verticalPolarization = false;
     std::optional<std::vector<AzimuthSample>> horizontalBlock;
-    std::size_t elevationPoints = 0;
+    std::optional<std::vector<AzimuthSample>> verticalBlock;
     std::size_t i = 0;
     bool first = true;
     while (i < lines.size()) {
@@ -123,8 +164,8 @@ ReadOutcome readMsi(std::string_view bytes)
                 if (horizontalBlock)
                     return "line " + std::to_string(blockLine) + ": a second HORIZONTAL block";
                 horizontalBlock = std::move(samples);
-            } else {
-                elevationPoints = samples.size();
+            } else if (!verticalBlock) {
+                verticalBlock = std::move(samples);
             }
             first = false;
             continue;
@@ -149,6 +190,8 @@ ReadOutcome readMsi(std::string_view bytes)
             pattern.comment = value;
         else if (word == "POLARIZATION")
             verticalPolarization = isVerticalPolarization(value);
+        if (auto error = noteAntennaFact(word, value, line.number, pattern))
+            return *error;
         ++i;
     }
     if (!horizontalBlock)
@@ -157,9 +200,18 @@ ReadOutcome readMsi(std::string_view bytes)
         return *error;
     if (auto error = storeCut(pattern, !verticalPolarization, std::move(*horizontalBlock), SourceUnits::attenuation))
         return *error;
-    if (elevationPoints > 0)
-        pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, not drawn)",
-                                                std::to_string(elevationPoints) + " points");
+    if (verticalBlock && !verticalBlock->empty()) {
+        if (auto error = checkAttenuationSigns(*verticalBlock, pattern))
+            return *error;
+        ElevationCut cut;
+        cut.vertical = verticalPolarization;
+        for (const AzimuthSample& sample : *verticalBlock)
+            cut.points.push_back({sample.azimuth, std::pow(10.0, -sample.value / 20)});
+        pattern.antenna.elevationCuts.push_back(std::move(cut));
+        pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, kept, not drawn)",
+                                                std::to_string(verticalBlock->size()) + " points");
+    }
+    pattern.antenna.polarization = verticalPolarization ? "vertical" : "horizontal";
     return pattern;
 }
 

@@ -47,6 +47,11 @@ bool isAzimuthCut(const std::string& cut)
     return cut == "AZ" || cut == "H" || cut == "HORIZONTAL" || cut == "AZIMUTH";
 }
 
+bool isElevationCut(const std::string& cut)
+{
+    return cut == "EL" || cut == "V" || cut == "VERTICAL" || cut == "ELEVATION";
+}
+
 } // namespace
 
 bool looksLikeNsma(std::string_view bytes)
@@ -170,24 +175,35 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
             samples.push_back({(*numbers)[0], (*numbers)[1], lines[i].number});
             ++i;
         }
-        if (!isAzimuthCut(cut))
-            continue;
         const bool horizontal = polarization == "H/H";
         if (!horizontal && polarization != "V/V")
             continue; // cross-polar cuts are not drawn
+        const bool inChosenGroup = !currentFrequency ||
+                                   (frequency ? std::abs(frequencyValues[*currentFrequency] - *frequency) < 1e-6
+                                              : std::abs(frequencyValues[*currentFrequency] -
+                                                         frequencyValues.front()) < 1e-9);
+        if (isElevationCut(cut) && inChosenGroup) {
+            // Kept as the file gives it: the angles at their own step, dB
+            // (DBR, 0 at the maximum) as 10^(dB/20).
+            ElevationCut elevation;
+            elevation.vertical = !horizontal;
+            for (const AzimuthSample& sample : samples) {
+                if (!std::isfinite(sample.value) || (units != SourceUnits::dB && sample.value < 0))
+                    return lineText(sample.line) + ": the elevation value is out of range";
+                elevation.points.push_back(
+                    {sample.azimuth, units == SourceUnits::dB ? std::pow(10.0, sample.value / 20) : sample.value});
+            }
+            pattern.antenna.elevationCuts.push_back(std::move(elevation));
+            continue;
+        }
+        if (!isAzimuthCut(cut))
+            continue;
         NsmaCut& target = horizontal ? horizontalCut : verticalCut;
         if (target.found)
             continue; // the first cut of each polarization and frequency counts
         std::optional<std::size_t>& targetFrequency = horizontal ? horizontalFrequency : verticalFrequency;
-        const bool wanted = [&] {
-            if (!currentFrequency)
-                return true;
-            if (frequency)
-                return std::abs(frequencyValues[*currentFrequency] - *frequency) < 1e-6;
-            // Without a choice, the first frequency group's cuts count.
-            return std::abs(frequencyValues[*currentFrequency] - frequencyValues.front()) < 1e-9;
-        }();
-        if (!wanted)
+        // Without a choice, the first frequency group's cuts count.
+        if (!inChosenGroup)
             continue;
         target.samples = std::move(samples);
         target.found = true;
@@ -244,6 +260,28 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
                                   windows1252ToUtf8(all) + "; lobex-export --frequency chooses)");
         pattern.frequency = windows1252ToUtf8(usedText);
     }
+    // The antenna's numbers for the writers.
+    pattern.antenna.maker = pattern.maker;
+    pattern.antenna.model = pattern.name;
+    const auto number = [&text](const char* key) { return fieldNumber(text(key)); };
+    pattern.antenna.lowFrequency = number("LOWFRQ");
+    pattern.antenna.highFrequency = number("HGHFRQ");
+    if (!pattern.antenna.lowFrequency)
+        pattern.antenna.lowFrequency = pattern.antenna.highFrequency;
+    if (!pattern.antenna.highFrequency)
+        pattern.antenna.highFrequency = pattern.antenna.lowFrequency;
+    if (distinct.size() > 1 && !frequencies.empty()) {
+        const std::optional<std::size_t> used = horizontalCut.found ? horizontalFrequency : verticalFrequency;
+        pattern.antenna.lowFrequency = frequencyValues[used.value_or(0)];
+        pattern.antenna.highFrequency = pattern.antenna.lowFrequency;
+    }
+    if (const std::optional<double> gain = number("MDGAIN")) {
+        const std::string gunits = upperAscii(text("GUNITS"));
+        pattern.antenna.gain = AntennaGain{*gain, gunits.rfind("DBD", 0) == 0 ? GainUnit::dBd : GainUnit::dBi};
+    }
+    pattern.antenna.electricalTilt = number("ELTILT");
+    if (horizontalCut.found != verticalCut.found)
+        pattern.antenna.polarization = horizontalCut.found ? "horizontal" : "vertical";
     const std::string description = text("DESCR1");
     const std::string comment = text("COMNT1");
     pattern.comment = description.empty() ? comment : comment.empty() ? description : description + "; " + comment;
