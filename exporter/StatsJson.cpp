@@ -1,6 +1,8 @@
 #include "StatsJson.h"
 
+#include "core/BeamFigures.h"
 #include "core/PatternStatistics.h"
+#include "export/FormatWriters.h"
 
 #include <array>
 #include <charconv>
@@ -67,8 +69,52 @@ std::string jsonOptional(const std::optional<int>& value)
 
 namespace {
 
-std::string polarizationJson(const FieldArray& field)
+// The beam figures of one polarization; null when the file did not hold
+// it. The elevation cuts of the same polarization follow.
+std::string figuresJson(const PatternDocument& document, Polarization polarization)
 {
+    const FieldArray& field = document.field(polarization);
+    if (!carriesPolarization(field))
+        return "null";
+    const AzimuthFigures figures = azimuthFigures(field);
+    std::string out = "{\n";
+    if (figures.halfPower) {
+        out += "      \"halfPowerBeamwidth\": " + jsonNumber(figures.halfPower->width) + ",\n";
+        out += "      \"halfPowerEdges\": [" + jsonNumber(figures.halfPower->firstEdge) + ", " +
+               jsonNumber(figures.halfPower->secondEdge) + "],\n";
+    } else {
+        out += "      \"halfPowerBeamwidth\": null,\n      \"halfPowerEdges\": null,\n";
+    }
+    out += "      \"frontToBackDb\": " + jsonOptional(figures.frontToBackDb) + ",\n";
+    out += "      \"nulls\": [";
+    for (std::size_t i = 0; i < figures.nulls.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        out += "{\"azimuth\": " + jsonNumber(figures.nulls[i].azimuth) +
+               ", \"depthDb\": " + jsonOptional(figures.nulls[i].depthDb) + "}";
+    }
+    out += "],\n";
+    out += "      \"horizontalDirectivityDb\": " + jsonOptional(figures.horizontalDirectivityDb) + ",\n";
+    out += "      \"elevationCuts\": [";
+    bool first = true;
+    for (const ElevationCut& cut : document.antennaFacts.elevationCuts) {
+        if (cut.vertical != (polarization == Polarization::vertical))
+            continue;
+        const ElevationFigures elevation = elevationFigures(cut);
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"azimuth\": " + jsonNumber(cut.azimuth) + ", \"points\": " + std::to_string(cut.points.size()) +
+               ", \"tilt\": " + jsonOptional(elevation.tilt) +
+               ", \"halfPowerBeamwidth\": " + jsonOptional(elevation.halfPowerWidth) +
+               ", \"firstNull\": " + jsonOptional(elevation.firstNull) +
+               ", \"nullFillPercent\": " + jsonOptional(elevation.nullFillPercent) + "}";
+    }
+    out += "]\n    }";
+    return out;
+}
+
+std::string polarizationJson(const PatternDocument& document, Polarization polarization)
+{
+    const FieldArray& field = document.field(polarization);
     const PatternStatistics stats = computeStatistics(field);
     std::string out = "{\n";
     out += "    \"rms\": " + jsonNumber(stats.rmsValue) + ",\n";
@@ -76,7 +122,8 @@ std::string polarizationJson(const FieldArray& field)
     out += "    \"maximumAzimuth\": " + jsonOptional(stats.maximumAzimuth) + ",\n";
     out += "    \"minimum\": " + jsonNumber(stats.minimumValue) + ",\n";
     out += "    \"minimumAzimuth\": " + std::to_string(stats.minimumAzimuth) + ",\n";
-    out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + "\n";
+    out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + ",\n";
+    out += "    \"figures\": " + figuresJson(document, polarization) + "\n";
     out += "  }";
     return out;
 }
@@ -144,8 +191,8 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
     out += "  \"Textaz\": " + jsonString(document.Textaz) + ",\n";
     out += "  \"antitext\": " + jsonString(document.antitext) + ",\n";
     out += "  \"mountingNote\": " + jsonString(mountingNote) + ",\n";
-    out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
-    out += "  \"vertical\": " + polarizationJson(document.verticalField);
+    out += "  \"horizontal\": " + polarizationJson(document, Polarization::horizontal) + ",\n";
+    out += "  \"vertical\": " + polarizationJson(document, Polarization::vertical);
     if (source)
         out += ",\n  \"source\": " + sourceJson(*source);
     if (comparison != nullptr)
