@@ -1,5 +1,7 @@
 #include "BeamFigures.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -129,15 +131,95 @@ ElevationFigures elevationFigures(const ElevationCut& cut)
     if (above && below)
         figures.halfPowerWidth = *below - *above;
 
-    // The first minimum going down from the maximum.
-    for (std::size_t i = peak + 1; i + 1 < points.size(); ++i) {
-        if (points[i].field < points[i - 1].field && points[i].field <= points[i + 1].field) {
-            figures.firstNull = points[i].angle;
-            figures.nullFillPercent = 100 * points[i].field / maximum;
-            break;
+    // The first minimum going down from the maximum: follow the field while
+    // it falls or stays flat; the null is where the bottom is first reached.
+    if (peak + 1 < points.size()) {
+        std::size_t bottom = peak + 1;
+        for (std::size_t i = peak + 1; i < points.size() && points[i].field <= points[i - 1].field; ++i) {
+            if (points[i].field < points[bottom].field)
+                bottom = i;
+        }
+        if (points[bottom].field < maximum) {
+            figures.firstNull = points[bottom].angle;
+            figures.nullFillPercent = 100 * points[bottom].field / maximum;
         }
     }
     return figures;
+}
+
+namespace {
+
+std::string oneDecimal(double value)
+{
+    return fixedDecimalText(value, 1, HalfRounding::awayFromZero);
+}
+
+std::string twoDecimals(double value)
+{
+    return fixedDecimalText(value, 2, HalfRounding::awayFromZero);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> beamFigureRows(const PatternDocument& document)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (Polarization polarization : {Polarization::horizontal, Polarization::vertical}) {
+        const FieldArray& field = document.field(polarization);
+        if (!(*std::max_element(field.begin(), field.begin() + azimuthCount) > 1e-9))
+            continue; // the placeholder of a polarization the file did not hold
+        const std::string name = polarization == Polarization::horizontal ? "Horizontal " : "Vertical ";
+        const AzimuthFigures figures = azimuthFigures(field);
+        rows.emplace_back(name + "half-power beamwidth",
+                          figures.halfPower
+                              ? oneDecimal(figures.halfPower->width) + " degrees, from " +
+                                    oneDecimal(figures.halfPower->firstEdge) + " to " +
+                                    oneDecimal(figures.halfPower->secondEdge) +
+                                    ": the width between the azimuths where the field is 3 dB below its maximum"
+                              : "not defined: the field stays within 3 dB of its maximum all around");
+        rows.emplace_back(name + "front-to-back ratio",
+                          figures.frontToBackDb
+                              ? twoDecimals(*figures.frontToBackDb) +
+                                    " dB: the maximum over the field 180 degrees from it"
+                              : "not defined: the field 180 degrees from the maximum is zero");
+        std::string nulls;
+        for (const PatternNull& null : figures.nulls) {
+            nulls += nulls.empty() ? "" : ", ";
+            nulls += plainNumberText(null.azimuth) + " (" +
+                     (null.depthDb ? twoDecimals(*null.depthDb) + " dB" : std::string("zero field")) + ")";
+        }
+        rows.emplace_back(name + "nulls",
+                          nulls.empty() ? "none: no minimum lies 3 dB or more below the maximum"
+                                        : nulls + ": azimuths of the minima below -3 dB, with their depth below "
+                                                  "the maximum");
+        rows.emplace_back(name + "horizontal-plane directivity",
+                          figures.horizontalDirectivityDb
+                              ? twoDecimals(*figures.horizontalDirectivityDb) +
+                                    " dB: the maximum's power over the mean power around the horizon"
+                              : "not defined: no value above 0");
+        for (const ElevationCut& cut : document.antennaFacts.elevationCuts) {
+            if (cut.vertical != (polarization == Polarization::vertical))
+                continue;
+            const ElevationFigures elevation = elevationFigures(cut);
+            const std::string cutName = name + "elevation cut ";
+            rows.emplace_back(cutName + "tilt", elevation.tilt ? oneDecimal(*elevation.tilt) +
+                                                                     " degrees: the angle of the maximum below the "
+                                                                     "horizon"
+                                                               : "not defined: no value above 0");
+            rows.emplace_back(cutName + "half-power beamwidth",
+                              elevation.halfPowerWidth
+                                  ? oneDecimal(*elevation.halfPowerWidth) +
+                                        " degrees: the width between the angles 3 dB below the maximum"
+                                  : "not defined: the field does not fall 3 dB on both sides");
+            rows.emplace_back(cutName + "first null",
+                              elevation.firstNull
+                                  ? oneDecimal(*elevation.firstNull) + " degrees below the horizon, filled to " +
+                                        oneDecimal(*elevation.nullFillPercent) +
+                                        " % of the maximum field: the first minimum below the beam"
+                                  : "not defined: no minimum below the beam");
+        }
+    }
+    return rows;
 }
 
 } // namespace lobex

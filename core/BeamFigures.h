@@ -8,6 +8,8 @@
 #include "PatternDocument.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace lobex {
@@ -48,5 +50,10 @@ struct ElevationFigures {
 
 // Angles above 180 count as negative (above the horizon).
 ElevationFigures elevationFigures(const ElevationCut& cut);
+
+// The rows the Pattern Information window lists after the source facts:
+// each figure of each polarization the document holds, its value and one
+// line of what it means ("not defined" where a figure does not exist).
+std::vector<std::pair<std::string, std::string>> beamFigureRows(const PatternDocument& document);
 
 } // namespace lobex

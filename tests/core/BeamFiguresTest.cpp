@@ -117,5 +117,31 @@ TEST(BeamFigures, ElevationTiltWidthFirstNullAndFill)
     EXPECT_FALSE(empty.tilt || empty.halfPowerWidth || empty.firstNull || empty.nullFillPercent);
 }
 
+// The Pattern Information rows: every figure of each polarization the
+// document holds, with what it means; "not defined" where it does not exist.
+TEST(BeamFigureRows, NameEachFigureAndWhatItMeans)
+{
+    PatternDocument document;
+    document.horizontalField.fill(0.8);
+    document.verticalField.fill(1e-9);
+    ElevationCut cut;
+    for (int angle = -10; angle <= 90; ++angle)
+        cut.points.push_back({static_cast<double>(angle), angle == 0 ? 1.0 : angle == 20 ? 0.05 : 0.5});
+    document.antennaFacts.elevationCuts.push_back(cut);
+    const auto rows = beamFigureRows(document);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Horizontal half-power beamwidth", "not defined: the field stays within 3 dB of its maximum all around"},
+        {"Horizontal front-to-back ratio", "0.00 dB: the maximum over the field 180 degrees from it"},
+        {"Horizontal nulls", "none: no minimum lies 3 dB or more below the maximum"},
+        {"Horizontal horizontal-plane directivity", "0.00 dB: the maximum's power over the mean power around the horizon"},
+        {"Horizontal elevation cut tilt", "0.0 degrees: the angle of the maximum below the horizon"},
+        {"Horizontal elevation cut half-power beamwidth",
+         "1.2 degrees: the width between the angles 3 dB below the maximum"},
+        {"Horizontal elevation cut first null",
+         "20.0 degrees below the horizon, filled to 5.0 % of the maximum field: the first minimum below the beam"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 } // namespace
 } // namespace lobex
