@@ -75,43 +75,50 @@ std::optional<std::string> checkAttenuationSigns(std::vector<AzimuthSample>& sam
     return std::nullopt;
 }
 
-// The first number of a keyword's value: "10.0 dBd" gives 10.
-std::optional<double> leadingNumber(std::string_view value)
+// The numbers of a keyword's value: "10.0 dBd" gives 10, "470-860 MHz"
+// gives 470 and 860.
+std::vector<double> numbersIn(std::string_view value)
 {
-    const std::vector<std::string_view> fields = splitFields(value);
-    for (std::string_view field : fields) {
-        if (const std::optional<double> number = fieldNumber(field))
-            return number;
+    std::vector<double> numbers;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const bool sign = value[i] == '-' && (numbers.empty() && (i == 0 || value[i - 1] == ' '));
+        if (!(value[i] >= '0' && value[i] <= '9') && !sign) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < value.size() && ((value[end] >= '0' && value[end] <= '9') || value[end] == '.'))
+            ++end;
+        if (const std::optional<double> number = fieldNumber(value.substr(i, end - i)))
+            numbers.push_back(*number);
+        i = end;
     }
-    return std::nullopt;
+    return numbers;
 }
 
 // GAIN (with its unit, dBd when none is given), TILT and FREQUENCY as
-// numbers for the writers; a value that is not a number is refused.
-std::optional<std::string> noteAntennaFact(const std::string& word, const std::string& value, int line,
-                                           ImportedPattern& pattern)
+// numbers for the writers. A value without a number stays a text of the
+// source report only.
+void noteAntennaFact(const std::string& word, const std::string& value, ImportedPattern& pattern)
 {
     if (word != "GAIN" && word != "TILT" && word != "FREQUENCY")
-        return std::nullopt;
-    const std::optional<double> number = leadingNumber(value);
-    if (!number) {
-        if (word == "TILT" && upperAscii(value).find("ELECTRICAL") == std::string::npos)
-            return std::nullopt; // "TILT MECHANICAL" and the like: no angle
-        return "line " + std::to_string(line) + ": " + word + " \"" + value + "\" holds no number";
-    }
+        return;
+    const std::vector<double> numbers = numbersIn(value);
+    if (numbers.empty())
+        return;
     if (word == "GAIN") {
         const std::string upper = upperAscii(value);
         const bool dBi = upper.find("DBI") != std::string::npos;
-        pattern.antenna.gain = AntennaGain{*number, dBi ? GainUnit::dBi : GainUnit::dBd};
+        pattern.antenna.gain = AntennaGain{numbers.front(), dBi ? GainUnit::dBi : GainUnit::dBd};
         if (!dBi && upper.find("DBD") == std::string::npos)
             pattern.facts.headerFields.emplace_back("Gain unit", "not given; read as dBd");
     } else if (word == "TILT") {
-        pattern.antenna.electricalTilt = *number;
+        pattern.antenna.electricalTilt = numbers.front();
     } else {
-        pattern.antenna.lowFrequency = *number;
-        pattern.antenna.highFrequency = *number;
+        pattern.antenna.lowFrequency = numbers.front();
+        pattern.antenna.highFrequency = numbers.size() > 1 ? numbers[1] : numbers.front();
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -190,8 +197,7 @@ ReadOutcome readMsi(std::string_view bytes)
             pattern.comment = value;
         else if (word == "POLARIZATION")
             verticalPolarization = isVerticalPolarization(value);
-        if (auto error = noteAntennaFact(word, value, line.number, pattern))
-            return *error;
+        noteAntennaFact(word, value, pattern);
         ++i;
     }
     if (!horizontalBlock)

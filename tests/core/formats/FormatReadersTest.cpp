@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -201,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FccNegativeField", withLine(rows(",", "0.5"), 3, "20,-0.5"), "a.csv", {}, {}, {}, {}, {}, nullptr,
                  "FCC / TVStudy CSV: line 3: relative field -0.5 is negative"}),
     [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
+
+// MSI keyword values as vendors write them: a band, a gain without its
+// unit, a tilt in words. The numbers go to the antenna facts; a value
+// without a number stays text of the source report.
+TEST(MsiKeywords, NumbersAsVendorsWriteThem)
+{
+    LoadResult result = loadPatternBytes(
+        msi("NAME Panel\r\nFREQUENCY 470-860 MHz\r\nGAIN 12.5\r\nTILT MECHANICAL\r\n", "3"), "a.msi",
+        PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+    const LoadSuccess& loaded = std::get<LoadSuccess>(result);
+    const AntennaFacts& facts = loaded.document.antennaFacts;
+    EXPECT_EQ(facts.lowFrequency, 470.0);
+    EXPECT_EQ(facts.highFrequency, 860.0);
+    ASSERT_TRUE(facts.gain.has_value());
+    EXPECT_EQ(facts.gain->value, 12.5);
+    EXPECT_EQ(facts.gain->unit, GainUnit::dBd);
+    EXPECT_FALSE(facts.electricalTilt.has_value());
+    const std::pair<std::string, std::string> unit{"Gain unit", "not given; read as dBd"};
+    EXPECT_NE(std::find(loaded.source.headerFields.begin(), loaded.source.headerFields.end(), unit),
+              loaded.source.headerFields.end());
+    EXPECT_EQ(loaded.document.header.frequency(), "470-860 MHz");
+}
 
 } // namespace
 } // namespace lobex
