@@ -352,6 +352,31 @@ std::string splatAzExportContent(const PatternDocument& document, Polarization p
     return out;
 }
 
+ElevationCsv elevationCsvContent(const PatternDocument& document, Polarization polarization)
+{
+    ElevationCsv result;
+    for (const ElevationCut& cut : document.antennaFacts.elevationCuts) {
+        if (cut.vertical != (polarization == Polarization::vertical) || cut.points.empty())
+            continue;
+        std::vector<ElevationPoint> points = cut.points;
+        for (ElevationPoint& point : points) {
+            point.angle = std::fmod(point.angle, 360.0);
+            if (point.angle > 180)
+                point.angle -= 360;
+        }
+        std::stable_sort(points.begin(), points.end(),
+                         [](const ElevationPoint& a, const ElevationPoint& b) { return a.angle < b.angle; });
+        result.content = std::string("Depression angle,Relative field") + lineEnd;
+        for (const ElevationPoint& point : points)
+            result.content += plainNumberText(point.angle) + "," + surviving(point.field, 4) + lineEnd;
+        return result;
+    }
+    result.error = std::string("the pattern holds no ") +
+                   (polarization == Polarization::horizontal ? "horizontal" : "vertical") +
+                   " elevation cut (the file gave none), so there is nothing to write";
+    return result;
+}
+
 std::vector<const ElevationCut*> writableElevationCuts(const PatternDocument& document)
 {
     std::vector<const ElevationCut*> cuts;

@@ -54,6 +54,17 @@ struct FrequencyRange {
 };
 std::optional<FrequencyRange> frequencyRange(const PatternDocument& document);
 
+// The first elevation cut of the polarization as CSV: a heading line, then
+// "depression angle,relative field" rows in angle order (degrees below the
+// horizon; above it negative), the field as read, four significant digits.
+// Refused with the reason when the document holds no such cut.
+struct ElevationCsv {
+    std::string content;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+ElevationCsv elevationCsvContent(const PatternDocument& document, Polarization polarization);
+
 // The elevation cuts NSMA writes (two points or more each).
 std::vector<const ElevationCut*> writableElevationCuts(const PatternDocument& document);
 

@@ -26,6 +26,7 @@ constexpr FormatName formatNames[] = {
     {"stats", OutputFormat::stats}, {"png", OutputFormat::png}, {"svg", OutputFormat::svg},
     {"pdf", OutputFormat::pdf},
     {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
+    {"elevation-csv", OutputFormat::elevationCsv},
     {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
     {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
 };
@@ -298,7 +299,7 @@ ParsedCommandLine parseExportArguments(const std::vector<std::string>& arguments
     }
     if (!known)
         return usageError("unknown format \"" + *formatName +
-                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table or check)");
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check or elevation-csv)");
     if (isSheetFormat(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerAscii(*formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
@@ -349,6 +350,8 @@ std::string usageText()
            "  splat-az              SPLAT! .az\n"
            "  fcc-table             CSV: the composite pattern every 10 degrees, 1.0 at\n"
            "                        the maximum, with every maximum and minimum added\n"
+           "  elevation-csv         CSV: the elevation cut of one polarization, depression\n"
+           "                        angle and relative field\n"
            "  check                 JSON: the FCC directional-antenna rules (47 CFR 73.316),\n"
            "                        each with its limit, measured value, azimuth and verdict\n"
            "\n"

@@ -13,7 +13,7 @@
 
 namespace lobex {
 
-enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz };
+enum class OutputFormat { text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, elevationCsv };
 
 // One change to the document, applied in command-line order.
 struct DocumentOperation {

@@ -11,6 +11,7 @@
 #include "core/Rotation.h"
 #include "export/AtomicFile.h"
 #include "export/FccTableExport.h"
+#include "export/FormatWriters.h"
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
@@ -78,6 +79,8 @@ std::string suffixFor(const ExportOptions& options)
         return "fcc.csv";
     case OutputFormat::check:
         return "check.json";
+    case OutputFormat::elevationCsv:
+        return options.polarization == Polarization::horizontal ? "h-elevation.csv" : "v-elevation.csv";
     }
     return {};
 }
@@ -222,6 +225,11 @@ bool ExportRunner::exportFile(const std::string& file)
         }
     } else if (options_.format == OutputFormat::fccTable) {
         content = fccTableContent(checkPattern(document.horizontalField, document.verticalField), decimalPoint_);
+    } else if (options_.format == OutputFormat::elevationCsv) {
+        ElevationCsv built = elevationCsvContent(document, options_.polarization);
+        if (!built.ok())
+            return fail(file, built.error);
+        content = std::move(built.content);
     } else if (options_.format == OutputFormat::check) {
         const FieldArray* reference = reference_ ? &*reference_ : nullptr;
         content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference),

@@ -4,6 +4,7 @@
 // them, and what a format cannot hold is named.
 #include "core/PatternLoader.h"
 #include "export/ExportContent.h"
+#include "export/FormatWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,23 @@ TEST(LeftOut, NothingToSayForTheViewersOwnFile)
         const ExportContent written = buildExportContent(original.document, format, Polarization::horizontal, '.');
         EXPECT_TRUE(written.leftOut.empty()) << leftOutNote(written, format);
     }
+}
+
+// The elevation cut as CSV: depression angles in order, above the horizon
+// negative, the field as read; refused for a polarization without a cut.
+TEST(ElevationCsv, TheCutAtItsOwnAngles)
+{
+    const LoadSuccess panel = loaded(panelFixture);
+    const ElevationCsv csv = elevationCsvContent(panel.document, Polarization::horizontal);
+    ASSERT_TRUE(csv.ok()) << csv.error;
+    EXPECT_EQ(csv.content.rfind("Depression angle,Relative field\r\n-179,0.01000\r\n", 0), 0u);
+    EXPECT_NE(csv.content.find("\r\n-1,0.8630\r\n0,0.9204\r\n"), std::string::npos) << csv.content.substr(0, 400);
+    EXPECT_NE(csv.content.find("\r\n3,1.0000\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(csv.content.begin(), csv.content.end(), '\n'), 361);
+    const ElevationCsv none = elevationCsvContent(panel.document, Polarization::vertical);
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.error, "the pattern holds no vertical elevation cut (the file gave none), so there is nothing "
+                          "to write");
 }
 
 // A polarization the file did not hold is refused, never written as an

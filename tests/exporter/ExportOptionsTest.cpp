@@ -60,7 +60,8 @@ TEST(ExportOptions, EveryFormatName)
         {"stats", OutputFormat::stats}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
 
         {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi},
-        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz}};
+        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
+        {"elevation-csv", OutputFormat::elevationCsv}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv"}, "no pattern file given"},
         UsageCase{{"--format", "xls", "a.fig"},
                   "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table or check)"},
+                  "splat-az, fcc-table, check or elevation-csv)"},
         UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
                   "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
         UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
@@ -285,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
         UsageCase{{"-f", "XLS", "a.fig"},
                   "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table or check)"},
+                  "splat-az, fcc-table, check or elevation-csv)"},
         UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},

@@ -191,6 +191,22 @@ def main():
             check(angle == fixture_angle and abs(attenuation - fixture_attenuation) <= 0.0101,
                   f"MSI {block} {angle}: {attenuation}, fixture {fixture_attenuation}")
 
+    # The elevation cut as CSV: the fixture's VERTICAL block, at depression
+    # angles (above the horizon negative), in angle order.
+    text, _ = run(program, "-f", "elevation-csv", "-o", "-", panel)
+    rows = [row for row in lines_of(text) if row]
+    check(rows[0] == "Depression angle,Relative field", f"elevation-csv: heading {rows[0]!r}")
+    angles = []
+    for row in rows[1:]:
+        angle, field = (float(x) for x in row.split(","))
+        angles.append(angle)
+        source = angle % 360
+        wanted = 10 ** (-dict(fixture_blocks["VERTICAL"])[source] / 20)
+        check(abs(field - wanted) <= 0.0006 * wanted, f"elevation-csv {angle}: {field}, fixture {wanted:.5f}")
+    check(angles == sorted(angles) and len(angles) == 360 and -180 < angles[0] and angles[-1] <= 180,
+          "elevation-csv: angles not in order from above -180 to 180")
+    run(program, "-f", "elevation-csv", "-o", "-", leg, expect=1)
+
     # Deep nulls survive SPLAT! and EDX: -95 dB is not 0.
     with tempfile.TemporaryDirectory() as work:
         csv = os.path.join(work, "nulls.csv")
