@@ -18,6 +18,7 @@ packages=(
   libfile-mimeinfo-perl openbox bash-completion
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
+  splat
 )
 
 missing=()
