@@ -68,12 +68,12 @@ std::optional<SourceFormat> detectSourceFormat(std::string_view bytes, std::stri
         return format == SourceFormat::nsma || format == SourceFormat::msi || format == SourceFormat::edx ||
                format == SourceFormat::comstudy;
     };
-    const auto signed_ = std::find_if(candidates.begin(), candidates.end(), hasOwnSignature);
+    const auto withSignature = std::find_if(candidates.begin(), candidates.end(), hasOwnSignature);
     const std::vector<SourceFormat> family = nameFamily(fileName);
     for (SourceFormat format : family) {
         if (std::find(candidates.begin(), candidates.end(), format) != candidates.end()) {
-            if (!hasOwnSignature(format) && format != SourceFormat::fig && signed_ != candidates.end())
-                return *signed_;
+            if (!hasOwnSignature(format) && format != SourceFormat::fig && withSignature != candidates.end())
+                return *withSignature;
             return format;
         }
     }
