@@ -2,6 +2,7 @@
 // The loaded pattern and the viewer state that travels with it. Texts are
 // UTF-8 (file bytes are read as Windows-1252 and converted on load).
 
+#include "AntennaFacts.h"
 #include "PatternHeader.h"
 
 #include <array>
@@ -49,6 +50,10 @@ struct PatternDocument {
     // Name of the pattern file last loaded, without its folder: proposed
     // output names fall back on it when the header names nothing.
     std::string sourceFileName;
+
+    // What an exchange-format file told of the antenna beyond the azimuth
+    // values; empty after a .fig or .pat load.
+    AntennaFacts antennaFacts;
 
     const FieldArray& field(Polarization p) const
     {

@@ -62,11 +62,11 @@ std::string unrecognizedMessage(const std::string& shownName)
     return message;
 }
 
-ReadOutcome readExchangeFormat(SourceFormat format, std::string_view bytes)
+ReadOutcome readExchangeFormat(SourceFormat format, std::string_view bytes, std::optional<double> frequency)
 {
     switch (format) {
     case SourceFormat::nsma:
-        return readNsma(bytes);
+        return readNsma(bytes, frequency);
     case SourceFormat::msi:
         return readMsi(bytes);
     case SourceFormat::edx:
@@ -103,17 +103,28 @@ LoadSuccess importedDocument(ImportedPattern pattern)
         document.horizontalField[i] = pattern.horizontal ? (*pattern.horizontal)[i] : patVerticalPlaceholder;
         document.verticalField[i] = pattern.vertical ? (*pattern.vertical)[i] : patVerticalPlaceholder;
     }
+    document.antennaFacts = std::move(pattern.antenna);
+    if (document.antennaFacts.maker.empty())
+        document.antennaFacts.maker = pattern.maker;
+    if (document.antennaFacts.model.empty())
+        document.antennaFacts.model = pattern.name;
+    if (document.antennaFacts.comments.empty())
+        document.antennaFacts.comments = pattern.comment;
     return LoadSuccess{std::move(document), PatternFileKind::imported, true, std::move(pattern.facts)};
 }
 
 } // namespace
 
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous,
-                            std::optional<SourceFormat> forced)
+                            std::optional<SourceFormat> forced, std::optional<double> frequency)
 {
     const std::string shownName = quotedName(fileName);
     if (bytes.size() > patternFileLimit)
         return LoadError{tooLargeMessage(shownName)};
+    // A UTF-8 byte-order mark (spreadsheets write one) is no part of any
+    // format.
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
     const std::optional<SourceFormat> format = forced ? forced : detectSourceFormat(bytes, fileName);
     if (!format)
         return LoadError{unrecognizedMessage(shownName)};
@@ -125,14 +136,14 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
     default:
         break;
     }
-    ReadOutcome outcome = readExchangeFormat(*format, bytes);
+    ReadOutcome outcome = readExchangeFormat(*format, bytes, frequency);
     if (const auto* error = std::get_if<std::string>(&outcome))
         return LoadError{shownName + ": " + sourceFormatTitle(*format) + ": " + safeMessageText(*error)};
     return rememberingSource(importedDocument(std::get<ImportedPattern>(std::move(outcome))), fileName);
 }
 
 LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous,
-                           std::optional<SourceFormat> forced)
+                           std::optional<SourceFormat> forced, std::optional<double> frequency)
 {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -140,11 +151,11 @@ LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& p
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return LoadError{quotedName(fileName) + ": cannot open the file: " + std::generic_category().message(errno)};
-    return loadPatternStream(file.get(), fileName, previous, forced);
+    return loadPatternStream(file.get(), fileName, previous, forced, frequency);
 }
 
 LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const PatternDocument& previous,
-                             std::optional<SourceFormat> forced)
+                             std::optional<SourceFormat> forced, std::optional<double> frequency)
 {
     const std::string shownName = quotedName(fileName);
     struct stat status {};
@@ -169,7 +180,7 @@ LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const
     }
     if (std::ferror(file))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(errno)};
-    return loadPatternBytes(bytes, fileName, previous, forced);
+    return loadPatternBytes(bytes, fileName, previous, forced, frequency);
 }
 
 } // namespace lobex

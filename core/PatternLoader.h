@@ -48,20 +48,24 @@ using LoadResult = std::variant<LoadSuccess, LoadError>;
 // Reads the named file. A .fig or plain .pat file is read on top of previous
 // (slots and values it does not reach keep their previous content); the
 // exchange formats give a fresh document. forced, when given, skips the
-// detection. Messages show the file name quoted, with control characters
+// detection; frequency (MHz) chooses the cuts of an NSMA file that holds
+// several frequencies. A leading UTF-8 byte-order mark is skipped. Messages show the file name quoted, with control characters
 // escaped; a file that no reader recognizes names the formats tried.
 LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous,
-                           std::optional<SourceFormat> forced = std::nullopt);
+                           std::optional<SourceFormat> forced = std::nullopt,
+                           std::optional<double> frequency = std::nullopt);
 
 // Same from bytes already in memory; fileName takes part in the detection
 // and names the file in messages. More than patternFileLimit bytes are
 // refused as from a file.
 LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
-                            const PatternDocument& previous, std::optional<SourceFormat> forced = std::nullopt);
+                            const PatternDocument& previous, std::optional<SourceFormat> forced = std::nullopt,
+                            std::optional<double> frequency = std::nullopt);
 
 // Same from an open stream, such as standard input, read up to the limit;
 // fileName is what detection and the messages call it.
 LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const PatternDocument& previous,
-                             std::optional<SourceFormat> forced = std::nullopt);
+                             std::optional<SourceFormat> forced = std::nullopt,
+                             std::optional<double> frequency = std::nullopt);
 
 } // namespace lobex

@@ -2,13 +2,107 @@
 
 #include "core/PatternLoader.h"
 #include "export/FormatWriters.h"
+#include "core/NumberText.h"
 
 namespace lobex {
+
+namespace {
+
+const char* formatTitle(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::text:
+        return "the text export";
+    case ExportFormat::csv:
+        return "the CSV export";
+    case ExportFormat::comstudy:
+        return "ComStudy";
+    case ExportFormat::nsma:
+        return "NSMA";
+    case ExportFormat::msi:
+        return "MSI / Planet";
+    case ExportFormat::edx:
+        return "EDX";
+    case ExportFormat::fccCsv:
+        return "FCC CSV";
+    case ExportFormat::splatAz:
+        return "SPLAT! .az";
+    }
+    return "";
+}
+
+// What the antenna facts hold that the format has no place for.
+std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat format, Polarization polarization)
+{
+    const AntennaFacts& facts = document.antennaFacts;
+    const bool rich = format == ExportFormat::nsma || format == ExportFormat::msi;
+    std::vector<std::string> left;
+    if (!rich) {
+        if (!facts.maker.empty())
+            left.push_back("the maker");
+        if (!facts.model.empty() && format != ExportFormat::edx)
+            left.push_back("the model");
+        if (facts.gain)
+            left.push_back("the gain (" + plainNumberText(facts.gain->value) +
+                           (facts.gain->unit == GainUnit::dBd ? " dBd)" : " dBi)"));
+        if (facts.electricalTilt)
+            left.push_back("the electrical tilt (" + plainNumberText(*facts.electricalTilt) + " degrees)");
+        if (facts.lowFrequency)
+            left.push_back("the frequency");
+        if (!facts.comments.empty() && format != ExportFormat::text && format != ExportFormat::csv)
+            left.push_back("the comments");
+        if (polarization == Polarization::vertical && format != ExportFormat::text && format != ExportFormat::csv &&
+            format != ExportFormat::comstudy)
+            left.push_back("the polarization (the pattern reads back as horizontal)");
+    }
+    std::size_t cuts = facts.elevationCuts.size();
+    if (format == ExportFormat::nsma)
+        cuts -= writableElevationCuts(document).size();
+    else if (format == ExportFormat::msi && msiElevationBlock(document, polarization))
+        cuts -= 1;
+    if (cuts == 1)
+        left.push_back("the elevation cut");
+    else if (cuts > 1)
+        left.push_back("the " + std::to_string(cuts) + " elevation cuts");
+    return left;
+}
+
+} // namespace
+
+std::string leftOutNote(const ExportContent& content, ExportFormat format)
+{
+    if (content.leftOut.empty())
+        return {};
+    std::string list;
+    for (std::size_t i = 0; i < content.leftOut.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == content.leftOut.size() ? " and " : ", ";
+        list += content.leftOut[i];
+    }
+    return std::string(formatTitle(format)) + " holds no place for " + list + "; written without " +
+           (content.leftOut.size() == 1 ? "it" : "them");
+}
 
 ExportContent buildExportContent(const PatternDocument& document, ExportFormat format, Polarization polarization,
                                  char decimalPoint)
 {
     ExportContent result;
+    // The exchange formats write a pattern the document holds, never an omni
+    // pattern or zeros in place of a polarization the file did not have.
+    const char* polarizationName = polarization == Polarization::horizontal ? "horizontal" : "vertical";
+    const bool exchange = format == ExportFormat::msi || format == ExportFormat::edx ||
+                          format == ExportFormat::fccCsv || format == ExportFormat::splatAz;
+    if (exchange && !carriesPolarization(document.field(polarization))) {
+        result.error = std::string("the pattern holds no ") + polarizationName +
+                       " polarization (the file gave none), so nothing is written: an omni pattern or zeros "
+                       "would stand for values the file does not have";
+        return result;
+    }
+    if (format == ExportFormat::nsma && !carriesPolarization(document.horizontalField) &&
+        !carriesPolarization(document.verticalField)) {
+        result.error = "the pattern holds neither polarization (the file gave none), so nothing is written";
+        return result;
+    }
     switch (format) {
     case ExportFormat::text:
         result.content = textExportContent(document, polarization, decimalPoint);
@@ -49,6 +143,8 @@ ExportContent buildExportContent(const PatternDocument& document, ExportFormat f
                        " MiB a pattern file may have, so it is not written";
         result.content.clear();
     }
+    if (result.ok())
+        result.leftOut = leftOutBy(document, format, polarization);
     return result;
 }
 

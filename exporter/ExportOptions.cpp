@@ -8,6 +8,7 @@
 #include "core/formats/PatternFormats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <iterator>
 
@@ -27,12 +28,12 @@ constexpr FormatName formatNames[] = {
     {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
     {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
     {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
-    {"exhibit", OutputFormat::exhibit},
+    {"exhibit", OutputFormat::exhibit}, {"elevation-csv", OutputFormat::elevationCsv},
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
 enum class OptionId {
-    format, polarization, rotate, scale, output, dpi, paper, compare, kind, quiet, verbose, help, version,
+    format, polarization, rotate, scale, output, dpi, paper, compare, kind, frequency, quiet, verbose, help, version,
     tabulationStart, extremumThreshold
 };
 
@@ -49,6 +50,7 @@ constexpr OptionName optionNames[] = {
     {"--output", 'o', true, OptionId::output},   {"--dpi", 0, true, OptionId::dpi},
     {"--paper", 0, true, OptionId::paper},       {"--compare", 0, true, OptionId::compare},
     {"--kind", 0, true, OptionId::kind},
+    {"--frequency", 0, true, OptionId::frequency},
     {"--tabulation-start", 0, true, OptionId::tabulationStart},
     {"--extremum-threshold", 0, true, OptionId::extremumThreshold},
     {"--quiet", 'q', false, OptionId::quiet},    {"--verbose", 'v', false, OptionId::verbose},
@@ -142,6 +144,7 @@ bool usesOnePolarization(OutputFormat format)
     case OutputFormat::edx:
     case OutputFormat::fccCsv:
     case OutputFormat::splatAz:
+    case OutputFormat::elevationCsv:
         return true;
     default:
         return false;
@@ -378,6 +381,15 @@ std::optional<std::string> applyOption(const Token& token, GivenOptions& given)
         if (!options.kind)
             return "--kind must be " + inputKindList() + ", not \"" + value + "\"";
         break;
+    case OptionId::frequency: {
+        if (options.frequency)
+            return "--frequency given twice";
+        const std::optional<double> megahertz = parseDecimal(value);
+        if (!megahertz || !(*megahertz > 0) || !std::isfinite(*megahertz))
+            return "--frequency must be a frequency in MHz, not \"" + value + "\"";
+        options.frequency = *megahertz;
+        break;
+    }
     case OptionId::tabulationStart:
         if (given.tabulationStartGiven)
             return "--tabulation-start given twice";
@@ -444,15 +456,15 @@ ParsedCommandLine checkCombination(GivenOptions given)
     }
     if (!known)
         return usageError("unknown format \"" + formatName +
-                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check or exhibit)");
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check, exhibit or elevation-csv)");
     if (needsSheetLibrary(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerAscii(formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
     // An option that a format does not use is refused alike for all of
     // them, rather than ignored for some.
     if (given.polarizationGiven && !usesOnePolarization(options.format))
-        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats "
-                          "only");
+        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and "
+                          "elevation-csv formats only");
     if (given.dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
     if (given.paperGiven && options.format != OutputFormat::pdf && options.format != OutputFormat::exhibit)
@@ -531,6 +543,8 @@ std::string usageText()
            "                        each with its limit, measured value, azimuth and verdict\n"
            "  exhibit               PDF: the FCC exhibit: the printed sheet, the tabulation,\n"
            "                        every rule with its verdict and the comparison\n"
+           "  elevation-csv         CSV: the elevation cut of one polarization, depression\n"
+           "                        angle and relative field\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
@@ -558,6 +572,8 @@ std::string usageText()
            "      --extremum-threshold X\n"
            "                            a maximum or minimum counts when it stands out by\n"
            "                            at least X of relative field (default 0.001)\n"
+           "      --frequency MHZ       of an NSMA file with several frequencies, the one\n"
+           "                            to read (default the first)\n"
            "  -q, --quiet               report failures only\n"
            "  -v, --verbose             also report each file read\n"
            "  -h, --help                show this text\n"

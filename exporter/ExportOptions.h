@@ -16,7 +16,7 @@
 namespace lobex {
 
 enum class OutputFormat {
-    text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, exhibit
+    text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, exhibit, elevationCsv
 };
 
 // One change to the document, applied in command-line order.
@@ -37,6 +37,9 @@ struct ExportOptions {
     // What the inputs are when --kind says it; otherwise each file's
     // content, then its name, tells.
     std::optional<SourceFormat> kind;
+    // --frequency: of an NSMA file with several frequencies, the one to
+    // read (MHz); the first when not given.
+    std::optional<double> frequency;
     // quiet: only failures; normal: also a line per written file; verbose:
     // also a line per file read.
     enum class Verbosity { quiet, normal, verbose };

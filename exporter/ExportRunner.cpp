@@ -11,6 +11,7 @@
 #include "core/Rotation.h"
 #include "export/AtomicFile.h"
 #include "export/FccTableExport.h"
+#include "export/FormatWriters.h"
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
 #ifdef LOBEX_WITH_SHEET
@@ -63,6 +64,8 @@ std::string suffixFor(const ExportOptions& options)
         return "exhibit.pdf";
     case OutputFormat::check:
         return "check.json";
+    case OutputFormat::elevationCsv:
+        return options.polarization == Polarization::horizontal ? "h-elevation.csv" : "v-elevation.csv";
     }
     return {};
 }
@@ -211,8 +214,9 @@ bool ExportRunner::exportFile(const std::string& file)
 {
     if (options_.verbosity == ExportOptions::Verbosity::verbose)
         err_ << "reading " << (file == "-" ? std::string("standard input") : plainOrQuotedName(file)) << "\n";
-    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind)
-                                    : loadPatternFile(file, PatternDocument(), options_.kind);
+    LoadResult loaded = file == "-" ? loadPatternStream(stdin, file, PatternDocument(), options_.kind,
+                                                        options_.frequency)
+                                    : loadPatternFile(file, PatternDocument(), options_.kind, options_.frequency);
     if (const auto* error = std::get_if<LoadError>(&loaded)) {
         // The loader names its input as a file; standard input is called so.
         std::string message = error->message;
@@ -252,6 +256,11 @@ bool ExportRunner::exportFile(const std::string& file)
         if (!table.ok())
             return fail(file, table.error);
         content = std::move(table.content);
+    } else if (options_.format == OutputFormat::elevationCsv) {
+        ElevationCsv built = elevationCsvContent(document, options_.polarization);
+        if (!built.ok())
+            return fail(file, built.error);
+        content = std::move(built.content);
     } else if (options_.format == OutputFormat::check) {
         const FieldArray* reference = reference_ ? &*reference_ : nullptr;
         content = checkJson(checkPattern(document.horizontalField, document.verticalField, reference, options_.check),
@@ -261,6 +270,10 @@ bool ExportRunner::exportFile(const std::string& file)
                                                  decimalPoint_);
         if (!built.ok())
             return fail(file, built.error);
+        // Never silent: what the format cannot hold is named, and the
+        // file is written with what fits.
+        if (const std::string note = leftOutNote(built, exportFormat(options_.format).value_or(ExportFormat::text)); !note.empty())
+            err_ << "lobex-export: " << quotedName(file) << ": " << safeMessageText(note) << "\n";
         content = std::move(built.content);
     }
     return deliver(file, document, content);

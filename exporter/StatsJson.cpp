@@ -2,7 +2,9 @@
 
 #include "core/NumberText.h"
 #include "core/FloatCharconv.h"
+#include "core/BeamFigures.h"
 #include "core/PatternStatistics.h"
+#include "export/FormatWriters.h"
 
 #include <array>
 #include <charconv>
@@ -93,8 +95,65 @@ std::string jsonOptional(const std::optional<int>& value)
 
 namespace {
 
-std::string polarizationJson(const FieldArray& field)
+// The beam figures of one polarization; null when the file did not hold
+// it. The elevation cuts of the same polarization follow.
+// A beam figure to nine decimals: the figures come through log10 and
+// interpolation, whose last bits differ between C libraries, and no
+// datasheet states more.
+std::string figureNumber(double value)
 {
+    return jsonNumber(std::isfinite(value) ? std::round(value * 1e9) / 1e9 : value);
+}
+
+std::string figureOptional(const std::optional<double>& value)
+{
+    return value ? figureNumber(*value) : std::string("null");
+}
+
+std::string figuresJson(const PatternDocument& document, Polarization polarization)
+{
+    const FieldArray& field = document.field(polarization);
+    if (!carriesPolarization(field))
+        return "null";
+    const AzimuthFigures figures = azimuthFigures(field);
+    std::string out = "{\n";
+    if (figures.halfPower) {
+        out += "      \"halfPowerBeamwidth\": " + figureNumber(figures.halfPower->width) + ",\n";
+        out += "      \"halfPowerEdges\": [" + figureNumber(figures.halfPower->firstEdge) + ", " +
+               figureNumber(figures.halfPower->secondEdge) + "],\n";
+    } else {
+        out += "      \"halfPowerBeamwidth\": null,\n      \"halfPowerEdges\": null,\n";
+    }
+    out += "      \"frontToBackDb\": " + figureOptional(figures.frontToBackDb) + ",\n";
+    out += "      \"nulls\": [";
+    for (std::size_t i = 0; i < figures.nulls.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        out += "{\"azimuth\": " + figureNumber(figures.nulls[i].azimuth) +
+               ", \"depthDb\": " + figureOptional(figures.nulls[i].depthDb) + "}";
+    }
+    out += "],\n";
+    out += "      \"horizontalDirectivityDb\": " + figureOptional(figures.horizontalDirectivityDb) + ",\n";
+    out += "      \"elevationCuts\": [";
+    bool first = true;
+    for (const ElevationCut& cut : document.antennaFacts.elevationCuts) {
+        if (cut.vertical != (polarization == Polarization::vertical))
+            continue;
+        const ElevationFigures elevation = elevationFigures(cut);
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"azimuth\": " + figureNumber(cut.azimuth) + ", \"points\": " + std::to_string(cut.points.size()) +
+               ", \"tilt\": " + figureOptional(elevation.tilt) +
+               ", \"halfPowerBeamwidth\": " + figureOptional(elevation.halfPowerWidth) +
+               ", \"firstNull\": " + figureOptional(elevation.firstNull) +
+               ", \"nullFillPercent\": " + figureOptional(elevation.nullFillPercent) + "}";
+    }
+    out += "]\n    }";
+    return out;
+}
+
+std::string polarizationJson(const PatternDocument& document, Polarization polarization)
+{
+    const FieldArray& field = document.field(polarization);
     const PatternStatistics stats = computeStatistics(field);
     std::string out = "{\n";
     out += "    \"rms\": " + jsonNumber(stats.rmsValue) + ",\n";
@@ -102,7 +161,8 @@ std::string polarizationJson(const FieldArray& field)
     out += "    \"maximumAzimuth\": " + jsonOptional(stats.maximumAzimuth) + ",\n";
     out += "    \"minimum\": " + jsonNumber(stats.minimumValue) + ",\n";
     out += "    \"minimumAzimuth\": " + std::to_string(stats.minimumAzimuth) + ",\n";
-    out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + "\n";
+    out += "    \"powerFactor\": " + jsonNumber(stats.powerFactor()) + ",\n";
+    out += "    \"figures\": " + figuresJson(document, polarization) + "\n";
     out += "  }";
     return out;
 }
@@ -189,8 +249,8 @@ std::string statsJson(const PatternDocument& document, const std::string& mounti
     out += "  \"mountingNote\": ";
     appendJsonString(out, mountingNote);
     out += ",\n";
-    out += "  \"horizontal\": " + polarizationJson(document.horizontalField) + ",\n";
-    out += "  \"vertical\": " + polarizationJson(document.verticalField);
+    out += "  \"horizontal\": " + polarizationJson(document, Polarization::horizontal) + ",\n";
+    out += "  \"vertical\": " + polarizationJson(document, Polarization::vertical);
     if (source)
         out += ",\n  \"source\": " + sourceJson(*source);
     if (comparison != nullptr)

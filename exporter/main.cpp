@@ -46,10 +46,13 @@ void openStandardDescriptors()
 // output is a failure with the reason.
 bool closeStandardOutput()
 {
+    // A long text (the help) may have failed while it was written, before
+    // this flush: that write's reason is the one to tell.
+    const int earlier = std::cout.good() ? 0 : errno;
     errno = 0;
     std::cout.flush();
     const bool flushed = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
-    int code = errno;
+    int code = errno != 0 ? errno : earlier;
     const bool closed = std::fclose(stdout) == 0;
     if (flushed && closed)
         return true;

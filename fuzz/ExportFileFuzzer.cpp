@@ -116,8 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     lobex::ExportRunner runner(parsed.options, out, err, '.');
     const int status = runner.run();
-    // A file is written or a message says why not; nothing else.
-    if (status == 0 ? !err.str().empty() : (status != 1 || err.str().empty()))
+    // A file is written or a message says why not; nothing else, but the
+    // line that names what the format could not hold.
+    std::string notes = err.str();
+    for (std::size_t line = 0; status == 0 && line < notes.size();) {
+        const std::size_t end = notes.find('\n', line);
+        if (notes.substr(line, end - line).find(" holds no place for ") == std::string::npos)
+            std::abort();
+        line = end == std::string::npos ? notes.size() : end + 1;
+    }
+    if (status != 0 && (status != 1 || err.str().empty()))
         std::abort();
     if (status == 0 && fs::is_empty(space.output))
         std::abort();

@@ -24,6 +24,7 @@ packages=(
   clang libclang-rt-14-dev
   emscripten python3-fonttools python3-brotli
   chromium chromium-driver python3-selenium python3-numpy
+  splat
 )
 
 missing=()

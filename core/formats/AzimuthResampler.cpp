@@ -23,7 +23,18 @@ std::string degrees(double value)
 
 } // namespace
 
-void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits units)
+std::optional<double> largestSample(const std::vector<AzimuthSample>& samples)
+{
+    std::optional<double> largest;
+    for (const AzimuthSample& sample : samples) {
+        if (!largest || sample.value > *largest)
+            largest = sample.value;
+    }
+    return largest;
+}
+
+void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits units,
+                            std::optional<double> dbReference)
 {
     if (units == SourceUnits::relativeField || samples.empty())
         return;
@@ -32,9 +43,7 @@ void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits uni
             sample.value = std::pow(10.0, -sample.value / 20);
         return;
     }
-    double largest = samples.front().value;
-    for (const AzimuthSample& sample : samples)
-        largest = std::max(largest, sample.value);
+    const double largest = dbReference ? *dbReference : *largestSample(samples);
     for (AzimuthSample& sample : samples)
         sample.value = std::pow(10.0, (sample.value - largest) / 20);
 }
@@ -161,9 +170,16 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
 namespace lobex {
 
 std::optional<std::string> storeCut(ImportedPattern& pattern, bool horizontal, std::vector<AzimuthSample> samples,
-                                    SourceUnits units)
+                                    SourceUnits units, std::optional<double> dbReference)
 {
-    convertToRelativeField(samples, units);
+    if (units == SourceUnits::relativeField) {
+        for (const AzimuthSample& sample : samples) {
+            if (sample.value < 0)
+                return lineText(sample.line) + ": relative field " + plainNumberText(sample.value) +
+                       " is negative";
+        }
+    }
+    convertToRelativeField(samples, units, dbReference);
     auto resampled = resampleToWholeDegrees(std::move(samples), horizontal ? "horizontal" : "vertical");
     if (auto* error = std::get_if<std::string>(&resampled))
         return *error;

@@ -29,8 +29,14 @@ struct ResampledCut {
 };
 
 // Relative field from the file's units: dB as 10^(dB/20) relative to the
-// largest value, attenuation as 10^(-att/20). The samples change in place.
-void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits units);
+// reference level (by default the largest value of these samples),
+// attenuation as 10^(-att/20). The samples change in place. Two cuts of one
+// file share one reference, so that V keeps its level against H.
+void convertToRelativeField(std::vector<AzimuthSample>& samples, SourceUnits units,
+                            std::optional<double> dbReference = std::nullopt);
+
+// The largest value of the samples (the dB reference of a file's cuts).
+std::optional<double> largestSample(const std::vector<AzimuthSample>& samples);
 
 // cutName names the cut in messages ("horizontal", "vertical").
 std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<AzimuthSample> samples,
@@ -41,8 +47,10 @@ std::variant<ResampledCut, std::string> resampleToWholeDegrees(std::vector<Azimu
 namespace lobex {
 
 // Converts, resamples and stores one cut in the pattern, with its facts;
-// the message when the cut cannot be read.
+// the message when the cut cannot be read. A negative relative field is
+// refused naming its line. dbReference: the level that is 1.0 in
+// relative field for dB values (see convertToRelativeField).
 std::optional<std::string> storeCut(ImportedPattern& pattern, bool horizontal, std::vector<AzimuthSample> samples,
-                                    SourceUnits units);
+                                    SourceUnits units, std::optional<double> dbReference = std::nullopt);
 
 } // namespace lobex

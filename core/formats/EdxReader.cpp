@@ -10,6 +10,8 @@
 #include "FormatText.h"
 #include "HeaderText.h"
 
+#include <cmath>
+
 namespace lobex {
 
 namespace {
@@ -35,7 +37,12 @@ std::optional<FirstLine> firstLine(std::string_view line)
     const std::optional<std::vector<double>> numbers = numberFields(rest);
     if (!numbers || numbers->size() != 2)
         return std::nullopt;
-    if ((*numbers)[1] != 1 && (*numbers)[1] != 2)
+    // A quoted number is a quoted CSV cell, not an antenna name.
+    if (fieldNumber(result.name))
+        return std::nullopt;
+    // The pattern type is a small whole number; the reader says which ones
+    // it takes.
+    if ((*numbers)[1] != std::floor((*numbers)[1]) || std::abs((*numbers)[1]) > 99)
         return std::nullopt;
     const std::vector<std::string_view> fields = splitFields(rest);
     result.gain = std::string(fields.front());
@@ -76,6 +83,9 @@ ReadOutcome readEdx(std::string_view bytes)
     if (!head)
         return "line " + std::to_string(lines[i].number) +
                ": expected the quoted antenna name, the gain and the pattern type (1 or 2)";
+    if (head->kypat != 1 && head->kypat != 2)
+        return "line " + std::to_string(lines[i].number) + ": pattern type (KYPAT) " + std::to_string(head->kypat) +
+               " is neither 1 (relative field) nor 2 (relative dB)";
     pattern.name = windows1252ToUtf8(head->name);
     pattern.facts.headerFields.emplace_back("Antenna Type", pattern.name);
     pattern.facts.headerFields.emplace_back("GAIN", head->gain);

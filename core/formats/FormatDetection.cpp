@@ -60,10 +60,22 @@ std::optional<SourceFormat> detectSourceFormat(std::string_view bytes, std::stri
         if (signature.looksLike(bytes))
             candidates.push_back(signature.format);
     }
+    // A format with a signature line of its own (NSMA's keys, MSI's
+    // HORIZONTAL block, EDX's quoted name, ComStudy's heading) is what the
+    // file is, whatever the name: an EDX file called .txt is EDX, not
+    // columns with a header line.
+    const auto hasOwnSignature = [](SourceFormat format) {
+        return format == SourceFormat::nsma || format == SourceFormat::msi || format == SourceFormat::edx ||
+               format == SourceFormat::comstudy;
+    };
+    const auto withSignature = std::find_if(candidates.begin(), candidates.end(), hasOwnSignature);
     const std::vector<SourceFormat> family = nameFamily(fileName);
     for (SourceFormat format : family) {
-        if (std::find(candidates.begin(), candidates.end(), format) != candidates.end())
+        if (std::find(candidates.begin(), candidates.end(), format) != candidates.end()) {
+            if (!hasOwnSignature(format) && format != SourceFormat::fig && withSignature != candidates.end())
+                return *withSignature;
             return format;
+        }
     }
     if (!candidates.empty())
         return candidates.front();

@@ -6,12 +6,15 @@
 
 #include "ImportedPattern.h"
 
+#include <optional>
 #include <string_view>
 
 namespace lobex {
 
 bool looksLikeNsma(std::string_view bytes);
-ReadOutcome readNsma(std::string_view bytes);
+// frequency (MHz): of a file with several PATFRE groups, the one to read;
+// by default the first.
+ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency = std::nullopt);
 
 bool looksLikeMsi(std::string_view bytes);
 ReadOutcome readMsi(std::string_view bytes);

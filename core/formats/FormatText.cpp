@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -115,6 +116,9 @@ std::vector<std::string_view> splitFields(std::string_view line)
 std::optional<double> fieldNumber(std::string_view field)
 {
     field = trimmed(field);
+    // A quoted cell ("0","1.000") holds its number inside the quotes.
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = trimmed(field.substr(1, field.size() - 2));
     if (field.empty())
         return std::nullopt;
     const std::optional<double> value = parseDecimal(field);
@@ -156,6 +160,35 @@ std::optional<std::vector<double>> numberFields(std::string_view line)
         if (!value)
             return std::nullopt;
         numbers.push_back(*value);
+    }
+    if (numbers.empty())
+        return std::nullopt;
+    return numbers;
+}
+
+std::optional<std::vector<double>> rowNumbers(std::string_view line)
+{
+    if (line.find(';') == std::string_view::npos)
+        return numberFields(line);
+    // Semicolons separate the cells; a comma in a cell is its decimal
+    // comma (0;1,000), as spreadsheets of comma locales write.
+    std::vector<double> numbers;
+    line = trimmed(line);
+    while (!line.empty() && line.back() == ';')
+        line = trimmed(line.substr(0, line.size() - 1));
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(';', start), line.size());
+        std::string cell(trimmed(line.substr(start, end - start)));
+        for (char& c : cell) {
+            if (c == ',')
+                c = '.';
+        }
+        const std::optional<double> value = fieldNumber(cell);
+        if (!value)
+            return std::nullopt;
+        numbers.push_back(*value);
+        start = end + 1;
     }
     if (numbers.empty())
         return std::nullopt;

@@ -29,7 +29,8 @@ std::string_view trimmed(std::string_view text);
 // is dropped.
 std::vector<std::string_view> splitFields(std::string_view line);
 
-// A decimal number, "." as point; nothing for anything else.
+// A decimal number, "." as point, also inside double quotes ("1.000");
+// nothing for anything else.
 std::optional<double> fieldNumber(std::string_view field);
 
 // ASCII upper and lower case of a text.
@@ -40,5 +41,10 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 // A line's fields when every one of them is a number; nothing otherwise.
 std::optional<std::vector<double>> numberFields(std::string_view line);
+
+// The numbers of a column file's row: as numberFields, except that a row
+// with semicolons is split at them alone and its commas are decimal commas
+// ("0;1,000" is 0 and 1). Nothing when a cell is not a number.
+std::optional<std::vector<double>> rowNumbers(std::string_view line);
 
 } // namespace lobex

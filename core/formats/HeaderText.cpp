@@ -24,7 +24,9 @@ std::string withoutControlCharacters(std::string_view utf8)
 
 void cleanHeaderTexts(ImportedPattern& pattern)
 {
-    for (std::string* text : {&pattern.name, &pattern.maker, &pattern.frequency, &pattern.comment})
+    for (std::string* text : {&pattern.name, &pattern.maker, &pattern.frequency, &pattern.comment,
+                              &pattern.antenna.maker, &pattern.antenna.model, &pattern.antenna.polarization,
+                              &pattern.antenna.comments})
         *text = withoutControlCharacters(*text);
     for (auto& [key, value] : pattern.facts.headerFields) {
         key = withoutControlCharacters(key);

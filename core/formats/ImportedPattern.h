@@ -3,6 +3,7 @@
 // 360 whole degrees, before it becomes a document.
 
 #include "SourceFacts.h"
+#include "core/AntennaFacts.h"
 
 #include <array>
 #include <optional>
@@ -22,6 +23,8 @@ struct ImportedPattern {
     std::string frequency;
     std::string comment;
     SourceFacts facts;
+    // Maker, model, gain, tilt, frequency and elevation cuts as numbers.
+    AntennaFacts antenna;
 };
 
 // A reader's answer: the pattern, or what was wrong and on which line.

@@ -9,6 +9,9 @@
 #include "AzimuthResampler.h"
 #include "FormatText.h"
 #include "HeaderText.h"
+#include "core/NumberText.h"
+
+#include <cmath>
 
 namespace lobex {
 
@@ -39,6 +42,86 @@ std::optional<long> blockCount(std::string_view line, std::string_view word)
     return static_cast<long>(*count);
 }
 
+// "VERTICAL", "V", "VERT" and the vendor spelling "POL_V".
+bool isVerticalPolarization(std::string_view value)
+{
+    std::string word = upperAscii(trimmed(value));
+    if (word.rfind("POL_", 0) == 0 || word.rfind("POL-", 0) == 0)
+        word = word.substr(4);
+    return !word.empty() && word.front() == 'V';
+}
+
+// Attenuation is dB below the maximum, never negative. Some vendors write
+// every value with a minus sign; that habit is read as the magnitude and
+// said in the source report. Mixed signs are refused at the first negative.
+std::optional<std::string> checkAttenuationSigns(std::vector<AzimuthSample>& samples, ImportedPattern& pattern)
+{
+    const AzimuthSample* firstNegative = nullptr;
+    bool anyPositive = false;
+    for (const AzimuthSample& sample : samples) {
+        if (sample.value < 0 && firstNegative == nullptr)
+            firstNegative = &sample;
+        anyPositive = anyPositive || sample.value > 0;
+    }
+    if (firstNegative == nullptr)
+        return std::nullopt;
+    if (anyPositive)
+        return "line " + std::to_string(firstNegative->line) + ": attenuation " +
+               plainNumberText(firstNegative->value) +
+               " is negative; MSI gives dB below the maximum (0 or more)";
+    for (AzimuthSample& sample : samples)
+        sample.value = -sample.value;
+    pattern.facts.headerFields.emplace_back("Attenuation sign",
+                                            "every value written negative; read as dB below the maximum");
+    return std::nullopt;
+}
+
+// The numbers of a keyword's value: "10.0 dBd" gives 10, "470-860 MHz"
+// gives 470 and 860.
+std::vector<double> numbersIn(std::string_view value)
+{
+    std::vector<double> numbers;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const bool sign = value[i] == '-' && (numbers.empty() && (i == 0 || value[i - 1] == ' '));
+        if (!(value[i] >= '0' && value[i] <= '9') && !sign) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < value.size() && ((value[end] >= '0' && value[end] <= '9') || value[end] == '.'))
+            ++end;
+        if (const std::optional<double> number = fieldNumber(value.substr(i, end - i)))
+            numbers.push_back(*number);
+        i = end;
+    }
+    return numbers;
+}
+
+// GAIN (with its unit, dBd when none is given), TILT and FREQUENCY as
+// numbers for the writers. A value without a number stays a text of the
+// source report only.
+void noteAntennaFact(const std::string& word, const std::string& value, ImportedPattern& pattern)
+{
+    if (word != "GAIN" && word != "TILT" && word != "FREQUENCY")
+        return;
+    const std::vector<double> numbers = numbersIn(value);
+    if (numbers.empty())
+        return;
+    if (word == "GAIN") {
+        const std::string upper = upperAscii(value);
+        const bool dBi = upper.find("DBI") != std::string::npos;
+        pattern.antenna.gain = AntennaGain{numbers.front(), dBi ? GainUnit::dBi : GainUnit::dBd};
+        if (!dBi && upper.find("DBD") == std::string::npos)
+            pattern.facts.headerFields.emplace_back("Gain unit", "not given; read as dBd");
+    } else if (word == "TILT") {
+        pattern.antenna.electricalTilt = numbers.front();
+    } else {
+        pattern.antenna.lowFrequency = numbers.front();
+        pattern.antenna.highFrequency = numbers.size() > 1 ? numbers[1] : numbers.front();
+    }
+}
+
 } // namespace
 
 bool looksLikeMsi(std::string_view bytes)
@@ -57,7 +140,7 @@ ReadOutcome readMsi(std::string_view bytes)
     const std::vector<TextLine> lines = splitLines(bytes);
     bool verticalPolarization = false;
     std::optional<std::vector<AzimuthSample>> horizontalBlock;
-    std::size_t elevationPoints = 0;
+    std::optional<std::vector<AzimuthSample>> verticalBlock;
     std::size_t i = 0;
     bool first = true;
     while (i < lines.size()) {
@@ -89,8 +172,8 @@ ReadOutcome readMsi(std::string_view bytes)
                 if (horizontalBlock)
                     return "line " + std::to_string(blockLine) + ": a second HORIZONTAL block";
                 horizontalBlock = std::move(samples);
-            } else {
-                elevationPoints = samples.size();
+            } else if (!verticalBlock) {
+                verticalBlock = std::move(samples);
             }
             first = false;
             continue;
@@ -114,16 +197,28 @@ ReadOutcome readMsi(std::string_view bytes)
         else if (word == "COMMENT")
             pattern.comment = value;
         else if (word == "POLARIZATION")
-            verticalPolarization = startsWithNoCase(value, "V");
+            verticalPolarization = isVerticalPolarization(value);
+        noteAntennaFact(word, value, pattern);
         ++i;
     }
     if (!horizontalBlock)
         return "the file has no HORIZONTAL block";
+    if (auto error = checkAttenuationSigns(*horizontalBlock, pattern))
+        return *error;
     if (auto error = storeCut(pattern, !verticalPolarization, std::move(*horizontalBlock), SourceUnits::attenuation))
         return *error;
-    if (elevationPoints > 0)
-        pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, not drawn)",
-                                                std::to_string(elevationPoints) + " points");
+    if (verticalBlock && !verticalBlock->empty()) {
+        if (auto error = checkAttenuationSigns(*verticalBlock, pattern))
+            return *error;
+        ElevationCut cut;
+        cut.vertical = verticalPolarization;
+        for (const AzimuthSample& sample : *verticalBlock)
+            cut.points.push_back({sample.azimuth, std::pow(10.0, -sample.value / 20)});
+        pattern.antenna.elevationCuts.push_back(std::move(cut));
+        pattern.facts.headerFields.emplace_back("VERTICAL (elevation cut, kept, not drawn)",
+                                                std::to_string(verticalBlock->size()) + " points");
+    }
+    pattern.antenna.polarization = verticalPolarization ? "vertical" : "horizontal";
     cleanHeaderTexts(pattern);
     return pattern;
 }

@@ -10,6 +10,10 @@
 #include "FormatText.h"
 #include "HeaderText.h"
 
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lobex {
@@ -44,6 +48,11 @@ bool isAzimuthCut(const std::string& cut)
     return cut == "AZ" || cut == "H" || cut == "HORIZONTAL" || cut == "AZIMUTH";
 }
 
+bool isElevationCut(const std::string& cut)
+{
+    return cut == "EL" || cut == "V" || cut == "VERTICAL" || cut == "ELEVATION";
+}
+
 } // namespace
 
 bool looksLikeNsma(std::string_view bytes)
@@ -55,7 +64,21 @@ bool looksLikeNsma(std::string_view bytes)
     return false;
 }
 
-ReadOutcome readNsma(std::string_view bytes)
+namespace {
+
+struct NsmaCut {
+    std::vector<AzimuthSample> samples;
+    bool found = false;
+};
+
+std::string lineText(int line)
+{
+    return "line " + std::to_string(line);
+}
+
+} // namespace
+
+ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
 {
     ImportedPattern pattern;
     pattern.facts.format = SourceFormat::nsma;
@@ -63,6 +86,24 @@ ReadOutcome readNsma(std::string_view bytes)
     std::map<std::string, std::string> header;
     SourceUnits units = SourceUnits::dB;
     bool inCuts = false;
+    // PATFRE opens the cuts of one frequency; a file of several holds one
+    // group each. Only the chosen group's cuts are read.
+    std::vector<std::string> frequencies;
+    std::vector<double> frequencyValues;
+    std::optional<std::size_t> currentFrequency;
+    NsmaCut horizontalCut;
+    NsmaCut verticalCut;
+    std::optional<std::size_t> horizontalFrequency;
+    std::optional<std::size_t> verticalFrequency;
+    const auto notePatfre = [&](const KeyLine& key, int number) -> std::optional<std::string> {
+        const std::optional<double> value = fieldNumber(key.value);
+        if (!value)
+            return lineText(number) + ": PATFRE is not a frequency in MHz";
+        frequencies.push_back(key.value);
+        frequencyValues.push_back(*value);
+        currentFrequency = frequencies.size() - 1;
+        return std::nullopt;
+    };
     std::size_t i = 0;
     while (i < lines.size()) {
         const TextLine& line = lines[i];
@@ -72,8 +113,12 @@ ReadOutcome readNsma(std::string_view bytes)
         }
         const std::optional<KeyLine> key = keyLine(line.text);
         if (!key)
-            return "line " + std::to_string(line.number) + ": expected a \"KEY:,value\" line";
+            return lineText(line.number) + ": expected a \"KEY:,value\" line";
         if (key->key != "PATCUT") {
+            if (key->key == "PATFRE") {
+                if (auto error = notePatfre(*key, line.number))
+                    return *error;
+            }
             if (!inCuts) {
                 header[key->key] = key->value;
                 pattern.facts.headerFields.emplace_back(key->key, windows1252ToUtf8(key->value));
@@ -91,6 +136,7 @@ ReadOutcome readNsma(std::string_view bytes)
         const int cutLine = line.number;
         std::string polarization;
         std::optional<long> count;
+        int countLine = cutLine;
         ++i;
         while (i < lines.size()) {
             const std::optional<KeyLine> inner = keyLine(lines[i].text);
@@ -98,41 +144,98 @@ ReadOutcome readNsma(std::string_view bytes)
                 break;
             if (inner->key == "POLARI")
                 polarization = upperAscii(inner->value);
+            if (inner->key == "PATFRE") {
+                if (auto error = notePatfre(*inner, lines[i].number))
+                    return *error;
+            }
             if (inner->key == "NUPOIN") {
                 const std::optional<double> n = fieldNumber(inner->value);
                 if (!n || *n < 0 || *n > 100000 || *n != static_cast<long>(*n))
-                    return "line " + std::to_string(lines[i].number) + ": NUPOIN is not a count of points";
+                    return lineText(lines[i].number) + ": NUPOIN is not a count of points";
                 count = static_cast<long>(*n);
+                countLine = lines[i].number;
             }
             ++i;
         }
         if (!count)
-            return "line " + std::to_string(cutLine) + ": the cut has no NUPOIN line";
+            return lineText(cutLine) + ": the cut has no NUPOIN line";
         std::vector<AzimuthSample> samples;
         for (long n = 0; n < *count; ++n) {
             while (i < lines.size() && lines[i].text.empty())
                 ++i;
             if (i >= lines.size())
-                return "line " + std::to_string(cutLine) + ": the cut announces " + std::to_string(*count) +
+                return lineText(countLine) + ": NUPOIN announces " + std::to_string(*count) +
                        " points and the file ends after " + std::to_string(n);
             const std::optional<std::vector<double>> numbers = numberFields(lines[i].text);
+            if (!numbers && keyLine(lines[i].text))
+                return lineText(countLine) + ": NUPOIN announces " + std::to_string(*count) + " points and " +
+                       lineText(lines[i].number) + " (" + std::string(keyLine(lines[i].text)->key) +
+                       ") follows after " + std::to_string(n);
             if (!numbers || numbers->size() < 2)
-                return "line " + std::to_string(lines[i].number) + ": expected an angle and a value";
+                return lineText(lines[i].number) + ": expected an angle and a value";
             samples.push_back({(*numbers)[0], (*numbers)[1], lines[i].number});
             ++i;
         }
-        if (!isAzimuthCut(cut))
-            continue;
         const bool horizontal = polarization == "H/H";
         if (!horizontal && polarization != "V/V")
             continue; // cross-polar cuts are not drawn
-        if (horizontal ? pattern.facts.horizontalFound : pattern.facts.verticalFound)
-            continue; // the first cut of each polarization counts
-        if (auto error = storeCut(pattern, horizontal, std::move(samples), units))
+        const bool inChosenGroup = !currentFrequency ||
+                                   (frequency ? std::abs(frequencyValues[*currentFrequency] - *frequency) < 1e-6
+                                              : std::abs(frequencyValues[*currentFrequency] -
+                                                         frequencyValues.front()) < 1e-9);
+        if (isElevationCut(cut) && inChosenGroup) {
+            // Kept as the file gives it: the angles at their own step, dB
+            // (DBR, 0 at the maximum) as 10^(dB/20).
+            ElevationCut elevation;
+            elevation.vertical = !horizontal;
+            for (const AzimuthSample& sample : samples) {
+                if (!std::isfinite(sample.value) || (units != SourceUnits::dB && sample.value < 0))
+                    return lineText(sample.line) + ": the elevation value is out of range";
+                elevation.points.push_back(
+                    {sample.azimuth, units == SourceUnits::dB ? std::pow(10.0, sample.value / 20) : sample.value});
+            }
+            pattern.antenna.elevationCuts.push_back(std::move(elevation));
+            continue;
+        }
+        if (!isAzimuthCut(cut))
+            continue;
+        NsmaCut& target = horizontal ? horizontalCut : verticalCut;
+        if (target.found)
+            continue; // the first cut of each polarization and frequency counts
+        std::optional<std::size_t>& targetFrequency = horizontal ? horizontalFrequency : verticalFrequency;
+        // Without a choice, the first frequency group's cuts count.
+        if (!inChosenGroup)
+            continue;
+        target.samples = std::move(samples);
+        target.found = true;
+        targetFrequency = currentFrequency;
+    }
+    if (frequency && !frequencies.empty() && !horizontalCut.found && !verticalCut.found) {
+        std::string held;
+        for (const std::string& f : frequencies)
+            held += (held.empty() ? "" : ", ") + f;
+        return "the file holds no azimuth cut at " + plainNumberText(*frequency) + " MHz (PATFRE: " + held + ")";
+    }
+    if (!horizontalCut.found && !verticalCut.found)
+        return "the file holds no azimuth cut with polarization H/H or V/V";
+    // dB values of both cuts count from one reference, so that V keeps its
+    // level against H.
+    std::optional<double> reference;
+    if (units == SourceUnits::dB) {
+        for (const NsmaCut* cut : {&horizontalCut, &verticalCut}) {
+            const std::optional<double> largest = cut->found ? largestSample(cut->samples) : std::nullopt;
+            if (largest && (!reference || *largest > *reference))
+                reference = largest;
+        }
+    }
+    if (horizontalCut.found) {
+        if (auto error = storeCut(pattern, true, std::move(horizontalCut.samples), units, reference))
             return *error;
     }
-    if (!pattern.facts.horizontalFound && !pattern.facts.verticalFound)
-        return "the file holds no azimuth cut with polarization H/H or V/V";
+    if (verticalCut.found) {
+        if (auto error = storeCut(pattern, false, std::move(verticalCut.samples), units, reference))
+            return *error;
+    }
     const auto text = [&header](const char* key) {
         const auto found = header.find(key);
         return found == header.end() ? std::string() : windows1252ToUtf8(found->second);
@@ -142,7 +245,47 @@ ReadOutcome readNsma(std::string_view bytes)
     const std::string low = text("LOWFRQ");
     const std::string high = text("HGHFRQ");
     pattern.frequency = high.empty() || high == low ? low : low.empty() ? high : low + "-" + high;
-    pattern.comment = text("DESCR1");
+    std::vector<std::string> distinct;
+    for (const std::string& f : frequencies) {
+        if (std::find(distinct.begin(), distinct.end(), f) == distinct.end())
+            distinct.push_back(f);
+    }
+    if (distinct.size() > 1) {
+        const std::optional<std::size_t> used = horizontalCut.found ? horizontalFrequency : verticalFrequency;
+        const std::string usedText = used ? frequencies[*used] : distinct.front();
+        std::string all;
+        for (const std::string& f : distinct)
+            all += (all.empty() ? "" : ", ") + f;
+        pattern.facts.headerFields.emplace_back(
+            "Frequency used", windows1252ToUtf8(usedText) + " MHz of " + std::to_string(distinct.size()) + " (" +
+                                  windows1252ToUtf8(all) + "; lobex-export --frequency chooses)");
+        pattern.frequency = windows1252ToUtf8(usedText);
+    }
+    // The antenna's numbers for the writers.
+    pattern.antenna.maker = pattern.maker;
+    pattern.antenna.model = pattern.name;
+    const auto number = [&text](const char* key) { return fieldNumber(text(key)); };
+    pattern.antenna.lowFrequency = number("LOWFRQ");
+    pattern.antenna.highFrequency = number("HGHFRQ");
+    if (!pattern.antenna.lowFrequency)
+        pattern.antenna.lowFrequency = pattern.antenna.highFrequency;
+    if (!pattern.antenna.highFrequency)
+        pattern.antenna.highFrequency = pattern.antenna.lowFrequency;
+    if (distinct.size() > 1 && !frequencies.empty()) {
+        const std::optional<std::size_t> used = horizontalCut.found ? horizontalFrequency : verticalFrequency;
+        pattern.antenna.lowFrequency = frequencyValues[used.value_or(0)];
+        pattern.antenna.highFrequency = pattern.antenna.lowFrequency;
+    }
+    if (const std::optional<double> gain = number("MDGAIN")) {
+        const std::string gunits = upperAscii(text("GUNITS"));
+        pattern.antenna.gain = AntennaGain{*gain, gunits.rfind("DBD", 0) == 0 ? GainUnit::dBd : GainUnit::dBi};
+    }
+    pattern.antenna.electricalTilt = number("ELTILT");
+    if (horizontalCut.found != verticalCut.found)
+        pattern.antenna.polarization = horizontalCut.found ? "horizontal" : "vertical";
+    const std::string description = text("DESCR1");
+    const std::string comment = text("COMNT1");
+    pattern.comment = description.empty() ? comment : comment.empty() ? description : description + "; " + comment;
     cleanHeaderTexts(pattern);
     return pattern;
 }

@@ -1,11 +1,16 @@
 // What the exchange-format writers write reads back to the same 360 values
-// within the format's precision, for every format and the example patterns.
+// within the format's precision, for every format and the example patterns,
+// at absolute levels; the antenna facts travel through the formats that hold
+// them, and what a format cannot hold is named.
 #include "core/PatternLoader.h"
 #include "export/ExportContent.h"
+#include "export/FormatWriters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,7 +21,7 @@ struct WriterCase {
     const char* name;
     ExportFormat format;
     const char* fileName;       // the name the written file gets
-    bool normalized;            // the format holds values relative to the maximum
+    bool normalized;            // the format holds values relative to the common maximum of both polarizations
     double tolerance;           // of relative field
     bool marksPolarization;     // else what is written reads back as horizontal
 };
@@ -52,6 +57,16 @@ double maximumOf(const FieldArray& field)
     return *std::max_element(field.begin(), field.begin() + 360);
 }
 
+// The larger maximum of the polarizations the file held: the formats that
+// count from a maximum count both polarizations from this one.
+double commonMaximum(const LoadSuccess& loaded)
+{
+    double maximum = maximumOf(loaded.document.horizontalField);
+    if (loaded.source.verticalFound || maximumOf(loaded.document.verticalField) > 1e-9)
+        maximum = std::max(maximum, maximumOf(loaded.document.verticalField));
+    return maximum;
+}
+
 class RoundTrip : public testing::TestWithParam<std::tuple<WriterCase, PatternCase>> {};
 
 TEST_P(RoundTrip, ReadsBackTheSameValues)
@@ -76,7 +91,8 @@ TEST_P(RoundTrip, ReadsBackTheSameValues)
         EXPECT_TRUE(inVertical ? read.source.verticalFound : read.source.horizontalFound);
         const FieldArray& expected = original.document.field(polarization);
         const FieldArray& actual = read.document.field(inVertical ? Polarization::vertical : Polarization::horizontal);
-        const double scale = writer.normalized ? maximumOf(expected) : 1;
+        // Absolute levels: V read back keeps its level against H.
+        const double scale = writer.normalized ? commonMaximum(original) : 1;
         for (std::size_t a = 0; a < 360; ++a)
             ASSERT_NEAR(actual[a], std::max(expected[a] / scale, writer.normalized ? 1e-5 : -1e300), writer.tolerance)
                 << writer.name << " " << pattern.name << (inVertical ? " vertical" : " horizontal") << " azimuth "
@@ -103,6 +119,204 @@ TEST(NsmaWriter, WritesBothCutsOnlyWhenTheVerticalIsThere)
     const std::string both = buildExportContent(document, ExportFormat::nsma, Polarization::horizontal, '.').content;
     EXPECT_NE(both.find("NUMCUT:,2,"), std::string::npos);
     EXPECT_NE(both.find("POLARI:,V/V,"), std::string::npos);
+}
+
+} // namespace
+} // namespace lobex
+
+namespace lobex {
+namespace {
+
+LoadSuccess loaded(const std::string& path)
+{
+    LoadResult result = loadPatternFile(path, PatternDocument());
+    EXPECT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+    return std::get<LoadSuccess>(std::move(result));
+}
+
+LoadSuccess throughFormat(const PatternDocument& document, ExportFormat format, const char* fileName,
+                          Polarization polarization = Polarization::horizontal)
+{
+    const ExportContent written = buildExportContent(document, format, polarization, '.');
+    EXPECT_TRUE(written.ok()) << written.error;
+    LoadResult back = loadPatternBytes(written.content, fileName, PatternDocument());
+    EXPECT_TRUE(std::holds_alternative<LoadSuccess>(back)) << std::get<LoadError>(back).message;
+    return std::get<LoadSuccess>(std::move(back));
+}
+
+const std::string panelFixture = std::string(LOBEX_TEST_DATA) + "/formats/panel-tilt.msi";
+
+// The fixture: Marlo Test Antennas FMP-8, 98.1 MHz, 10.0 dBd, tilt 3, and
+// an elevation cut of 360 points whose maximum lies at 3 degrees down.
+void expectPanelFacts(const PatternDocument& document, const std::string& route)
+{
+    const AntennaFacts& facts = document.antennaFacts;
+    EXPECT_EQ(facts.maker, "Marlo Test Antennas") << route;
+    EXPECT_EQ(facts.model, "FMP-8") << route;
+    ASSERT_TRUE(facts.gain.has_value()) << route;
+    EXPECT_DOUBLE_EQ(facts.gain->value, 10) << route;
+    EXPECT_EQ(facts.gain->unit, GainUnit::dBd) << route;
+    EXPECT_NEAR(facts.gain->dBi(), 12.15, 1e-12) << route;
+    EXPECT_EQ(facts.electricalTilt, 3.0) << route;
+    EXPECT_EQ(facts.lowFrequency, 98.1) << route;
+    EXPECT_EQ(facts.comments, "Eight-bay panel test fixture") << route;
+    ASSERT_EQ(facts.elevationCuts.size(), 1u) << route;
+    const ElevationCut& cut = facts.elevationCuts.front();
+    ASSERT_EQ(cut.points.size(), 360u) << route;
+    EXPECT_FALSE(cut.vertical) << route;
+    for (std::size_t i = 0; i < cut.points.size(); ++i) {
+        const double angle = static_cast<double>(i);
+        const double distance = std::min(std::abs(angle - 3), 360 - std::abs(angle - 3));
+        const double expectedDb = -std::min(40.0, 0.08 * distance * distance);
+        EXPECT_DOUBLE_EQ(cut.points[i].angle, angle) << route;
+        // Two decimals of dB, rounded once or twice on the way.
+        EXPECT_NEAR(20 * std::log10(cut.points[i].field), expectedDb, 0.0101) << route << " angle " << angle;
+    }
+}
+
+TEST(AntennaFactsRoundTrip, MsiThroughEveryFormatThatHoldsThem)
+{
+    const LoadSuccess original = loaded(panelFixture);
+    expectPanelFacts(original.document, "read");
+    const LoadSuccess viaMsi = throughFormat(original.document, ExportFormat::msi, "back.msi");
+    expectPanelFacts(viaMsi.document, "MSI");
+    const LoadSuccess viaNsma = throughFormat(original.document, ExportFormat::nsma, "back.adf");
+    expectPanelFacts(viaNsma.document, "MSI to NSMA");
+    const LoadSuccess chain = throughFormat(viaNsma.document, ExportFormat::msi, "again.msi");
+    expectPanelFacts(chain.document, "MSI to NSMA to MSI");
+    for (std::size_t a = 0; a < 360; ++a)
+        EXPECT_NEAR(chain.document.horizontalField[a], original.document.horizontalField[a], 0.0007) << a;
+}
+
+// Each conversion keeps what the target holds and names the rest.
+struct LeftOutCase {
+    const char* name;
+    ExportFormat format;
+    Polarization polarization;
+    std::vector<std::string> leftOut;
+};
+
+class LeftOut : public testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(LeftOut, NamesWhatTheTargetCannotHold)
+{
+    const LeftOutCase& c = GetParam();
+    const LoadSuccess original = loaded(panelFixture);
+    PatternDocument document = original.document;
+    // The fixture holds H; a V pattern of the same shape for the -p v cases.
+    document.verticalField = document.horizontalField;
+    const ExportContent written = buildExportContent(document, c.format, c.polarization, '.');
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_EQ(written.leftOut, c.leftOut);
+    EXPECT_EQ(leftOutNote(written, c.format).empty(), c.leftOut.empty());
+}
+
+const std::vector<std::string> azimuthOnly = {
+    "the maker",     "the model",     "the gain (10 dBd)", "the electrical tilt (3 degrees)",
+    "the frequency", "the comments",  "the elevation cut"};
+
+std::vector<std::string> without(std::vector<std::string> list, const std::string& less)
+{
+    list.erase(std::find(list.begin(), list.end(), less));
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, LeftOut,
+    testing::Values(
+        LeftOutCase{"Nsma", ExportFormat::nsma, Polarization::horizontal, {}},
+        LeftOutCase{"MsiHorizontal", ExportFormat::msi, Polarization::horizontal, {}},
+        // The fixture's elevation cut is the horizontal polarization's.
+        LeftOutCase{"MsiVertical", ExportFormat::msi, Polarization::vertical, {"the elevation cut"}},
+        LeftOutCase{"Edx", ExportFormat::edx, Polarization::horizontal, without(azimuthOnly, "the model")},
+        LeftOutCase{"EdxVertical", ExportFormat::edx, Polarization::vertical,
+                    {"the maker", "the gain (10 dBd)", "the electrical tilt (3 degrees)", "the frequency",
+                     "the comments", "the polarization (the pattern reads back as horizontal)", "the elevation cut"}},
+        LeftOutCase{"FccCsv", ExportFormat::fccCsv, Polarization::horizontal, azimuthOnly},
+        LeftOutCase{"SplatAz", ExportFormat::splatAz, Polarization::horizontal, azimuthOnly},
+        LeftOutCase{"ComStudy", ExportFormat::comstudy, Polarization::horizontal, azimuthOnly},
+        LeftOutCase{"Text", ExportFormat::text, Polarization::horizontal, without(azimuthOnly, "the comments")}),
+    [](const testing::TestParamInfo<LeftOutCase>& param) { return std::string(param.param.name); });
+
+TEST(LeftOut, NothingToSayForTheViewersOwnFile)
+{
+    const LoadSuccess original = loaded(std::string(LOBEX_EXAMPLES) + "/leg-mount.fig");
+    for (ExportFormat format : {ExportFormat::nsma, ExportFormat::msi, ExportFormat::edx, ExportFormat::fccCsv,
+                                ExportFormat::splatAz, ExportFormat::text, ExportFormat::csv}) {
+        const ExportContent written = buildExportContent(original.document, format, Polarization::horizontal, '.');
+        EXPECT_TRUE(written.leftOut.empty()) << leftOutNote(written, format);
+    }
+}
+
+// The elevation cut as CSV: depression angles in order, above the horizon
+// negative, the field as read; refused for a polarization without a cut.
+TEST(ElevationCsv, TheCutAtItsOwnAngles)
+{
+    const LoadSuccess panel = loaded(panelFixture);
+    const ElevationCsv csv = elevationCsvContent(panel.document, Polarization::horizontal);
+    ASSERT_TRUE(csv.ok()) << csv.error;
+    EXPECT_EQ(csv.content.rfind("Depression angle,Relative field\r\n-179,0.01000\r\n", 0), 0u);
+    EXPECT_NE(csv.content.find("\r\n-1,0.8630\r\n0,0.9204\r\n"), std::string::npos) << csv.content.substr(0, 400);
+    EXPECT_NE(csv.content.find("\r\n3,1.0000\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(csv.content.begin(), csv.content.end(), '\n'), 361);
+    const ElevationCsv none = elevationCsvContent(panel.document, Polarization::vertical);
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.error, "the pattern holds no vertical elevation cut (the file gave none), so there is nothing "
+                          "to write");
+}
+
+// A polarization the file did not hold is refused, never written as an
+// omni pattern or zeros.
+TEST(ExchangeWriters, RefuseAPolarizationTheFileDidNotHold)
+{
+    const LoadSuccess plain = loaded(std::string(LOBEX_EXAMPLES) + "/ridge-site.pat");
+    for (ExportFormat format : {ExportFormat::msi, ExportFormat::edx, ExportFormat::fccCsv, ExportFormat::splatAz}) {
+        const ExportContent written = buildExportContent(plain.document, format, Polarization::vertical, '.');
+        EXPECT_FALSE(written.ok());
+        EXPECT_TRUE(written.content.empty());
+        EXPECT_NE(written.error.find("holds no vertical polarization (the file gave none)"), std::string::npos)
+            << written.error;
+        EXPECT_TRUE(buildExportContent(plain.document, format, Polarization::horizontal, '.').ok());
+    }
+    PatternDocument empty;
+    empty.horizontalField.fill(1e-9);
+    empty.verticalField.fill(1e-9);
+    EXPECT_NE(buildExportContent(empty, ExportFormat::nsma, Polarization::horizontal, '.').error.find("neither"),
+              std::string::npos);
+}
+
+// V keeps its level against H in NSMA: the leg-mount pattern's vertical
+// field at 210 degrees is 0.350 of the horizontal maximum.
+TEST(ExchangeWriters, NsmaKeepsTheVerticalLevel)
+{
+    const LoadSuccess original = loaded(std::string(LOBEX_EXAMPLES) + "/leg-mount.fig");
+    const LoadSuccess back = throughFormat(original.document, ExportFormat::nsma, "leg.adf");
+    EXPECT_NEAR(original.document.verticalField[210], 0.350, 0.0005);
+    for (std::size_t a = 0; a < 360; ++a) {
+        EXPECT_NEAR(back.document.verticalField[a], original.document.verticalField[a], 0.0007) << a;
+        EXPECT_NEAR(back.document.horizontalField[a], original.document.horizontalField[a], 0.0007) << a;
+    }
+}
+
+// Deep nulls survive the formats that write relative field: -95 dB is not
+// written as 0, and -70 dB reads back as -70 dB.
+TEST(ExchangeWriters, DeepNullsSurvive)
+{
+    PatternDocument document;
+    document.horizontalField.fill(1);
+    document.verticalField.fill(1e-9);
+    document.horizontalField[90] = std::pow(10.0, -95.0 / 20);
+    document.horizontalField[180] = std::pow(10.0, -70.0 / 20);
+    document.horizontalField[270] = std::pow(10.0, -40.0 / 20);
+    for (auto [format, name] : {std::pair{ExportFormat::splatAz, "a.az"}, std::pair{ExportFormat::edx, "a.pat"},
+                                std::pair{ExportFormat::nsma, "a.adf"}, std::pair{ExportFormat::msi, "a.msi"}}) {
+        const LoadSuccess back = throughFormat(document, format, name);
+        for (std::size_t a : {90u, 180u, 270u}) {
+            EXPECT_NEAR(20 * std::log10(back.document.horizontalField[a]),
+                        20 * std::log10(document.horizontalField[a]), 0.01)
+                << name << " azimuth " << a;
+        }
+    }
 }
 
 } // namespace

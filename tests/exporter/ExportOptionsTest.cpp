@@ -60,7 +60,8 @@ TEST(ExportOptions, EveryFormatName)
         {"stats", OutputFormat::stats}, {"fcc-table", OutputFormat::fccTable}, {"check", OutputFormat::check},
 
         {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi},
-        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz}};
+        {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
+        {"elevation-csv", OutputFormat::elevationCsv}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
@@ -75,6 +76,15 @@ TEST(ExportOptions, CompareNamesTheReference)
     EXPECT_EQ(parsed.options.compare, "authorized.pat");
     EXPECT_EQ(parsed.options.files, Arguments{"a.fig"});
     EXPECT_FALSE(parse({"--format", "stats", "a.fig"}).options.compare.has_value());
+}
+
+// --frequency chooses the frequency group of an NSMA file, in MHz.
+TEST(ExportOptions, FrequencyInMegahertz)
+{
+    EXPECT_FALSE(parse({"--format", "csv", "a.adf"}).options.frequency.has_value());
+    const ParsedCommandLine parsed = parse({"--format", "csv", "--frequency", "101.1", "a.adf"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.frequency, 101.1);
 }
 
 // --kind names the input format and skips the detection.
@@ -282,10 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv"}, "no pattern file given"},
         UsageCase{{"--format", "xls", "a.fig"},
                   "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table, check or exhibit)"},
+                  "splat-az, fcc-table, check, exhibit or elevation-csv)"},
         UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
                   "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
         UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
+        UsageCase{{"--format", "csv", "--frequency", "FM", "a.adf"},
+                  "--frequency must be a frequency in MHz, not \"FM\""},
+        UsageCase{{"--format", "csv", "--frequency=-98", "a.adf"},
+                  "--frequency must be a frequency in MHz, not \"-98\""},
+        UsageCase{{"--format", "csv", "--frequency=98", "--frequency", "99", "a.adf"}, "--frequency given twice"},
         UsageCase{{"--format", "csv", "--format", "text", "a.fig"}, "--format given twice"},
         UsageCase{{"--format"}, "--format needs a value"},
         UsageCase{{"--format", "csv", "--rotate", "360", "a.fig"},
@@ -327,13 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "png", "--dpi", "1201", "a.fig"}, "--dpi takes a whole number from 24 to 1200, not \"1201\""},
         UsageCase{{"--format", "png", "--dpi=", "a.fig"}, "--dpi takes a whole number from 24 to 1200, not \"\""},
         UsageCase{{"-f", "stats", "-p", "h", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
         UsageCase{{"-f", "nsma", "-pv", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
         UsageCase{{"-f", "check", "--polarization=v", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
         UsageCase{{"-f", "fcc-table", "-p", "h", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv and splat-az formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
         UsageCase{{"-f", "csv", "-p", "x\xE2\x80\xAE" "v", "a.fig"}, "--polarization must be h or v, not \"x\\u202ev\""},
         UsageCase{{"-f", "csv", "-x", "a.fig"}, "unknown option -x"},
         UsageCase{{"-f", "csv", "--quiet=yes", "a.fig"}, "--quiet takes no value"},
@@ -342,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
         UsageCase{{"-f", "XLS", "a.fig"},
                   "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table, check or exhibit)"},
+                  "splat-az, fcc-table, check, exhibit or elevation-csv)"},
         UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},

@@ -34,7 +34,17 @@ TEST(StatsJson, WholeObject)
                 "    \"maximumAzimuth\": 90,\n"
                 "    \"minimum\": 0.25,\n"
                 "    \"minimumAzimuth\": 91,\n"
-                "    \"powerFactor\": 3.975155279503105\n"
+                "    \"powerFactor\": 3.975155279503105,\n"
+                // -3 dB edges interpolated between 89 (0.5), 90 (1) and 91
+                // (0.25); the back at 270 is 0.5; 91 is the one null.
+                "    \"figures\": {\n"
+                "      \"halfPowerBeamwidth\": 0.976310729,\n"
+                "      \"halfPowerEdges\": [89.414213562, 90.390524292],\n"
+                "      \"frontToBackDb\": 6.020599913,\n"
+                "      \"nulls\": [{\"azimuth\": 91, \"depthDb\": 12.041199827}],\n"
+                "      \"horizontalDirectivityDb\": 5.99354098,\n"
+                "      \"elevationCuts\": []\n"
+                "    }\n"
                 "  },\n"
                 "  \"vertical\": {\n"
                 "    \"rms\": 0,\n"
@@ -42,7 +52,8 @@ TEST(StatsJson, WholeObject)
                 "    \"maximumAzimuth\": null,\n"
                 "    \"minimum\": 0,\n"
                 "    \"minimumAzimuth\": 0,\n"
-                "    \"powerFactor\": 0\n"
+                "    \"powerFactor\": 0,\n"
+                "    \"figures\": null\n"
                 "  }\n"
                 "}\n";
     EXPECT_EQ(json, expected);

@@ -99,8 +99,13 @@ SaveOutcome runSaveCommand(ViewerDialogs& dialogs, QWidget* parent, const Patter
     const WriteResult result = content.ok()
                                    ? writeFileAtomically(QFile::encodeName(path).toStdString(), content.content)
                                    : WriteResult{false, content.error};
-    if (result.ok)
+    if (result.ok) {
+        // What the format cannot hold is said, as lobex-export says it.
+        if (const std::string note = leftOutNote(content, format); !note.empty())
+            dialogs.message(parent, QMessageBox::Information, texts.boxTitle,
+                            QString::fromStdString(safeMessageText(note)), QMessageBox::Ok, QMessageBox::Ok);
         return SaveOutcome::written;
+    }
     dialogs.message(parent, QMessageBox::Warning, texts.boxTitle,
                     QStringLiteral("The file \"%1\" could not be written:\n%2")
                         .arg(QString::fromStdString(safeMessageText(path.toStdString())),

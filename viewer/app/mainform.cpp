@@ -3,6 +3,7 @@
 #include "LobexSettings.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
+#include "core/BeamFigures.h"
 #include "core/MountingNote.h"
 #include "core/NumberText.h"
 #include "core/PatternLoader.h"
@@ -167,7 +168,7 @@ void mainform::showPatternInformation()
 {
     if (!information_)
         information_ = new PatternInformation(this);
-    information_->showFacts(source_, sourceFile_);
+    information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
     information_->show();
     information_->raise();
     information_->activateWindow();
@@ -472,7 +473,7 @@ void mainform::loadPattern()
                             actions_->saveExhibit, actions_->printExhibit})
         action->setEnabled(true);
     if (information_)
-        information_->showFacts(source_, sourceFile_);
+        information_->showFacts(source_, sourceFile_, beamFigureRows(loaded.document));
     switch (loaded.kind) {
     case PatternFileKind::pat:
         document_ = std::move(loaded.document);

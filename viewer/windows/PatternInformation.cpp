@@ -22,9 +22,11 @@ PatternInformation::PatternInformation(QWidget* parent) : QDialog(parent)
     resize(420, 320);
 }
 
-void PatternInformation::showFacts(const SourceFacts& facts, const std::string& fileName)
+void PatternInformation::showFacts(const SourceFacts& facts, const std::string& fileName,
+                                   const std::vector<std::pair<std::string, std::string>>& figures)
 {
-    const auto rows = sourceFactsRows(facts, fileName);
+    auto rows = sourceFactsRows(facts, fileName);
+    rows.insert(rows.end(), figures.begin(), figures.end());
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i);

@@ -1,13 +1,15 @@
 #pragma once
 // The Pattern Information window: what the loaded file held (format,
 // polarizations, units, step, interpolation, the format's own header
-// fields), as a two-column table. Modeless; refilled after every load.
+// fields) and the beam figures, as a two-column table. Modeless; refilled after every load.
 
 #include "core/formats/SourceFacts.h"
 
 #include <QDialog>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QTableWidget;
 
@@ -17,7 +19,10 @@ class PatternInformation : public QDialog {
 public:
     explicit PatternInformation(QWidget* parent = nullptr);
 
-    void showFacts(const SourceFacts& facts, const std::string& fileName);
+    // figures: the beam figures' rows (core/BeamFigures.h), listed after
+    // the source facts.
+    void showFacts(const SourceFacts& facts, const std::string& fileName,
+                   const std::vector<std::pair<std::string, std::string>>& figures = {});
 
 private:
     QTableWidget* table_ = nullptr;

@@ -202,6 +202,27 @@ TEST_F(SaveCommandsTest, NumbersUseTheLocaleDecimalSeparator)
     EXPECT_TRUE(written.contains("0; 1,000; 0,000000\r\n"));
 }
 
+// What the format cannot hold is said after the file is written, in the
+// same words lobex-export uses.
+TEST_F(SaveCommandsTest, WhatTheFormatCannotHoldIsSaid)
+{
+    PatternDocument rich = sampleDocument();
+    rich.antennaFacts.maker = "Marlo Test Antennas";
+    rich.antennaFacts.gain = AntennaGain{6.1, GainUnit::dBd};
+    const QString path = pathOf(QStringLiteral("h-fcc.csv"));
+    dialogs.saveAnswers = {path};
+
+    ASSERT_EQ(runSaveCommand(dialogs, nullptr, rich, ExportFormat::fccCsv, Polarization::horizontal),
+              SaveOutcome::written);
+
+    EXPECT_EQ(readFile(path).toStdString(),
+              engineContent(rich, ExportFormat::fccCsv, Polarization::horizontal, '.'));
+    ASSERT_EQ(dialogs.messageCalls.size(), 1u);
+    EXPECT_EQ(dialogs.messageCalls[0].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.messageCalls[0].text,
+              QStringLiteral("FCC CSV holds no place for the maker and the gain (6.1 dBd); written without them"));
+}
+
 TEST_F(SaveCommandsTest, ComStudyAsksFirstAndNoEndsTheCommand)
 {
     dialogs.messageAnswers = {QMessageBox::No};

@@ -285,6 +285,10 @@ TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
     EXPECT_EQ(rows.mid(1, 5), (QStringList{"Format: NSMA WG16.99.050", "Polarizations: horizontal and vertical",
                                           "Units: dB", "Step: 10 degrees", "Interpolated: yes"}));
     EXPECT_TRUE(rows.contains(QStringLiteral("MODNUM: CARD-10"))) << rows.join('|').toStdString();
+    // The beam figures follow, each with a line of what it means.
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Horizontal front-to-back ratio: 26.02 dB: the maximum over the field 180 degrees from it")))
+        << rows.join('|').toStdString();
 
     // The next load refills the open window.
     loadThroughDialog(formatFile("cardioid.msi"));
