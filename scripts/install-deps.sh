@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build lld pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
+  libcurl4-openssl-dev libsodium-dev libxcb1-dev libxcb-xtest0-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox

@@ -1,6 +1,8 @@
 #include "mainform.h"
 
 #include "LobexSettings.h"
+#include "desktop/WindowFrame.h"
+#include "desktop/WindowPlacement.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
 #include "viewer/check/ComparisonWindow.h"
@@ -512,7 +514,7 @@ void mainform::startUp(const QStringList& commandLine)
         // Started on a file (a double-click): once the question is answered,
         // the viewer shows that file instead of ending.
         firstRun_->setAfterAnswer([this] {
-            show();
+            showFramed();
             raise();
             activateWindow();
         });
@@ -522,7 +524,15 @@ void mainform::startUp(const QStringList& commandLine)
     if (!Text1.isEmpty())
         loadPattern();
     if (!firstRun_)
-        show();
+        showFramed();
+}
+
+// The first show: the frame is asked for as late as possible, so that the
+// window's place before it is the frame's.
+void mainform::showFramed()
+{
+    askFixedFrame(*this, FrameButtons::minimizeAndClose, TaskbarEntry::shown);
+    showWithFrameTop(*this, 0);
 }
 
 void mainform::checkMarkerFile()
@@ -544,15 +554,11 @@ void mainform::collapseMainWindow()
     baseHeight = pixelsToTwips(bar.height(), logicalDpiY());
 }
 
-// The window's top edge, title bar included, goes to the top of the screen.
-// Once the window exists, a plain move would place its client area there
-// and push the title bar off the screen.
+// The window's top edge, title bar included, goes to the top of the screen,
+// also while it waits hidden behind the first-run question.
 void mainform::placeFrameAtTop()
 {
-    if (QWindow* window = windowHandle(); window != nullptr && isVisible())
-        window->setFramePosition(QPoint(frameGeometry().x(), 0));
-    else
-        move(x(), 0);
+    placeFrameTop(*this, 0);
 }
 
 void mainform::showSheetSize()

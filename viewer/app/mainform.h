@@ -111,6 +111,7 @@ private:
     void checkMarkerFile();
     void collapseMainWindow();
     void placeFrameAtTop();
+    void showFramed();
     void showSheetSize();
     void loadPattern();
     void enableLoadedMenus();
