@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libxcb-xtest0-dev libx11-dev
-  minisign xvfb xauth imagemagick poppler-utils
+  minisign xvfb xauth imagemagick poppler-utils librsvg2-bin
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox
   python3 python3-tk gnuplot-nox time locales
