@@ -66,7 +66,9 @@ void drawPatternSheetContent(SheetSurface& surface, PatternDocument& document, c
     surface.setCurrentPoint({1500, 5400});
     document.justRotated = false;
 
-    drawPatternChart(surface, screenChartStyle(), document, tables,
+    ChartStyle style = screenChartStyle();
+    style.decimalPoint = statistics.decimalPoint;
+    drawPatternChart(surface, style, document, tables,
                      chartScaleWithReference(statistics.k, reference), reference);
     drawTitle(surface);
     drawSheetLegends(surface, document, statistics);

@@ -93,9 +93,11 @@ void printLogo(SheetSurface& surface)
 }
 
 void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
-                       const FieldArray* reference)
+                       const FieldArray* reference, char decimalPoint)
 {
-    drawPatternChart(surface, printedChartStyle(tables), document, tables, k, reference);
+    ChartStyle style = printedChartStyle(tables);
+    style.decimalPoint = decimalPoint;
+    drawPatternChart(surface, style, document, tables, k, reference);
     printTitle(surface, printedNorthReference(tables));
 }
 
@@ -166,7 +168,8 @@ void printPatternPage(SheetSurface& surface, const PatternDocument& document, co
     printLogo(surface);
     surface.setFontName(fontFace);
     surface.setBold(true);
-    printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference);
+    printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference,
+                      statistics.decimalPoint);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);
     if (reference != nullptr)
