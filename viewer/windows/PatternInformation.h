@@ -1,7 +1,8 @@
 #pragma once
 // The Pattern Information window: what the loaded file held (format,
 // polarizations, units, step, interpolation, the format's own header
-// fields), as a two-column table. Modeless; refilled after every load.
+// fields), as a two-column table whose whole content Ctrl+C and the Copy
+// button copy. Modeless; refilled after every load.
 
 #include "core/formats/SourceFacts.h"
 
@@ -9,9 +10,9 @@
 
 #include <string>
 
-class QTableWidget;
-
 namespace lobex {
+
+class CopyableTable;
 
 class PatternInformation : public QDialog {
 public:
@@ -20,7 +21,7 @@ public:
     void showFacts(const SourceFacts& facts, const std::string& fileName);
 
 private:
-    QTableWidget* table_ = nullptr;
+    CopyableTable* table_ = nullptr;
 };
 
 } // namespace lobex
