@@ -74,7 +74,12 @@ QPoint besideMainWindow(const QRect& mainFrame, const QSize& frame, const QRect&
                        mainFrame.bottom() + 1);
     if (fits(below, frame, available))
         return below;
-    return {available.left(), top};
+    // No room beside it: against the screen's edge that leaves more of the
+    // main window free.
+    const int atRight = std::max(available.left(), available.right() + 1 - frame.width());
+    const int coveredAtRight = std::max(0, mainFrame.right() + 1 - atRight);
+    const int coveredAtLeft = std::max(0, available.left() + frame.width() - mainFrame.left());
+    return {coveredAtRight <= coveredAtLeft ? atRight : available.left(), top};
 }
 
 void showWithFrameTop(QWidget& window, int y)

@@ -28,7 +28,8 @@ void showWithFrameTop(QWidget& window, int y);
 
 // Where a new window's frame goes beside the main window's frame: right of
 // it where the whole frame fits the available area, else left of it, else
-// below it, else over the main window at the available area's left edge;
+// below it, else against the edge of the available area that leaves more of
+// the main window free;
 // its top edge level with the main window's, moved up as far as needed to
 // keep the frame on the screen.
 QPoint besideMainWindow(const QRect& mainFrame, const QSize& frame, const QRect& available);

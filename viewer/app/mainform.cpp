@@ -23,6 +23,7 @@
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 #include "viewer/windows/PatternInformation.h"
+#include "viewer/windows/SideWindowPlaces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,9 +263,7 @@ void mainform::showPatternInformation()
     if (!information_)
         information_ = new PatternInformation(this);
     information_->showFacts(source_, sourceFile_);
-    information_->show();
-    information_->raise();
-    information_->activateWindow();
+    sideWindows().show(*information_, QStringLiteral("PatternInformation"));
 }
 
 void mainform::createSheet()
@@ -750,6 +749,17 @@ void mainform::saveFile(ExportFormat format, Polarization polarization)
     runSaveCommand(dialogs_, this, document_, format, polarization);
 }
 
+SideWindowPlaces& mainform::sideWindows()
+{
+    if (!preferences_) {
+        ownPreferences_ = std::make_unique<IniViewerPreferences>();
+        preferences_ = ownPreferences_.get();
+    }
+    if (!sideWindows_)
+        sideWindows_ = new SideWindowPlaces(*this, *preferences_);
+    return *sideWindows_;
+}
+
 void mainform::showDownloadWindow()
 {
     if (!downloadWindow_)
@@ -831,9 +841,7 @@ void mainform::showComparison()
     if (!comparison_)
         comparison_ = new ComparisonWindow(this);
     refreshCheckWindows();
-    comparison_->show();
-    comparison_->raise();
-    comparison_->activateWindow();
+    sideWindows().show(*comparison_, QStringLiteral("Comparison"));
 }
 
 void mainform::showPatternCheck()
@@ -841,9 +849,7 @@ void mainform::showPatternCheck()
     if (!check_)
         check_ = new PatternCheckWindow(this);
     refreshCheckWindows();
-    check_->show();
-    check_->raise();
-    check_->activateWindow();
+    sideWindows().show(*check_, QStringLiteral("PatternCheck"));
 }
 
 void mainform::refreshCheckWindows()

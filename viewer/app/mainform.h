@@ -33,6 +33,7 @@ class PatternCheckWindow;
 class PatternInformation;
 class PrintDevices;
 class SheetView;
+class SideWindowPlaces;
 class Shell;
 class ViewerDialogs;
 class ViewerPreferences;
@@ -148,6 +149,9 @@ private:
     void updateZoomItems();
     void showAzimuthInValues(int azimuth);
     void showPatternInformation();
+    // Places the side windows beside the sheet and keeps where the user
+    // moves them; made once the preferences are known.
+    SideWindowPlaces& sideWindows();
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
@@ -186,6 +190,7 @@ private:
     SourceFacts source_;
     std::string sourceFile_;
     QPointer<PatternInformation> information_;
+    SideWindowPlaces* sideWindows_ = nullptr; // a child of this window
 };
 
 } // namespace lobex

@@ -3,6 +3,7 @@
 // that tests can answer dialogs and catch opened addresses.
 
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -59,6 +60,12 @@ public:
     virtual std::optional<int> sheetZoomPercent() const = 0;
     // False when the store could not be written.
     virtual bool setSheetZoomPercent(int percent) = 0;
+    // Where the user left a side window (its frame's top-left corner on the
+    // screen), by the window's name; nothing when none was kept or what was
+    // kept is not two whole numbers.
+    virtual std::optional<QPoint> windowPlace(const QString& window) const = 0;
+    // False when the store could not be written.
+    virtual bool setWindowPlace(const QString& window, QPoint frameTopLeft) = 0;
 };
 
 // The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
@@ -69,6 +76,8 @@ public:
     explicit IniViewerPreferences(const QString& path);
     std::optional<int> sheetZoomPercent() const override;
     bool setSheetZoomPercent(int percent) override;
+    std::optional<QPoint> windowPlace(const QString& window) const override;
+    bool setWindowPlace(const QString& window, QPoint frameTopLeft) override;
 
 private:
     QString path_; // empty: the user's own file

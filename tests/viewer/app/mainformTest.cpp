@@ -285,6 +285,50 @@ TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
     EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("attenuation"));
 }
 
+// A side window opens beside the sheet where the screen has room, or where
+// the user left it last time; where the user moves it is kept.
+TEST_F(MainformTest, SideWindowsOpenBesideTheSheetAndKeepTheirPlace)
+{
+    // At half size the sheet leaves room for Pattern Information beside it
+    // on the offscreen platform's screen.
+    preferences.zoom = 50;
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    window->move(0, 0);
+    const QRect available = window->screen()->availableGeometry();
+    item("info")->trigger();
+    PatternInformation* information = window->informationWindow();
+    ASSERT_NE(information, nullptr);
+    ASSERT_LE(window->frameGeometry().right() + 1 + information->frameGeometry().width(), available.right() + 1)
+        << "the test's screen has no room beside the sheet";
+    EXPECT_EQ(information->frameGeometry().topLeft(), QPoint(window->frameGeometry().right() + 1, 0));
+    EXPECT_FALSE(information->frameGeometry().intersects(window->frameGeometry()));
+
+    // The user moves it; the place is kept for the next run.
+    information->move(40, 30);
+    EXPECT_EQ(preferences.places[QStringLiteral("PatternInformation")], information->frameGeometry().topLeft());
+
+    // The next run opens it there, and the Pattern Check window, kept
+    // nowhere, still by the rule.
+    window.reset();
+    preferences.places[QStringLiteral("PatternInformation")] = QPoint(60, 50);
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    item("info")->trigger();
+    ASSERT_NE(window->informationWindow(), nullptr);
+    EXPECT_EQ(window->informationWindow()->frameGeometry().topLeft(), QPoint(60, 50));
+
+    // A place off today's screen is not used.
+    window.reset();
+    preferences.places[QStringLiteral("PatternInformation")] = QPoint(available.right() + 100, 50);
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    window->move(0, 0);
+    item("info")->trigger();
+    ASSERT_NE(window->informationWindow(), nullptr);
+    EXPECT_TRUE(available.contains(window->informationWindow()->frameGeometry()));
+}
+
 TEST_F(MainformTest, AFileNoReaderRecognizesIsAMessage)
 {
     start();

@@ -1,7 +1,8 @@
 // What the viewer keeps for its user between runs: the sheet's zoom in the
 // user's own INI file (Marlo/Lobex.ini in the XDG config folder), read back
 // as kept, nothing when none was kept or it is not a whole number, and a
-// write that cannot reach the disk reported as failed.
+// write that cannot reach the disk reported as failed; beside it the places
+// where the user left the side windows, by window.
 
 #include "viewer/services/ViewerServices.h"
 
@@ -56,6 +57,39 @@ TEST_F(IniViewerPreferencesTest, WhatIsNotAWholeNumberReadsAsNothing)
     }
 }
 
+TEST_F(IniViewerPreferencesTest, WindowPlacesAreKeptByWindow)
+{
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(IniViewerPreferences(path()).windowPlace(QStringLiteral("PatternCheck")), std::nullopt);
+    EXPECT_TRUE(IniViewerPreferences(path()).setWindowPlace(QStringLiteral("PatternCheck"), QPoint(430, -5)));
+    EXPECT_TRUE(IniViewerPreferences(path()).setWindowPlace(QStringLiteral("Comparison"), QPoint(12, 640)));
+    EXPECT_TRUE(IniViewerPreferences(path()).setSheetZoomPercent(150));
+    EXPECT_EQ(IniViewerPreferences(path()).windowPlace(QStringLiteral("PatternCheck")), QPoint(430, -5));
+    EXPECT_EQ(IniViewerPreferences(path()).windowPlace(QStringLiteral("Comparison")), QPoint(12, 640));
+    EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), 150);
+}
+
+TEST_F(IniViewerPreferencesTest, APlaceThatIsNotTwoWholeNumbersReadsAsNothing)
+{
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        QByteArray content;
+        std::optional<QPoint> place;
+    } cases[] = {
+        {"[Windows]\nPatternCheck=\"430,12\"\n", QPoint(430, 12)},
+        {"[Windows]\nPatternCheck=430\n", std::nullopt},
+        {"[Windows]\nPatternCheck=\"a,b\"\n", std::nullopt},
+        {"[Windows]\nPatternCheck=\"1,2,3\"\n", std::nullopt},
+        {"[Windows]\nPatternCheck=\"1.5,2\"\n", std::nullopt},
+        {"[Windows]\nComparison=\"430,12\"\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.content);
+        EXPECT_EQ(IniViewerPreferences(path()).windowPlace(QStringLiteral("PatternCheck")), c.place)
+            << c.content.toStdString();
+    }
+}
+
 TEST_F(IniViewerPreferencesTest, UnwritableStoreReportsFailure)
 {
     ASSERT_TRUE(folder.isValid());
@@ -64,6 +98,7 @@ TEST_F(IniViewerPreferencesTest, UnwritableStoreReportsFailure)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(IniViewerPreferences(path()).setSheetZoomPercent(200));
+    EXPECT_FALSE(IniViewerPreferences(path()).setWindowPlace(QStringLiteral("PatternCheck"), QPoint(1, 2)));
 }
 
 TEST_F(IniViewerPreferencesTest, UsersOwnStoreIsTheUserScopeFileOfMarloLobex)
