@@ -326,7 +326,7 @@ QMenu* mainform::toolsMenu()
 {
     if (auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("Tools"), Qt::FindDirectChildrenOnly))
         return tools;
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools"));
     tools->menuAction()->setObjectName(QStringLiteral("Tools"));
     return tools;
@@ -377,9 +377,7 @@ bool mainform::zoomFits(int percent) const
     // The frame as far as the window system has told it; nothing before the
     // window first shows.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const double zoom = percent / 100.0;
-    const QSize window(twipsToScreenX(sheetWindowWidthTwips * zoom),
-                       twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
+    const QSize window = sheetWindowSize(percent / 100.0);
     return window.width() + frame.width() <= available.width()
            && window.height() + frame.height() <= available.height();
 }
@@ -560,10 +558,18 @@ void mainform::placeFrameAtTop()
     placeFrameTop(*this, 0);
 }
 
+// The sheet-shown window at a zoom: the sheet's size, never narrower than
+// the menu bar, so that no menu hides behind the bar's extension button at
+// small zooms (the room right of a narrow sheet stays white).
+QSize mainform::sheetWindowSize(double zoom) const
+{
+    return {std::max(twipsToScreenX(sheetWindowWidthTwips * zoom), menuBar()->sizeHint().width()),
+            twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom)};
+}
+
 void mainform::showSheetSize()
 {
-    const double zoom = Picture1->zoom();
-    setFixedSize(twipsToScreenX(sheetWindowWidthTwips * zoom), twipsToScreenY(baseHeight + sheetExtraHeightTwips * zoom));
+    setFixedSize(sheetWindowSize(Picture1->zoom()));
 }
 
 void mainform::loadPattern()

@@ -114,6 +114,7 @@ private:
     void placeFrameAtTop();
     void showFramed();
     void showSheetSize();
+    QSize sheetWindowSize(double zoom) const;
     void loadPattern();
     void enableLoadedMenus();
     void drawPatternSheet();

@@ -43,6 +43,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -131,7 +132,8 @@ protected:
     QSize sheetShownSizeAt(int percent) const
     {
         const double zoom = percent / 100.0;
-        return {twipsToPixels(6300 * zoom, window->logicalDpiX()),
+        // Never narrower than the menu bar.
+        return {std::max(twipsToPixels(6300 * zoom, window->logicalDpiX()), window->menuBar()->sizeHint().width()),
                 twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom, window->logicalDpiY())};
     }
     QSize frameSize() const { return window->frameGeometry().size() - window->size(); }
@@ -182,7 +184,7 @@ const MenuItemCase menuItems[] = {
     {"rms", "&RMS", "", true, true},
     {"maxi", "&Maximum", "", true, true},
     {"UPG", "&UpGrade", "", true, true},
-    {"Tools", "Tools", "", true, true},
+    {"Tools", "&Tools", "", true, true},
     {"cmpWith", "Compare With...", "", true, true},
     {"cmpClear", "Clear Comparison", "", false, false},
     {"cmpShow", "Comparison", "", false, false},
@@ -241,7 +243,7 @@ TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeAndToolsInOrder)
     QStringList captions;
     for (QAction* action : window->menuBar()->actions())
         captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "Tools"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "&Tools"}));
 }
 
 QString formatFile(const char* name)
@@ -327,6 +329,32 @@ TEST_F(MainformTest, SideWindowsOpenBesideTheSheetAndKeepTheirPlace)
     item("info")->trigger();
     ASSERT_NE(window->informationWindow(), nullptr);
     EXPECT_TRUE(available.contains(window->informationWindow()->frameGeometry()));
+}
+
+// At every zoom the whole menu bar shows: no top-level menu hides behind
+// the bar's extension button, the smallest zoom included.
+TEST_F(MainformTest, EveryMenuShowsInTheBarAtEveryZoom)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    window->show();
+    for (const int percent : mainform::zoomSteps()) {
+        preferences.zoom = percent;
+        window.reset();
+        start();
+        loadThroughDialog(dataFile("cardioid.fig"));
+        window->show();
+        ASSERT_EQ(window->zoomPercent(), percent);
+        QMenuBar* bar = window->menuBar();
+        QCoreApplication::processEvents();
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString() << " at " << percent << " %";
+            EXPECT_TRUE(bar->rect().contains(place)) << menu->text().toStdString() << " at " << percent << " %";
+        }
+        const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "the bar's chevron shows at " << percent << " %";
+    }
 }
 
 TEST_F(MainformTest, AFileNoReaderRecognizesIsAMessage)
