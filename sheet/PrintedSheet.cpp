@@ -124,11 +124,13 @@ void printSheetLegends(SheetSurface& surface, const PatternDocument& document, c
     printAt(surface, {9200, 2000}, "Date: " + header.date());
 
     surface.setFontSize(10);
-    printAt(surface, {1000, 11600}, "Frequency: " + header.frequency() + " MHz");
-    printAt(surface, {1000, 11900}, "Antenna: " + header.antenna());
-    printAt(surface, {1000, 12200}, "Orientation: " + header.orientation() + degreeSign + " True");
-    printAt(surface, {1000, 12500}, "Mounting: " + header.mounting());
-    printAt(surface, {1000, 12800}, "Tower: " + header.tower());
+    // The antenna block ends where the vertical statistics begin.
+    constexpr double antennaBlockRight = 5400;
+    printCutAt(surface, {1000, 11600}, "Frequency: " + header.frequency() + " MHz", antennaBlockRight);
+    printCutAt(surface, {1000, 11900}, "Antenna: " + header.antenna(), antennaBlockRight);
+    printCutAt(surface, {1000, 12200}, "Orientation: " + header.orientation() + degreeSign + " True", antennaBlockRight);
+    printCutAt(surface, {1000, 12500}, "Mounting: " + header.mounting(), antennaBlockRight);
+    printCutAt(surface, {1000, 12800}, "Tower: " + header.tower(), antennaBlockRight);
 
     const NoteLines note = splitMountingNote(mountingNote);
     printAt(surface, {1000, 13300}, note.first);

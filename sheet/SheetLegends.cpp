@@ -64,12 +64,15 @@ void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, co
     printAt(surface, {11000, 1100}, "Figure No: " + header.figureNumber());
     printAt(surface, {11000, 1500}, "Date: " + header.date());
 
+    // The antenna block ends where the vertical statistics begin; an
+    // imported maker and model can be longer than that.
+    constexpr double antennaBlockRight = 5600;
     surface.setFontSize(8);
-    printAt(surface, {100, 12100}, "Frequency: " + header.frequency() + " MHz");
-    printAt(surface, {100, 12500}, "Antenna: " + header.antenna());
-    printAt(surface, {100, 12900}, "Orientation: " + header.orientation() + degreeSign + " True");
-    printAt(surface, {100, 13300}, "Mounting: " + header.mounting());
-    printAt(surface, {100, 13700}, "Tower: " + header.tower());
+    printCutAt(surface, {100, 12100}, "Frequency: " + header.frequency() + " MHz", antennaBlockRight);
+    printCutAt(surface, {100, 12500}, "Antenna: " + header.antenna(), antennaBlockRight);
+    printCutAt(surface, {100, 12900}, "Orientation: " + header.orientation() + degreeSign + " True", antennaBlockRight);
+    printCutAt(surface, {100, 13300}, "Mounting: " + header.mounting(), antennaBlockRight);
+    printCutAt(surface, {100, 13700}, "Tower: " + header.tower(), antennaBlockRight);
 
     surface.setForeColor(sheetColors::black);
     surface.setFontSize(8);
