@@ -1,5 +1,6 @@
 #include "WindowFrame.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -61,6 +62,18 @@ void addState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t stat
 }
 
 } // namespace
+
+int widthForWholeCaption(const QWidget& window)
+{
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    const QFontMetrics metrics(titleFont);
+    // The icon and three buttons, each about a title bar's height square,
+    // with padding between them and around the caption.
+    const int buttons = 4 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(window.windowTitle()) + buttons + 2 * metrics.height();
+}
 
 bool askFixedFrame(QWidget& window, FrameButtons buttons, TaskbarEntry taskbar)
 {

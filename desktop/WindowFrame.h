@@ -22,6 +22,11 @@ enum class FrameButtons {
 
 enum class TaskbarEntry { shown, hidden };
 
+// The least client width at which a window manager's title bar shows the
+// window's whole caption: the caption in a bold title font a little larger
+// than the window's own, beside the room of the icon and three buttons.
+int widthForWholeCaption(const QWidget& window);
+
 // Asks for the frame; call it once the window has its fixed size and its
 // place, before it first shows. Creates the native window on X11. Returns
 // false when nothing could be asked: not on X11, or the window already shows

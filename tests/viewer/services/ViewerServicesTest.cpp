@@ -2,13 +2,19 @@
 // user's own INI file (Marlo/Lobex.ini in the XDG config folder), read back
 // as kept, nothing when none was kept or it is not a whole number, and a
 // write that cannot reach the disk reported as failed; beside it the places
-// where the user left the side windows, by window.
+// where the user left the side windows, by window. The real input box is
+// wide enough for its whole caption.
 
 #include "viewer/services/ViewerServices.h"
 
+#include "desktop/WindowFrame.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QInputDialog>
+#include <QTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -109,6 +115,30 @@ TEST_F(IniViewerPreferencesTest, UsersOwnStoreIsTheUserScopeFileOfMarloLobex)
     EXPECT_TRUE(preferences.setSheetZoomPercent(75));
     EXPECT_EQ(IniViewerPreferences(path()).sheetZoomPercent(), 75);
     EXPECT_EQ(preferences.sheetZoomPercent(), 75);
+}
+
+TEST(QtViewerDialogs, TheRotationBoxShowsItsWholeCaption)
+{
+    int width = 0;
+    int captionWidth = 0;
+    // Looks at the box once it shows, then cancels it.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QInputDialog*>(window);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            captionWidth = widthForWholeCaption(*box);
+            width = box->width();
+            box->reject();
+        }
+    });
+    QtViewerDialogs dialogs;
+    const std::optional<QString> typed = dialogs.inputText(nullptr, QStringLiteral("Pattern Rotation"),
+                                                          QStringLiteral("Enter a value from -359 to 359."),
+                                                          QStringLiteral("1"));
+    EXPECT_EQ(typed, std::nullopt);
+    ASSERT_GT(captionWidth, 0) << "the box did not show";
+    EXPECT_GE(width, captionWidth);
 }
 
 } // namespace
