@@ -3,7 +3,8 @@
 # Does nothing when everything is there already. Installs without the
 # packages' recommendations, so every tool a test calls is named here:
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
-# desktop; openbox is the window manager of the X11 window tests;
+# desktop; openbox is the window manager of the X11 window tests; the CUPS
+# packages give the print test its own scheduler and queue tools;
 # desktop-file-validate and appstreamcli check the menu entries and the
 # metainfo.
 set -euo pipefail
@@ -16,6 +17,7 @@ packages=(
   minisign xvfb xauth imagemagick poppler-utils librsvg2-bin
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox
+  cups-daemon cups-client cups-ipp-utils
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
 )
