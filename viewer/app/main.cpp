@@ -15,7 +15,11 @@ namespace {
 
 constexpr const char* helpText =
     "Usage: lobex [FILE]\n"
-    "Show the pattern sheet of a .fig or .pat antenna pattern file.\n"
+    "Show the pattern sheet of an antenna pattern file: .fig, .pat, NSMA\n"
+    "(.adf), MSI/Planet (.msi, .pln), EDX, ComStudy, FCC CSV, plain columns\n"
+    "(.csv, .txt, .tsv) or SPLAT! (.az). The viewer zooms, lists, rescales,\n"
+    "rotates, compares with a reference, checks against the FCC rules,\n"
+    "prints and saves the pattern.\n"
     "\n"
     "The whole command line is taken as one file name, blanks included.\n"
     "On its first start the viewer asks whether .fig files shall open with it.\n"
