@@ -110,6 +110,12 @@ public:
 
     xcb_connection_t* connection() const { return connection_; }
 
+    void deleteProperty(xcb_window_t window, const char* name) const
+    {
+        xcb_delete_property(connection_, window, atom(name));
+        xcb_flush(connection_);
+    }
+
     std::string atomName(xcb_atom_t atom) const
     {
         auto* reply = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr);
@@ -175,6 +181,12 @@ protected:
         windowManager->waitForFinished(5000);
         delete windowManager;
         windowManager = nullptr;
+        // The next suite's window manager counts as running once it has
+        // announced itself, not on what this one left on the root window.
+        Display display;
+        if (display.ok())
+            display.deleteProperty(display.root(), "_NET_SUPPORTING_WM_CHECK");
+        windowManagerRuns = false;
     }
 
     void SetUp() override
@@ -454,7 +466,9 @@ TEST_P(WindowFrames, FixedFrameWithTheButtonsTheWindowNames)
     }
     ASSERT_TRUE(viewer.waitForStarted());
     std::optional<xcb_window_t> window = managedWindow(c.caption);
-    ASSERT_TRUE(window.has_value()) << c.caption << " did not show; shown: " << shownCaptions();
+    ASSERT_TRUE(window.has_value()) << c.caption << " did not show; shown: " << shownCaptions() << "; program "
+                                    << (viewer.state() == QProcess::NotRunning ? "ended" : "runs") << ", said: "
+                                    << viewer.readAllStandardError().toStdString();
     if (std::string(c.windowType) == "_NET_WM_WINDOW_TYPE_UTILITY") {
         // The values window: List (Ctrl+S) in the main window opens it.
         ASSERT_TRUE(frameTop(*window).has_value());
