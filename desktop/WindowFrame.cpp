@@ -63,6 +63,16 @@ void addState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t stat
 
 } // namespace
 
+QString notOnX11Note(const QString& program)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && x11->connection() != nullptr)
+        return {};
+    return program + QStringLiteral(": not on X11 (") + QGuiApplication::platformName()
+           + QStringLiteral("): the compositor places the windows and draws their frames; the viewer's placement, "
+                            "fixed frames and empty caption are X11's only\n");
+}
+
 int widthForWholeCaption(const QWidget& window)
 {
     QFont titleFont = window.font();

@@ -11,6 +11,8 @@
 // hints say; other window managers follow the hints. Without X11 (Wayland)
 // the compositor draws the frame and nothing is asked.
 
+#include <QString>
+
 class QWidget;
 
 namespace lobex {
@@ -21,6 +23,12 @@ enum class FrameButtons {
 };
 
 enum class TaskbarEntry { shown, hidden };
+
+// What works only on X11, said once when the programs run elsewhere
+// (Wayland): the compositor places the windows and draws their frames, so
+// the frame's top edge, the placement beside the main window, the fixed
+// frames' buttons and an empty caption are the compositor's. Empty on X11.
+QString notOnX11Note(const QString& program);
 
 // The least client width at which a window manager's title bar shows the
 // window's whole caption: the caption in a bold title font a little larger

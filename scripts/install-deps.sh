@@ -4,7 +4,8 @@
 # packages' recommendations, so every tool a test calls is named here:
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
 # desktop; openbox is the window manager of the X11 window tests; the CUPS
-# packages give the print test its own scheduler and queue tools;
+# packages give the print test its own scheduler and queue tools; weston
+# and qt6-wayland run the viewer's Wayland test;
 # desktop-file-validate and appstreamcli check the menu entries and the
 # metainfo.
 set -euo pipefail
@@ -17,7 +18,7 @@ packages=(
   minisign xvfb xauth imagemagick poppler-utils librsvg2-bin
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox
-  cups-daemon cups-client cups-ipp-utils
+  cups-daemon cups-client cups-ipp-utils weston qt6-wayland
   python3 python3-tk gnuplot-nox time locales
   clang libclang-rt-14-dev
 )

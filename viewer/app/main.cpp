@@ -1,6 +1,7 @@
 // The viewer program: the main window on the platform's dialogs, shell and
 // printer, started with the command line's file name.
 
+#include "desktop/WindowFrame.h"
 #include "viewer/app/EmptyCaption.h"
 #include "viewer/app/mainform.h"
 #include "viewer/services/ViewerServices.h"
@@ -44,6 +45,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lobex"));
     QApplication::setApplicationVersion(QStringLiteral(LOBEX_VERSION));
+
+    // Said once on a display that is not X11, not for the test platforms.
+    if (const QString note = lobex::notOnX11Note(QStringLiteral("lobex"));
+        !note.isEmpty() && QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        std::fputs(note.toLocal8Bit().constData(), stderr);
 
     lobex::QtViewerDialogs dialogs;
     lobex::DesktopShell shell;
