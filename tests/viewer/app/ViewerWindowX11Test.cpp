@@ -152,10 +152,12 @@ bool waitFor(Condition condition)
 
 class ViewerWindow : public ::testing::Test {
 protected:
-    // One window manager for all cases, as on a desktop.
+    // One window manager for all cases of every suite, as on a desktop:
+    // started by the first suite, stopped when the program ends (restarting
+    // it between suites raced the next suite's first window).
     static void SetUpTestSuite()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (windowManager != nullptr || qEnvironmentVariableIsEmpty("DISPLAY"))
             return;
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         if (openbox.isEmpty())
@@ -171,7 +173,7 @@ protected:
         });
     }
 
-    static void TearDownTestSuite()
+    static void stopWindowManager()
     {
         if (windowManager == nullptr)
             return;
@@ -288,6 +290,20 @@ protected:
     QTemporaryDir folder;
     QProcess viewer;
 };
+
+// Stops the window manager once every suite has run.
+class WindowManagerEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { ViewerWindowAccess::stop(); }
+
+private:
+    struct ViewerWindowAccess : ViewerWindow {
+        static void stop() { stopWindowManager(); }
+    };
+};
+
+const ::testing::Environment* const windowManagerEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
 
 struct StartCase {
     const char* name;
