@@ -102,7 +102,10 @@ done <<<"$files"
 echo "check-package: the package installs, runs and removes cleanly"
 
 # The second fresh system: the package's dependencies alone must run it.
-command -v mmdebstrap >/dev/null || $SUDO apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+# mmdebstrap makes it; mount (not in a minimal system) gives it /proc and /dev.
+for tool in mmdebstrap mount; do
+  command -v "$tool" >/dev/null || $SUDO apt-get install -y -qq --no-install-recommends "$tool" >/dev/null
+done
 second=${LOBEX_SECOND_SYSTEM:-/var/tmp/lobex-second-system}
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 cleanup_second() {
