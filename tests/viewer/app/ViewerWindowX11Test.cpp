@@ -385,7 +385,7 @@ TEST_P(ViewerFirstRun, AnswerShowsTheSheetWithItsFrameAtTheTop)
     ASSERT_TRUE(frameTop(*question).has_value());
     const auto dialogAt = display.screenPosition(*question);
     ASSERT_TRUE(dialogAt.has_value());
-    // The design's places are for 96 dots per inch, 15 twips a pixel.
+    // The dialog's places are twips; at 96 dots per inch 15 make a pixel.
     display.click(dialogAt->first + c.centreX / 15, dialogAt->second + c.centreY / 15);
 
     if (std::string(c.button) == "YES") {
