@@ -114,11 +114,16 @@ cleanup_second() {
 }
 trap 'cleanup_second; rm -rf "$work"' EXIT
 $SUDO rm -rf "$second"
-$SUDO mmdebstrap --quiet --variant=apt "$suite" "$second"
+# The same package sources as this system's.
+sources=$(ls /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
+[[ -n $sources ]] || sources=/etc/apt/sources.list
+$SUDO mmdebstrap --quiet --variant=apt "$suite" "$second" "$sources"
 $SUDO mount -t proc proc "$second/proc"
 $SUDO mount --bind /dev "$second/dev"
 $SUDO cp "$deb" "$second/tmp/lobex.deb"
 in_second() { $SUDO chroot "$second" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# mmdebstrap leaves no package lists behind.
+in_second apt-get update -qq
 in_second apt-get install -y -qq --no-install-recommends /tmp/lobex.deb >/dev/null
 for build_package in g++ cmake qt6-base-dev; do
   ! in_second dpkg-query -W -f='${Status}' "$build_package" 2>/dev/null | grep -q "install ok installed" ||
