@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -54,27 +53,13 @@ bool writeWholeFile(const QString& path, const QByteArray& content)
     return file.commit();
 }
 
-// The types whose globs already claim the extension (for "*.fig", XFig
-// drawings); the program becomes their default as well, so that the file
-// opens in it whichever type a desktop tool decides on. Found by pattern, not
-// by a file name lookup, which would only return the highest-weight match.
-QStringList otherTypesOf(const QString& extension, const QString& ownType)
+// A file of at most 64 KiB, whole; empty when it is larger or unreadable.
+QByteArray readSmallFile(const QString& path)
 {
-    const QString glob = QStringLiteral("*") + extension.toLower();
-    QStringList types;
-    const QMimeDatabase database;
-    for (const QMimeType& type : database.allMimeTypes()) {
-        if (type.name() == ownType || types.contains(type.name()))
-            continue;
-        for (const QString& pattern : type.globPatterns()) {
-            if (pattern.toLower() == glob) {
-                types.append(type.name());
-                break;
-            }
-        }
-    }
-    types.sort();
-    return types;
+    QFile file(path);
+    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 // The program's icon: the one installed beside an installed program, else
@@ -119,7 +104,8 @@ AssociationResult failed(const QString& what)
 XdgFolders XdgFolders::standard()
 {
     return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+            QStringLiteral(LOBEX_INSTALL_BINDIR), QStringLiteral(LOBEX_INSTALL_DATADIR "/applications")};
 }
 
 FileAssociation::FileAssociation(XdgFolders xdgFolders, DesktopTools& desktopTools)
@@ -147,6 +133,16 @@ QString FileAssociation::desktopIdFor(const QString& programFileName)
     return safeName(programFileName) + QStringLiteral("-association.desktop");
 }
 
+bool FileAssociation::isPackagedProgram(const QString& programPath) const
+{
+    if (folders.installedPrograms.isEmpty() || folders.packagedEntries.isEmpty())
+        return false;
+    const QString programName = FileNameOfPath(programPath);
+    const QString installed = QFileInfo(folders.installedPrograms + u'/' + programName).canonicalFilePath();
+    return !installed.isEmpty() && QFileInfo(programPath).canonicalFilePath() == installed
+           && QFileInfo(folders.packagedEntries + u'/' + entryNameFor(programName) + QStringLiteral(".desktop")).isFile();
+}
+
 AssociationResult FileAssociation::associate(const QString& programPath, const QString& extension) const
 {
     const QString programName = FileNameOfPath(programPath);
@@ -162,21 +158,37 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
     const QString ext = normalizedExtension(extension);
     const QString mimeType = mimeTypeFor(programName);
     const QString entryName = entryNameFor(programName);
-    const QString desktopId = desktopIdFor(programName);
-    const QStringList otherTypes = otherTypesOf(ext, mimeType);
+    const QString privateId = desktopIdFor(programName);
+    // An installed program brings its menu entry and the MIME type: the
+    // default names that entry, and nothing of the user's own stays behind
+    // when the package goes.
+    const bool packaged = isPackagedProgram(programPath);
+    const QString desktopId = packaged ? entryName + QStringLiteral(".desktop") : privateId;
 
     const QString mimeFolder = folders.dataHome + QStringLiteral("/mime");
     const QString packagePath = mimeFolder + QStringLiteral("/packages/") + entryName + QStringLiteral(".xml");
     const QByteArray package =
         mimePackageText(mimeType, programName + QStringLiteral(" file"), QStringLiteral("*") + ext, entryName);
-    if (!writeWholeFile(packagePath, package))
-        return failed(QStringLiteral("cannot write %1").arg(packagePath));
-
     const QString applicationsFolder = folders.dataHome + QStringLiteral("/applications");
-    const QString entryPath = applicationsFolder + u'/' + desktopId;
-    const QByteArray entry = desktopEntryText({programName, programPath, entryName, QStringList{mimeType} + otherTypes});
-    if (!writeWholeFile(entryPath, entry))
-        return failed(QStringLiteral("cannot write %1").arg(entryPath));
+    const QString entryPath = applicationsFolder + u'/' + privateId;
+    const QByteArray entry = desktopEntryText({programName, programPath, entryName, QStringList{mimeType}});
+    QStringList renamedIds;
+    if (packaged) {
+        // What an earlier association of this program wrote goes: the user's
+        // copy of the type and the hidden entry, each only when it is ours.
+        if (QFileInfo(packagePath).isFile() && readSmallFile(packagePath) == package && !QFile::remove(packagePath))
+            return failed(QStringLiteral("cannot remove the user's copy of the type %1").arg(packagePath));
+        if (isOldAssociationEntry(entryPath, programName, entryName, mimeType)) {
+            if (!QFile::remove(entryPath))
+                return failed(QStringLiteral("cannot remove the old entry %1").arg(entryPath));
+            renamedIds << privateId;
+        }
+    } else {
+        if (!writeWholeFile(packagePath, package))
+            return failed(QStringLiteral("cannot write %1").arg(packagePath));
+        if (!writeWholeFile(entryPath, entry))
+            return failed(QStringLiteral("cannot write %1").arg(entryPath));
+    }
 
     // Older versions wrote the hidden entry as entryName.desktop, the ID of
     // the application-menu entry an installation brings, which it hid. That
@@ -186,6 +198,8 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
     const bool oldEntryRemoved = isOldAssociationEntry(oldEntryPath, programName, entryName, mimeType);
     if (oldEntryRemoved && !QFile::remove(oldEntryPath))
         return failed(QStringLiteral("cannot remove the old entry %1").arg(oldEntryPath));
+    if (oldEntryRemoved && oldId != desktopId)
+        renamedIds << oldId;
 
     const QString defaultsPath = folders.configHome + QStringLiteral("/mimeapps.list");
     QByteArray defaults;
@@ -195,15 +209,17 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
             return failed(QStringLiteral("cannot read %1").arg(defaultsPath));
         defaults = file.readAll();
     }
-    if (oldEntryRemoved)
-        defaults = renameDefaultApplication(defaults, oldId, desktopId);
-    QList<DefaultApplication> newDefaults{{mimeType, desktopId}};
-    for (const QString& type : otherTypes)
-        newDefaults.append({type, desktopId});
-    if (!writeWholeFile(defaultsPath, mergeDefaultApplications(defaults, newDefaults)))
+    // An earlier version also made its entries the default of the other
+    // types of the extension: those claims go, the user's own stay.
+    for (const QString& ours : renamedIds + QStringList{privateId, desktopId})
+        defaults = withoutDefaultApplication(defaults, ours, mimeType);
+    for (const QString& renamed : renamedIds)
+        defaults = renameDefaultApplication(defaults, renamed, desktopId);
+    // Only our own type: an XFig drawing stays with whatever opens XFig.
+    if (!writeWholeFile(defaultsPath, mergeDefaultApplications(defaults, {{mimeType, desktopId}})))
         return failed(QStringLiteral("cannot write %1").arg(defaultsPath));
 
-    const QString iconSource = iconSourceFor(programPath, entryName);
+    const QString iconSource = packaged ? QString() : iconSourceFor(programPath, entryName);
     if (!iconSource.isEmpty()) {
         const QString iconPath =
             folders.dataHome + QStringLiteral("/icons/hicolor/256x256/apps/") + entryName + QStringLiteral(".png");
@@ -212,9 +228,11 @@ AssociationResult FileAssociation::associate(const QString& programPath, const Q
             return failed(QStringLiteral("cannot copy the icon %1 to %2").arg(iconSource, iconPath));
     }
 
-    if (tools.run(QStringLiteral("update-mime-database"), {mimeFolder}) == ToolRun::failed)
+    if (QFileInfo(mimeFolder).isDir()
+        && tools.run(QStringLiteral("update-mime-database"), {mimeFolder}) == ToolRun::failed)
         return failed(QStringLiteral("update-mime-database failed on %1").arg(mimeFolder));
-    if (tools.run(QStringLiteral("update-desktop-database"), {applicationsFolder}) == ToolRun::failed)
+    if (QFileInfo(applicationsFolder).isDir()
+        && tools.run(QStringLiteral("update-desktop-database"), {applicationsFolder}) == ToolRun::failed)
         return failed(QStringLiteral("update-desktop-database failed on %1").arg(applicationsFolder));
     return {true, {}};
 }

@@ -21,9 +21,13 @@ namespace lobex {
 struct XdgFolders {
     QString dataHome;
     QString configHome;
+    // Where the package installs the programs and their menu entries; empty
+    // when no installation counts.
+    QString installedPrograms;
+    QString packagedEntries;
 
     // Found the standard way: XDG_DATA_HOME (default ~/.local/share) and
-    // XDG_CONFIG_HOME (default ~/.config).
+    // XDG_CONFIG_HOME (default ~/.config); the installation's folders.
     static XdgFolders standard();
 };
 
@@ -44,8 +48,21 @@ public:
     // installed. What was written before a failure stays. The hidden entry
     // an older version wrote under the program's own name is removed with
     // the desktop entry's step, and the defaults naming it move to the new
-    // one; any other file of that name stays.
+    // one; any other file of that name stays. Only the program's own type
+    // becomes its default: other types of the extension (XFig drawings for
+    // "*.fig") keep theirs.
+    //
+    // For the installed program, whose package brings the MIME type and the
+    // menu entry, the default names that entry ("lobex.desktop") and nothing
+    // of the user's own is written: removing the package leaves no entry
+    // that starts a missing program. What an earlier association wrote for
+    // it (the user's copy of the type, the hidden entry) goes, and the
+    // defaults that named the hidden entry move to the packaged one.
     AssociationResult associate(const QString& programPath, const QString& extension) const;
+
+    // Whether the path is the installed program and its package's menu
+    // entry is there.
+    bool isPackagedProgram(const QString& programPath) const;
 
     // "FIG" and ".FIG" both give ".FIG": a point is put in front of an
     // extension that holds none.

@@ -141,11 +141,25 @@ QByteArray mimePackageText(const QString& mimeType, const QString& comment, cons
     xml.writeTextElement(QStringLiteral("comment"), comment);
     xml.writeEmptyElement(QStringLiteral("icon"));
     xml.writeAttribute(QStringLiteral("name"), iconName);
+    // Pattern files are text.
+    xml.writeEmptyElement(QStringLiteral("sub-class-of"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("text/plain"));
     // Globs match without regard to case unless marked case-sensitive; the
-    // pattern itself must be in lower case for that.
+    // pattern itself must be in lower case for that. The weight is the
+    // system's own (XFig drawings are *.fig too), so that the content
+    // decides between the two: an XFig drawing starts with "#FIG" and stays
+    // XFig's, a pattern file ends its header block with the character of
+    // code 3, which no drawing holds.
     xml.writeEmptyElement(QStringLiteral("glob"));
     xml.writeAttribute(QStringLiteral("pattern"), glob.toLower());
-    xml.writeAttribute(QStringLiteral("weight"), QStringLiteral("60"));
+    xml.writeAttribute(QStringLiteral("weight"), QStringLiteral("50"));
+    xml.writeStartElement(QStringLiteral("magic"));
+    xml.writeAttribute(QStringLiteral("priority"), QStringLiteral("80"));
+    xml.writeEmptyElement(QStringLiteral("match"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("string"));
+    xml.writeAttribute(QStringLiteral("value"), QStringLiteral("\\x03"));
+    xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0:4096"));
+    xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -214,6 +228,42 @@ QByteArray renameDefaultApplication(const QByteArray& existing, const QString& o
         line = bare.left(equals + 1) + renamed.join(';') + (cr ? "\r" : "");
     }
     return lines.join('\n');
+}
+
+QByteArray withoutDefaultApplication(const QByteArray& existing, const QString& id, const QString& keptType)
+{
+    static const QByteArray header = "[Default Applications]";
+    const QByteArray name = id.toUtf8();
+    const QByteArray kept = keptType.toUtf8();
+
+    QList<QByteArray> lines = existing.split('\n');
+    QList<QByteArray> result;
+    bool inDefaults = false;
+    for (const QByteArray& line : lines) {
+        if (isSectionHeader(line))
+            inDefaults = stripCr(line).trimmed() == header;
+        const QByteArray key = keyOf(line);
+        if (!inDefaults || key.isEmpty() || key == kept) {
+            result.append(line);
+            continue;
+        }
+        const bool cr = line.endsWith('\r');
+        const QByteArray bare = stripCr(line);
+        const qsizetype equals = bare.indexOf('=');
+        const QList<QByteArray> ids = bare.mid(equals + 1).split(';');
+        if (!ids.contains(name)) {
+            result.append(line);
+            continue;
+        }
+        QList<QByteArray> left;
+        for (const QByteArray& other : ids) {
+            if (!other.isEmpty() && other != name)
+                left.append(other);
+        }
+        if (!left.isEmpty())
+            result.append(bare.left(equals + 1) + left.join(';') + ';' + (cr ? "\r" : ""));
+    }
+    return result.join('\n');
 }
 
 QByteArray mergeDefaultApplications(const QByteArray& existing, const QList<DefaultApplication>& defaults)

@@ -61,4 +61,9 @@ QByteArray mergeDefaultApplications(const QByteArray& existing, const QList<Defa
 // names it (once per line); every other line is kept as it was.
 QByteArray renameDefaultApplication(const QByteArray& existing, const QString& oldId, const QString& newId);
 
+// The defaults without the desktop-file ID for every type but keptType; a
+// type left without a default loses its line. Only the "[Default
+// Applications]" section changes; everything else stays byte for byte.
+QByteArray withoutDefaultApplication(const QByteArray& existing, const QString& id, const QString& keptType);
+
 } // namespace lobex

@@ -4,6 +4,8 @@
 #include "assoc/FileAssociation.h"
 #include "assoctool/ItemExist.h"
 
+#include "desktop/WindowFrame.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,9 @@ Dialog::Dialog(MessageBoxes& messageBoxes, AnswerStore& answerStore, ToolSetup t
     setFixedSize(panel->px(6180), panel->px(4290));
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.topLeft() + QPoint((screenArea.width() - width()) / 2, (screenArea.height() - height()) / 2));
+    // The program's only window: it stays in the task bar, so that a
+    // minimized question can be found again.
+    askFixedFrame(*this, FrameButtons::closeOnly, TaskbarEntry::shown);
 
     // The panel keeps the window's colour; the picture overhangs it.
     panel->place(panel, 0, 0, 6200, 3855);

@@ -7,6 +7,7 @@
 # blank between "Web:" and the host; no letter of the host reaches below the
 # label's bottom edge. Another host or contact line needs the same fit.
 set(LOBEX_HOME_PAGE "https://www.marlo.invalid" CACHE STRING "The maker's home page (scheme and host)")
+set(LOBEX_BUG_PAGE "https://www.marlo.invalid/support" CACHE STRING "Where users report problems (the metainfo's bug-tracker address)")
 set(LOBEX_DOWNLOAD_PAGE "https://www.marlo.invalid/download1.htm" CACHE STRING "The maker's download page")
 set(LOBEX_HOST_LABEL " WWW.MARLO.INVALID" CACHE STRING "Web-address label on the sheet (a blank, then the host in capitals)")
 set(LOBEX_ADDRESS_LINE "Marlo Antennas  120 Bay Road  Portland, ME  04101" CACHE STRING "Maker's address line")

@@ -3,7 +3,9 @@
 # Does nothing when everything is there already. Installs without the
 # packages' recommendations, so every tool a test calls is named here:
 # libfile-mimeinfo-perl gives xdg-mime its mimetype tool on a generic
-# desktop; openbox is the window manager of the X11 window tests;
+# desktop; openbox is the window manager of the X11 window tests; the CUPS
+# packages give the print test its own scheduler and queue tools; weston
+# and qt6-wayland run the viewer's Wayland test;
 # desktop-file-validate and appstreamcli check the menu entries and the
 # metainfo; xmllint (libxml2-utils) checks that every SVG written is XML;
 # openssl makes the certificate of the loader's untrusted test server. The
@@ -16,10 +18,11 @@ packages=(
   build-essential cmake ninja-build lld pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libpng-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libsodium-dev libxcb1-dev libx11-dev
-  minisign xvfb xauth imagemagick poppler-utils
+  libcurl4-openssl-dev libsodium-dev libxcb1-dev libxcb-xtest0-dev libx11-dev
+  minisign xvfb xauth imagemagick poppler-utils librsvg2-bin
   xdg-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin
   libfile-mimeinfo-perl openbox bash-completion openssl
+  cups-daemon cups-client cups-ipp-utils weston qt6-wayland
   python3 python3-tk gnuplot-nox time locales libxml2-utils
   clang libclang-rt-14-dev
   emscripten python3-fonttools python3-brotli

@@ -1,7 +1,11 @@
 #include "Dialogs.h"
 
+#include "desktop/WindowFrame.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 
 namespace lobex {
 
@@ -52,11 +56,20 @@ void QtViewerDialogs::messageWithDetails(QWidget* parent, QMessageBox::Icon icon
 std::optional<QString> QtViewerDialogs::inputText(QWidget* parent, const QString& title, const QString& prompt,
                                                   const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // A short prompt makes a narrow box whose title bar cuts the caption.
+    // The box's layout keeps the box at its contents' size, so the text
+    // field is what widens.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() != nullptr ? dialog.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(widthForWholeCaption(dialog) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 } // namespace lobex

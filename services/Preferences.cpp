@@ -61,4 +61,32 @@ bool IniViewerPreferences::setPatternFolder(const QString& folder)
     return settings->status() == QSettings::NoError;
 }
 
+// A side window's place: "Windows/<name>" holding "x,y" of its frame.
+std::optional<QPoint> IniViewerPreferences::windowPlace(const QString& window) const
+{
+    const auto settings = openPreferences(path_);
+    const QString key = QStringLiteral("Windows/") + window;
+    if (settings->status() != QSettings::NoError || !settings->contains(key))
+        return std::nullopt;
+    const QStringList parts = settings->value(key).toStringList().join(QLatin1Char(',')).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool xOk = false;
+    bool yOk = false;
+    const int x = parts[0].trimmed().toInt(&xOk);
+    const int y = parts[1].trimmed().toInt(&yOk);
+    if (!xOk || !yOk)
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+bool IniViewerPreferences::setWindowPlace(const QString& window, QPoint frameTopLeft)
+{
+    const auto settings = openPreferences(path_);
+    settings->setValue(QStringLiteral("Windows/") + window,
+                       QStringLiteral("%1,%2").arg(frameTopLeft.x()).arg(frameTopLeft.y()));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 } // namespace lobex

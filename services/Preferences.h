@@ -2,6 +2,7 @@
 // What the viewer keeps for its user from one run to the next, behind an
 // interface so that tests keep it in memory.
 
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,12 @@ public:
     // dialog; nothing when none was kept.
     virtual std::optional<QString> patternFolder() const = 0;
     virtual bool setPatternFolder(const QString& folder) = 0;
+    // Where the user left a side window (its frame's top-left corner on the
+    // screen), by the window's name; nothing when none was kept or what was
+    // kept is not two whole numbers.
+    virtual std::optional<QPoint> windowPlace(const QString& window) const = 0;
+    // False when the store could not be written.
+    virtual bool setWindowPlace(const QString& window, QPoint frameTopLeft) = 0;
 };
 
 // The user's INI file in the XDG config folder (Marlo/Lobex.ini), or a
@@ -32,6 +39,8 @@ public:
     bool setSheetZoomPercent(int percent) override;
     std::optional<QString> patternFolder() const override;
     bool setPatternFolder(const QString& folder) override;
+    std::optional<QPoint> windowPlace(const QString& window) const override;
+    bool setWindowPlace(const QString& window, QPoint frameTopLeft) override;
 
 private:
     QString path_; // empty: the user's own file

@@ -4,6 +4,20 @@
 #include "core/PatternStatistics.h"
 
 namespace lobex {
+
+namespace {
+
+// A label written with a point, with the sheet's separator instead.
+std::string withDecimalPoint(std::string text, char decimalPoint)
+{
+    for (char& c : text) {
+        if (c == '.')
+            c = decimalPoint;
+    }
+    return text;
+}
+
+} // namespace
 namespace {
 
 // Grid radii are given in hundredths of full scale: n / 100 of either
@@ -104,8 +118,9 @@ void drawChartLabels(SheetSurface& surface, const ChartStyle& style, const Chart
     const SheetPoint c = chart.centre();
     for (std::size_t i = 0; i < ringHundredths.size(); ++i) {
         const RingLabelTexts& label = style.ringLabels[i];
-        const std::string text = k == 1 ? label.fullScaleOne : label.fullScaleTwo;
-        const std::string measured = style.ringLabelsMeasuredAtScaleOne ? label.fullScaleOne : text;
+        const std::string text = withDecimalPoint(k == 1 ? label.fullScaleOne : label.fullScaleTwo, style.decimalPoint);
+        const std::string measured =
+            style.ringLabelsMeasuredAtScaleOne ? withDecimalPoint(label.fullScaleOne, style.decimalPoint) : text;
         printCentredOn(surface, text, measured, {c.x, c.y - radiusAt(style, ringHundredths[i])});
     }
 

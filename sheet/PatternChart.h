@@ -71,6 +71,10 @@ struct ChartStyle {
     double ringLabelPoints = 8;
     std::array<RingLabelTexts, 5> ringLabels{};
     bool ringLabelsMeasuredAtScaleOne = false;
+    // The sheet's decimal separator, the one its statistics are written
+    // with: the ring labels (written above with a point) take it too, so
+    // that one sheet shows one separator.
+    char decimalPoint = '.';
 
     // Degree labels every ten degrees: the cell of "1.00" centred at
     // `degreeLabelRadius`, moved left by `degreeLabelShift`.

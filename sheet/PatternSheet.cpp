@@ -65,7 +65,9 @@ void drawPatternSheetContent(SheetSurface& surface, const PatternDocument& docum
     if (reference != nullptr)
         overlay = overlayReference(*reference, document.horizontalField, document.verticalField);
     reference = overlay ? &*overlay : nullptr;
-    drawPatternChart(surface, screenChartStyle(), document, tables,
+    ChartStyle style = screenChartStyle();
+    style.decimalPoint = statistics.decimalPoint;
+    drawPatternChart(surface, style, document, tables,
                      chartScaleWithReference(statistics.k, reference), reference);
     drawTitle(surface);
     drawSheetLegends(surface, document, statistics);

@@ -83,7 +83,7 @@ HeaderLegendStyle printedHeaderLegendStyle()
 {
     // Under the title rule at both sides, and under the chart at the left;
     // 300 apart.
-    return {sheetColors::navy, "Call: ", 12, {1000, 1700}, {9200, 1700}, 300, 10, {1000, 11600}, 300};
+    return {sheetColors::navy, "Call: ", 12, {1000, 1700}, {9200, 1700}, 300, 10, {1000, 11600}, 300, 5400};
 }
 
 NoteLines splitMountingNote(const std::string& note)
@@ -107,9 +107,11 @@ void printLogo(SheetSurface& surface)
 }
 
 void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
-                       const FieldArray* reference)
+                       const FieldArray* reference, char decimalPoint)
 {
-    drawPatternChart(surface, printedChartStyle(tables), document, tables, k, reference);
+    ChartStyle style = printedChartStyle(tables);
+    style.decimalPoint = decimalPoint;
+    drawPatternChart(surface, style, document, tables, k, reference);
     printTitle(surface, printedNorthReference(tables));
 }
 
@@ -169,7 +171,8 @@ void printPatternPage(SheetSurface& surface, const PatternDocument& document, co
     if (reference != nullptr)
         overlay = overlayReference(*reference, document.horizontalField, document.verticalField);
     reference = overlay ? &*overlay : nullptr;
-    printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference);
+    printPatternChart(surface, document, tables, chartScaleWithReference(statistics.k, reference), reference,
+                      statistics.decimalPoint);
     printSheetLegends(surface, document, statistics, mountingNote, tables);
     printTowerDiagram(surface, document);
     if (reference != nullptr)

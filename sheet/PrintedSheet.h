@@ -47,7 +47,7 @@ void printLogo(SheetSurface& surface);
 // Traces (the reference's first, when given), grid and chart labels, then
 // the title and its rule. Expects the font face chosen and bold on.
 void printPatternChart(SheetSurface& surface, const PatternDocument& document, const AngleTables& tables, double k,
-                       const FieldArray* reference = nullptr);
+                       const FieldArray* reference = nullptr, char decimalPoint = '.');
 
 // The printed sheet's header and antenna blocks: 12 and 10 points, "Call: ".
 HeaderLegendStyle printedHeaderLegendStyle();

@@ -45,7 +45,7 @@ void drawDashedSample(SheetSurface& surface, SheetPoint start, int count)
 HeaderLegendStyle screenHeaderLegendStyle()
 {
     // Above the chart at both sides, and at the bottom left; 400 apart.
-    return {sheetColors::navy, "Call Sign: ", 8.5, {100, 1100}, {11000, 1100}, 400, 8, {100, 12100}, 400};
+    return {sheetColors::navy, "Call Sign: ", 8.5, {100, 1100}, {11000, 1100}, 400, 8, {100, 12100}, 400, 5600};
 }
 
 void drawHeaderLegends(SheetSurface& surface, const PatternHeader& header, const HeaderLegendStyle& style)
@@ -69,7 +69,8 @@ void drawHeaderLegends(SheetSurface& surface, const PatternHeader& header, const
     };
     surface.setFontSize(style.antennaPoints);
     for (std::size_t i = 0; i < antennaLines.size(); ++i)
-        printAt(surface, below(style.antennaTop, static_cast<double>(i), style.antennaStep), antennaLines[i]);
+        printCutAt(surface, below(style.antennaTop, static_cast<double>(i), style.antennaStep), antennaLines[i],
+                   style.antennaRight);
 }
 
 void drawSheetLegends(SheetSurface& surface, const PatternDocument& document, const SheetStatistics& statistics)

@@ -42,6 +42,9 @@ struct HeaderLegendStyle {
     double antennaPoints = 8;
     SheetPoint antennaTop; // the frequency; each further line one step below
     double antennaStep = 0;
+    // Where the antenna block ends (the vertical statistics begin): an
+    // imported maker and model can be longer than that, and is cut there.
+    double antennaRight = 0;
 };
 
 // The screen sheet's blocks: 8.5 and 8 points, "Call Sign: ".

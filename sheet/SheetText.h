@@ -35,4 +35,32 @@ inline void printCentredOn(SheetSurface& surface, const std::string& text, Sheet
     printCentredOn(surface, text, text, centre);
 }
 
+// Prints text at a point, cut after the last whole character that ends by
+// `right` (sheet units) in the current font: a field longer than its box
+// stops at the box's edge instead of running into the next block, as the
+// mounting note stops at its label's bottom edge.
+inline void printCutAt(SheetSurface& surface, SheetPoint at, const std::string& text, double right)
+{
+    const double room = right - at.x;
+    std::string shown = shownLine(text);
+    if (surface.textWidth(shown) > room) {
+        // The most code points that fit, found by halving.
+        std::size_t fits = 0;
+        std::size_t over = 1;
+        while (surface.textWidth(shownLine(shown, over)) <= room && shownLine(shown, over).size() < shown.size()) {
+            fits = over;
+            over *= 2;
+        }
+        while (over - fits > 1) {
+            const std::size_t middle = fits + (over - fits) / 2;
+            if (surface.textWidth(shownLine(shown, middle)) <= room)
+                fits = middle;
+            else
+                over = middle;
+        }
+        shown = shownLine(shown, fits);
+    }
+    printAt(surface, at, shown);
+}
+
 } // namespace lobex

@@ -115,7 +115,8 @@ void drawTextCutToBox(QPainter& painter, const QRectF& box, int flags, const QSt
 std::size_t PainterSheetSurface::boxLineLimit(double width, const QFont& font) const
 {
     // Characters that overfill a line of the box even at the narrowest advance.
-    const double em = font.pointSizeF() * painter_->device()->logicalDpiX() / 72.0;
+    const double em = font.pixelSize() > 0 ? font.pixelSize()
+                                           : font.pointSizeF() * painter_->device()->logicalDpiX() / 72.0;
     const double limit = std::ceil(width / (em * narrowestAdvanceEm));
     if (!(limit >= 1))
         return 1;
@@ -129,6 +130,21 @@ std::size_t PainterSheetSurface::boxLines(double height, const QFont& font) cons
     if (!(lines >= 1))
         return 1;
     return lines < 1000 ? static_cast<std::size_t>(lines) : 1000;
+}
+
+// The font as this device draws it. Qt measures and draws text in whole
+// pixels of the device (8.5 points at 96 dpi are 11 pixels, not 11.33); an
+// SVG file would declare the unrounded size, and its renderers would set
+// every text wider than it was measured and placed. So the SVG declares the
+// size its texts were measured with.
+QFont PainterSheetSurface::deviceFont(const SheetFont& font) const
+{
+    QFont result = toQFont(font);
+    if (painter_->paintEngine()->type() == QPaintEngine::SVG) {
+        const double pixels = font.sizePoints * painter_->device()->logicalDpiY() / 72.0;
+        result.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    }
+    return result;
 }
 
 QColor toQColor(SheetColor color)
@@ -281,7 +297,7 @@ void PainterSheetSurface::drawText(SheetPoint topLeft, const std::string& utf8, 
                                    SheetColor color)
 {
     flush();
-    const QFont qfont = toQFont(font);
+    const QFont qfont = deviceFont(font);
     const QFontMetricsF metrics(qfont, painter_->device());
     painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
@@ -292,7 +308,7 @@ void PainterSheetSurface::drawText(SheetPoint topLeft, const std::string& utf8, 
 
 TextSize PainterSheetSurface::measureText(const std::string& utf8, const SheetFont& font) const
 {
-    const QFontMetricsF metrics(toQFont(font), painter_->device());
+    const QFontMetricsF metrics(deviceFont(font), painter_->device());
     return {metrics.horizontalAdvance(toQString(utf8)) / device_.scaleX, metrics.height() / device_.scaleY};
 }
 
@@ -346,7 +362,7 @@ void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double h
     painter_->save();
     painter_->fillRect(box, toQColor(background));
     painter_->setClipRect(box, Qt::IntersectClip);
-    const QFont qfont = toQFont(font);
+    const QFont qfont = deviceFont(font);
     painter_->setFont(qfont);
     painter_->setPen(toQColor(color));
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap == Wrap::words ? Qt::TextWordWrap : 0);

@@ -55,6 +55,7 @@ private:
     QRectF clipRect() const;
     std::size_t boxLineLimit(double width, const QFont& font) const;
     std::size_t boxLines(double height, const QFont& font) const;
+    QFont deviceFont(const SheetFont& font) const;
 
     QPainter* painter_;
     SheetDevice device_;

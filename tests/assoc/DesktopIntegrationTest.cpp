@@ -130,8 +130,7 @@ TEST_P(ProgramFolder, GioOpenStartsTheProgramOnTheExactPath)
         QString name;
     };
     const Opened files[] = {{"pattern.fig", QStringLiteral("my pattern \"v2\" $x.fig")},
-                            {"pattern.fig", QStringLiteral("SHOUT.FIG")},
-                            {"drawing.fig", QStringLiteral("drawing.fig")}};
+                            {"pattern.fig", QStringLiteral("SHOUT.FIG")}};
     for (const Opened& opened : files) {
         SCOPED_TRACE(opened.name.toStdString());
         QFile::remove(record);
@@ -214,6 +213,8 @@ struct TypeCase {
     const char* desktop;
     const char* fixture;
     const char* name;
+    const char* type; // what xdg-mime finds
+    bool ours;        // whether our entry opens it
 };
 
 // Names the case in test listings.
@@ -224,32 +225,39 @@ void PrintTo(const TypeCase& c, std::ostream* os)
 
 class WhicheverType : public DesktopIntegration, public ::testing::WithParamInterface<TypeCase> {};
 
-// Some tools ignore glob weights or look at the content ("#FIG" drawings) and
-// find XFig's type instead: its default is our entry too.
-TEST_P(WhicheverType, DefaultOfTheTypeFoundIsOurEntry)
+// *.fig belongs to XFig drawings too; the content decides, through GLib
+// (GNOME) and through the mimetype tool (a generic desktop) alike: a pattern
+// file is ours and opens with our entry, an XFig drawing ("#FIG") stays
+// XFig's, whose default is not ours.
+TEST_P(WhicheverType, ContentDecidesBetweenThePatternAndTheDrawing)
 {
+    const TypeCase& c = GetParam();
     installAndAssociate(QStringLiteral("plain"));
-    const QString file = patternFile(GetParam().fixture, QString::fromUtf8(GetParam().name));
-    const QProcessEnvironment environment = desktopEnvironment(QString::fromUtf8(GetParam().desktop));
+    const QString file = patternFile(c.fixture, QString::fromUtf8(c.name));
+    const QProcessEnvironment environment = desktopEnvironment(QString::fromUtf8(c.desktop));
 
     const ToolOutput type =
         runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file}, environment);
     ASSERT_EQ(type.exitCode, 0);
-    ASSERT_FALSE(type.output.isEmpty());
+    EXPECT_EQ(type.output.toStdString(), c.type);
     const ToolOutput entry =
         runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.output}, environment);
-    EXPECT_EQ(entry.output, u"lobex-association.desktop") << "type " << type.output.toStdString();
+    EXPECT_EQ(entry.output == u"lobex-association.desktop", c.ours) << "default " << entry.output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, WhicheverType,
-                         ::testing::Values(TypeCase{"GNOME", "pattern.fig", "pattern.fig"},
-                                           TypeCase{"GNOME", "drawing.fig", "DRAWING.FIG"},
-                                           TypeCase{"X-Generic", "pattern.fig", "pattern.fig"},
-                                           TypeCase{"X-Generic", "pattern.fig", "PATTERN.FIG"},
-                                           TypeCase{"X-Generic", "drawing.fig", "drawing.fig"}),
-                         [](const ::testing::TestParamInfo<TypeCase>& testCase) {
-                             return testName::text(testCase.param.desktop) + "_" + testName::text(testCase.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tools, WhicheverType,
+    ::testing::Values(TypeCase{"GNOME", "pattern.fig", "pattern.fig", "application/x-lobex", true},
+                      TypeCase{"GNOME", "pattern.fig", "PATTERN.FIG", "application/x-lobex", true},
+                      TypeCase{"GNOME", "drawing.fig", "drawing.fig", "image/x-xfig", false},
+                      TypeCase{"GNOME", "drawing.fig", "DRAWING.FIG", "image/x-xfig", false},
+                      TypeCase{"X-Generic", "pattern.fig", "pattern.fig", "application/x-lobex", true},
+                      TypeCase{"X-Generic", "pattern.fig", "PATTERN.FIG", "application/x-lobex", true},
+                      TypeCase{"X-Generic", "drawing.fig", "drawing.fig", "image/x-xfig", false},
+                      TypeCase{"X-Generic", "drawing.fig", "DRAWING.FIG", "image/x-xfig", false}),
+    [](const ::testing::TestParamInfo<TypeCase>& testCase) {
+        return testName::text(testCase.param.desktop) + "_" + testName::text(testCase.param.name);
+    });
 
 } // namespace
 } // namespace lobex

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, NormalizedExtension,
 
 class FileAssociationTest : public ::testing::Test {
 protected:
-    XdgFolders folders() const { return {sandbox.dataHome(), sandbox.configHome()}; }
+    XdgFolders folders() const { return {sandbox.dataHome(), sandbox.configHome(), {}, {}}; }
 
     AssociationResult associate(const QString& program, const QString& extension)
     {
@@ -136,15 +136,16 @@ TEST_F(FileAssociationTest, WritesPackageEntryAndDefaultsThenRefreshesTheCaches)
     const QByteArray entryText = readAll(entry());
     EXPECT_TRUE(entryText.contains("\nExec=/usr/bin/lobex %f\n")) << entryText.toStdString();
     EXPECT_TRUE(entryText.contains("\nIcon=lobex\n")) << entryText.toStdString();
-    // The system gives *.fig to XFig drawings: the entry takes that type too.
-    EXPECT_TRUE(entryText.contains("\nMimeType=application/x-lobex;image/x-xfig;\n")) << entryText.toStdString();
+    // The system gives *.fig to XFig drawings too: the entry leaves that type
+    // to them.
+    EXPECT_TRUE(entryText.contains("\nMimeType=application/x-lobex;\n")) << entryText.toStdString();
     // The hidden entry has an ID of its own: the menu entry an installation
     // brings as lobex.desktop stays visible, as nothing of that ID is written.
     EXPECT_FALSE(QFileInfo::exists(sandbox.dataHome() + QStringLiteral("/applications/lobex.desktop")));
 
     const QByteArray defaultsText = readAll(defaults());
     EXPECT_TRUE(defaultsText.contains("application/x-lobex=lobex-association.desktop;\n")) << defaultsText.toStdString();
-    EXPECT_TRUE(defaultsText.contains("image/x-xfig=lobex-association.desktop;\n")) << defaultsText.toStdString();
+    EXPECT_FALSE(defaultsText.contains("image/x-xfig")) << defaultsText.toStdString();
 
     ASSERT_EQ(tools.calls.size(), 2U);
     EXPECT_EQ(tools.calls[0].program, u"update-mime-database");
@@ -264,7 +265,7 @@ TEST_F(FileAssociationTest, FailureInTheFirstStepLeavesNothingWritten)
 {
     // The data folder lies below a regular file: no folder can be made there.
     ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("blocker"))));
-    const XdgFolders blocked{sandbox.path(QStringLiteral("blocker/data")), sandbox.configHome()};
+    const XdgFolders blocked{sandbox.path(QStringLiteral("blocker/data")), sandbox.configHome(), {}, {}};
     const QStringList before = filesBelow(sandbox.path(QString()));
 
     const AssociationResult result =
@@ -303,7 +304,70 @@ TEST_F(FileAssociationTest, KeepsTheUsersOtherDefaults)
     ASSERT_TRUE(makeFile(defaults(), before.readAll()));
 
     ASSERT_TRUE(associate(QStringLiteral("/usr/bin/lobex"), QStringLiteral(".FIG")).ok);
-    EXPECT_EQ(readAll(defaults()), readAll(QStringLiteral(LOBEX_ASSOC_TEST_DATA "/mimeapps-after.list")));
+    // The user's choices for XFig drawings stay; only our own type is added.
+    EXPECT_EQ(readAll(defaults()), readAll(QStringLiteral(LOBEX_ASSOC_TEST_DATA "/mimeapps-associated.list")));
+}
+
+// The installed viewer, whose package brings its menu entry lobex.desktop
+// and the MIME type: the default names that entry and nothing of the user's
+// own is written, so that removing the package leaves no entry that starts
+// a missing program. What an earlier association of it wrote goes.
+class PackagedViewer : public FileAssociationTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("usr/bin/lobex")), "#!/bin/sh\n"));
+        ASSERT_TRUE(QFile::setPermissions(sandbox.path(QStringLiteral("usr/bin/lobex")),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("usr/share/applications/lobex.desktop")),
+                             "[Desktop Entry]\nType=Application\nName=Lobex\nExec=lobex %f\n"));
+    }
+    XdgFolders packagedFolders() const
+    {
+        return {sandbox.dataHome(), sandbox.configHome(), sandbox.path(QStringLiteral("usr/bin")),
+                sandbox.path(QStringLiteral("usr/share/applications"))};
+    }
+    QString installedProgram() const { return sandbox.path(QStringLiteral("usr/bin/lobex")); }
+};
+
+TEST_F(PackagedViewer, DefaultNamesThePackagedEntryAndWritesNothingElse)
+{
+    EXPECT_TRUE(FileAssociation(packagedFolders(), tools).isPackagedProgram(installedProgram()));
+    const AssociationResult result = FileAssociation(packagedFolders(), tools).associate(installedProgram(), QStringLiteral(".FIG"));
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_EQ(readAll(defaults()).toStdString(), "[Default Applications]\napplication/x-lobex=lobex.desktop;\n");
+    EXPECT_EQ(filesBelow(sandbox.dataHome()), QStringList{});
+}
+
+TEST_F(PackagedViewer, WhatAnEarlierAssociationWroteGoes)
+{
+    // An earlier association from before the package: the user's copy of
+    // the type, the hidden entry and the defaults naming it.
+    ASSERT_TRUE(associate(installedProgram(), QStringLiteral(".FIG")).ok);
+    ASSERT_TRUE(QFileInfo::exists(package()));
+    ASSERT_TRUE(QFileInfo::exists(entry()));
+    tools.calls.clear();
+
+    const AssociationResult result = FileAssociation(packagedFolders(), tools).associate(installedProgram(), QStringLiteral(".FIG"));
+    ASSERT_TRUE(result.ok) << result.failure.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(package()));
+    EXPECT_FALSE(QFileInfo::exists(entry()));
+    EXPECT_EQ(readAll(defaults()).toStdString(), "[Default Applications]\napplication/x-lobex=lobex.desktop;\n");
+    // The caches learn that the user's copies are gone.
+    ASSERT_EQ(tools.calls.size(), 2U);
+    EXPECT_EQ(tools.calls[0].program, u"update-mime-database");
+}
+
+TEST_F(PackagedViewer, OnlyTheInstalledProgramCounts)
+{
+    // A copy elsewhere is not the packaged program, nor is the installed
+    // one when its package's entry is missing.
+    ASSERT_TRUE(makeFile(sandbox.path(QStringLiteral("copy/lobex")), "#!/bin/sh\n"));
+    EXPECT_FALSE(FileAssociation(packagedFolders(), tools).isPackagedProgram(sandbox.path(QStringLiteral("copy/lobex"))));
+    ASSERT_TRUE(QFile::remove(sandbox.path(QStringLiteral("usr/share/applications/lobex.desktop"))));
+    EXPECT_FALSE(FileAssociation(packagedFolders(), tools).isPackagedProgram(installedProgram()));
+    ASSERT_TRUE(FileAssociation(packagedFolders(), tools).associate(installedProgram(), QStringLiteral(".FIG")).ok);
+    EXPECT_TRUE(QFileInfo::exists(entry()));
 }
 
 struct ToolCase {
@@ -445,25 +509,26 @@ TEST_P(OldAssociationEntry, RemovedOnlyWhenItIsTheOldWritersOwn)
         EXPECT_EQ(readAll(oldEntry()), text);
     }
 
-    // The defaults this association sets name the new entry either way;
-    // the one it set before moves with the removed entry only.
-    const QByteArray expected = c.removed ? "[Default Applications]\n"
-                                            "application/x-lobex=lobex-association.desktop;\n"
-                                            "image/x-xfig=lobex-association.desktop;\n"
-                                            "application/x-old-fig=lobex-association.desktop;\n"
-                                            "text/plain=org.gnome.TextEditor.desktop;\n"
-                                            "\n"
-                                            "[Added Associations]\n"
-                                            "image/x-xfig=lobex.desktop;xfig.desktop;\n"
-                                          : "[Default Applications]\n"
-                                            "application/x-lobex=lobex-association.desktop;\n"
-                                            "image/x-xfig=lobex-association.desktop;\n"
-                                            "application/x-old-fig=lobex.desktop;lobex-association.desktop;\n"
-                                            "text/plain=org.gnome.TextEditor.desktop;\n"
-                                            "\n"
-                                            "[Added Associations]\n"
-                                            "image/x-xfig=lobex.desktop;xfig.desktop;\n";
-    EXPECT_EQ(readAll(defaults()), expected);
+    // The association sets the default of its own type only, naming the new
+    // entry either way. The claims on other types that the old entries held
+    // go with them (an XFig drawing goes back to XFig); a user's own
+    // lobex.desktop keeps its defaults.
+    const std::string expected = c.removed ? "[Default Applications]\n"
+                                             "application/x-lobex=lobex-association.desktop;\n"
+                                             "image/x-xfig=xfig.desktop;\n"
+                                             "text/plain=org.gnome.TextEditor.desktop;\n"
+                                             "\n"
+                                             "[Added Associations]\n"
+                                             "image/x-xfig=lobex.desktop;xfig.desktop;\n"
+                                           : "[Default Applications]\n"
+                                             "application/x-lobex=lobex-association.desktop;\n"
+                                             "image/x-xfig=lobex.desktop;xfig.desktop;\n"
+                                             "application/x-old-fig=lobex.desktop;\n"
+                                             "text/plain=org.gnome.TextEditor.desktop;\n"
+                                             "\n"
+                                             "[Added Associations]\n"
+                                             "image/x-xfig=lobex.desktop;xfig.desktop;\n";
+    EXPECT_EQ(readAll(defaults()).toStdString(), expected);
 }
 
 // The old writer's entries, as it wrote them.

@@ -70,6 +70,10 @@ struct MimePackage {
     int weight = 0;
     QString caseSensitive;
     QString icon;
+    QString parent;
+    int magicPriority = 0;
+    QString magicValue;
+    QString magicOffset;
     bool wellFormed = false;
 };
 
@@ -93,13 +97,23 @@ MimePackage readPackage(const QByteArray& text)
             package.glob = attributes.value(QLatin1String("pattern")).toString();
             package.weight = attributes.value(QLatin1String("weight")).toInt();
             package.caseSensitive = attributes.value(QLatin1String("case-sensitive")).toString();
+        } else if (xml.name() == u"sub-class-of")
+            package.parent = attributes.value(QLatin1String("type")).toString();
+        else if (xml.name() == u"magic")
+            package.magicPriority = attributes.value(QLatin1String("priority")).toInt();
+        else if (xml.name() == u"match") {
+            package.magicValue = attributes.value(QLatin1String("value")).toString();
+            package.magicOffset = attributes.value(QLatin1String("offset")).toString();
         }
     }
     package.wellFormed = !xml.hasError();
     return package;
 }
 
-TEST(MimePackageText, MapsTheLowerCaseGlobToTheTypeAboveTheSystemWeight)
+// The glob weighs as much as the system's XFig glob, so that the content
+// decides between the two types (an XFig drawing's "#FIG", a pattern file's
+// header end, code 3); a pattern file is text.
+TEST(MimePackageText, MapsTheLowerCaseGlobToTheTypeAndLetsTheContentDecide)
 {
     const MimePackage package = readPackage(mimePackageText(
         QStringLiteral("application/x-lobex"), QStringLiteral("lobex file"), QStringLiteral("*.FIG"), QStringLiteral("lobex")));
@@ -108,9 +122,13 @@ TEST(MimePackageText, MapsTheLowerCaseGlobToTheTypeAboveTheSystemWeight)
     EXPECT_EQ(package.type, u"application/x-lobex");
     EXPECT_EQ(package.comment, u"lobex file");
     EXPECT_EQ(package.glob, u"*.fig");
-    EXPECT_GT(package.weight, 50);
+    EXPECT_EQ(package.weight, 50);
     EXPECT_NE(package.caseSensitive, u"true");
     EXPECT_EQ(package.icon, u"lobex");
+    EXPECT_EQ(package.parent, u"text/plain");
+    EXPECT_EQ(package.magicPriority, 80);
+    EXPECT_EQ(package.magicValue, u"\\x03");
+    EXPECT_EQ(package.magicOffset, u"0:4096");
 }
 
 TEST(MimePackageText, MarkupInTheTextsStaysText)
@@ -238,6 +256,43 @@ TEST(MergeDefaultApplications, UserFileKeepsCommentsOtherDefaultsAndOtherSection
 {
     EXPECT_EQ(mergeDefaultApplications(fixture("mimeapps-before.list"), lobexDefaults).toStdString(),
               fixture("mimeapps-after.list").toStdString());
+}
+
+// Claims of an ID on other types go; the kept type, other IDs, other
+// sections and the file's bytes elsewhere stay.
+TEST(WithoutDefaultApplication, DropsTheIdFromEveryTypeButTheKeptOne)
+{
+    const QByteArray before = "# mine\n[Default Applications]\r\n"
+                              "application/x-lobex=lobex.desktop;\r\n"
+                              "image/x-xfig=lobex.desktop;xfig.desktop;\r\n"
+                              "application/x-old-fig=lobex.desktop;\n"
+                              "text/plain=gedit.desktop;\n"
+                              "\n"
+                              "[Added Associations]\n"
+                              "image/x-xfig=lobex.desktop;\n";
+    EXPECT_EQ(withoutDefaultApplication(before, QStringLiteral("lobex.desktop"), QStringLiteral("application/x-lobex"))
+                  .toStdString(),
+              "# mine\n[Default Applications]\r\n"
+              "application/x-lobex=lobex.desktop;\r\n"
+              "image/x-xfig=xfig.desktop;\r\n"
+              "text/plain=gedit.desktop;\n"
+              "\n"
+              "[Added Associations]\n"
+              "image/x-xfig=lobex.desktop;\n");
+    EXPECT_EQ(withoutDefaultApplication(before, QStringLiteral("other.desktop"), QStringLiteral("application/x-lobex")),
+              before);
+}
+
+// The package installs the same definition of the type system-wide as the
+// association writes for the user.
+TEST(MimePackageText, IsWhatThePackageInstalls)
+{
+    QFile packaged(QStringLiteral(LOBEX_PACKAGING "/mime/lobex.xml"));
+    ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(packaged.readAll().toStdString(),
+              mimePackageText(QStringLiteral("application/x-lobex"), QStringLiteral("lobex file"),
+                              QStringLiteral("*.FIG"), QStringLiteral("lobex"))
+                  .toStdString());
 }
 
 } // namespace

@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(Resources, Images,
                              return testName::text(testCase.param.name);
                          });
 
+// The viewer's icon is one drawing at every size: the window icon is the
+// build's own drawing of the SVG at 256 pixels, and the theme's sizes go up
+// to 512.
+TEST(Resources, ViewerIconIsOneDrawingUpTo512Pixels)
+{
+    const QImage windowIcon = QImage(QStringLiteral(":/images/lobex.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QImage(QStringLiteral(LOBEX_ICONS "/256x256/lobex.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(windowIcon.isNull());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_TRUE(windowIcon == drawn) << "the window icon is another drawing than the SVG's";
+    const QImage large(QStringLiteral(LOBEX_ICONS "/512x512/lobex.png"));
+    EXPECT_EQ(large.size(), QSize(512, 512));
+}
+
 TEST(Resources, LogoUsesAtMostSixteenColours)
 {
     const QImage logo = QImage(QStringLiteral(":/images/marlo-logo.png")).convertToFormat(QImage::Format_RGB32);

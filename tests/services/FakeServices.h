@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -125,6 +126,17 @@ public:
     bool setPatternFolder(const QString& chosen) override
     {
         folder = chosen;
+        return true;
+    }
+    std::map<QString, QPoint> places;
+    std::optional<QPoint> windowPlace(const QString& window) const override
+    {
+        const auto kept = places.find(window);
+        return kept == places.end() ? std::nullopt : std::optional<QPoint>(kept->second);
+    }
+    bool setWindowPlace(const QString& window, QPoint frameTopLeft) override
+    {
+        places[window] = frameTopLeft;
         return true;
     }
 };

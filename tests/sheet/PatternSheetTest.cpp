@@ -8,11 +8,14 @@
 #include "SheetTestSupport.h"
 #include "tests/support/TestCaseNames.h"
 #include "sheet/ChartGeometry.h"
+#include "sheet/PrintedSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <regex>
 #include <string>
 
 namespace lobex {
@@ -275,6 +278,52 @@ TEST_F(ScreenSheetTest, DrawingTwiceGivesTheSameSheet)
 
 // The web-address label on the window and on the sheet files widens the same
 // way, in pixels or in sheet units.
+// One separator on one sheet: with the user's decimal comma the ring labels
+// read ",8" and "1,0" like the statistics' "RMS: ,707", on the screen sheet
+// and on the printed page, and no number keeps a point.
+struct SeparatorCase {
+    const char* name;
+    std::function<void(RecordingSheetSurface&, PatternDocument&, const AngleTables&)> draw;
+    std::array<const char*, 2> ringLabels; // 1.0 and 0.8 of full scale
+};
+
+class OneSeparator : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(OneSeparator, RingLabelsAndStatisticsShareTheComma)
+{
+    const AngleTables tables = AngleTables::build();
+    RecordingSheetSurface surface;
+    PatternDocument document = test::flatDocument(1.0, 0.5);
+    document.horizontalField[90] = 0.70711;
+    GetParam().draw(surface, document, tables);
+
+    for (const char* label : GetParam().ringLabels)
+        EXPECT_NE(surface.findText(label), nullptr) << label;
+    bool statisticWithComma = false;
+    const std::regex pointNumber(R"(\.[0-9])");
+    for (const auto& text : surface.texts()) {
+        EXPECT_FALSE(std::regex_search(text.text, pointNumber)) << "[" << text.text << "] keeps a point";
+        if (text.text.rfind("RMS:", 0) == 0 && text.text.find(',') != std::string::npos)
+            statisticWithComma = true;
+    }
+    EXPECT_TRUE(statisticWithComma);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, OneSeparator,
+    testing::Values(SeparatorCase{"ScreenSheet",
+                                  [](RecordingSheetSurface& surface, PatternDocument& document,
+                                     const AngleTables& tables) { drawPatternSheetContent(surface, document, tables, ','); },
+                                  {"1,0", ",8"}},
+                    SeparatorCase{"PrintedPage",
+                                  [](RecordingSheetSurface& surface, PatternDocument& document,
+                                     const AngleTables& tables) {
+                                      printPatternPage(surface, document, sheetStatistics(document, ','), tables,
+                                                       "Arial", "Note.");
+                                  },
+                                  {"1,00", "0,80"}}),
+    [](const testing::TestParamInfo<SeparatorCase>& testCase) { return std::string(testCase.param.name); });
+
 TEST(WebLabelWidth, WidensToItsTextUpToTheSheetEdge)
 {
     struct Case {

@@ -1,7 +1,8 @@
 // The screen sheet's legends: address and contact lines centred at the
 // bottom, the header and antenna blocks, the statistics blocks with their
 // number forms, and the two trace legends, each at its place, size and
-// colour.
+// colour; an antenna-block field longer than its box (an imported maker
+// and model) cut at the box's edge, before the vertical statistics.
 
 #include "sheet/SheetLegends.h"
 
@@ -12,6 +13,9 @@
 #include "tests/support/TestCaseNames.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 #include <string>
 
@@ -184,6 +188,72 @@ TEST(StatisticsLineTest, SheetsUseTheGivenDecimalSeparator)
         EXPECT_TRUE(maximumFound) << c.decimalPoint;
     }
 }
+
+struct CutCase {
+    const char* name;
+    std::function<void(RecordingSheetSurface&, const PatternDocument&)> draw;
+    const char* label; // the field's label, which starts its text
+    double left;
+    double right; // the box's edge: where the vertical statistics begin
+    double points;
+};
+
+void PrintTo(const CutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LongAntennaField : public testing::TestWithParam<CutCase> {};
+
+TEST_P(LongAntennaField, IsCutAtItsBoxEdge)
+{
+    const CutCase& c = GetParam();
+    PatternDocument document = legendDocument();
+    // An NSMA file's maker and model, as the importer puts them together.
+    const std::string longText = "Marlo Antenna Manufacturing Company of Portland ME / CARD-10-HX-EXTENDED-MODEL";
+    document.header[HeaderSlot::antenna] = longText;
+    document.header[HeaderSlot::tower] = longText;
+    document.header[HeaderSlot::mounting] = "Leg";
+    RecordingSheetSurface surface;
+    c.draw(surface, document);
+
+    const std::string prefix = std::string(c.label) + ": ";
+    const std::string whole = prefix + longText;
+    const RecordingSheetSurface::Text* shown = nullptr;
+    for (const auto& text : surface.texts()) {
+        if (text.text.rfind(prefix, 0) == 0)
+            shown = &text;
+    }
+    ASSERT_NE(shown, nullptr) << c.label;
+    EXPECT_EQ(shown->topLeft.x, c.left);
+    EXPECT_LT(shown->text.size(), whole.size()) << "not cut";
+    EXPECT_EQ(whole.rfind(shown->text, 0), 0u) << "[" << shown->text << "] is not the field's start";
+    EXPECT_LE(c.left + width(shown->text, c.points), c.right) << "[" << shown->text << "] runs past the box";
+    // Cut after the last whole character that fits.
+    EXPECT_GT(c.left + width(whole.substr(0, shown->text.size() + 1), c.points), c.right);
+
+    // A short field stays whole.
+    EXPECT_NE(surface.findText("Mounting: Leg"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, LongAntennaField,
+    testing::Values(CutCase{"ScreenAntenna",
+                            [](RecordingSheetSurface& surface, const PatternDocument& document) {
+                                drawSheetLegends(surface, document, sheetStatistics(document));
+                            },
+                            "Antenna", 100, 5600, 8},
+                    CutCase{"ScreenTower",
+                            [](RecordingSheetSurface& surface, const PatternDocument& document) {
+                                drawSheetLegends(surface, document, sheetStatistics(document));
+                            },
+                            "Tower", 100, 5600, 8},
+                    CutCase{"PrintedAntenna",
+                            [](RecordingSheetSurface& surface, const PatternDocument& document) {
+                                printSheetLegends(surface, document, sheetStatistics(document), "", AngleTables::build());
+                            },
+                            "Antenna", 1000, 5400, 10}),
+    [](const testing::TestParamInfo<CutCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace lobex

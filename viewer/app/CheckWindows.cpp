@@ -71,7 +71,7 @@ void CheckWindows::showComparison()
     if (!comparison_)
         comparison_ = new ComparisonWindow(&owner_);
     refresh();
-    bringUp(*comparison_);
+    show(*comparison_, QStringLiteral("Comparison"));
 }
 
 void CheckWindows::showPatternCheck()
@@ -79,7 +79,7 @@ void CheckWindows::showPatternCheck()
     if (!check_)
         check_ = new PatternCheckWindow(&owner_);
     refresh();
-    bringUp(*check_);
+    show(*check_, QStringLiteral("PatternCheck"));
 }
 
 void CheckWindows::refresh()
@@ -95,6 +95,14 @@ void CheckWindows::refresh()
         check_->setPattern(document_.horizontalField, document_.verticalField, reference, decimalPoint);
         check_->setWindowTitle(QStringLiteral("Pattern Check - ") + patternName_);
     }
+}
+
+void CheckWindows::show(QWidget& window, const QString& name)
+{
+    if (showWindow_)
+        showWindow_(window, name);
+    else
+        bringUp(window);
 }
 
 void CheckWindows::close()

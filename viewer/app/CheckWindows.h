@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -33,6 +34,9 @@ public:
     // The reference as loaded (its composite), if any, and its file's name.
     const std::optional<FieldArray>& reference() const { return reference_; }
     const QString& referenceName() const { return referenceName_; }
+    // How a window is brought up, by its name (the main window places it
+    // beside the sheet); by default it is shown where it was.
+    void setShowWindow(std::function<void(QWidget&, const QString&)> show) { showWindow_ = std::move(show); }
     // The pattern's name in the windows' titles.
     void setPatternName(const QString& name) { patternName_ = name; }
 
@@ -48,12 +52,15 @@ public:
     PatternCheckWindow* patternCheckWindow() const;
 
 private:
+    void show(QWidget& window, const QString& name);
+
     QWidget& owner_;
     ViewerDialogs& dialogs_;
     const PatternDocument& document_;
     std::optional<FieldArray> reference_;
     QString referenceName_;
     QString patternName_;
+    std::function<void(QWidget&, const QString&)> showWindow_;
     QPointer<ComparisonWindow> comparison_;
     QPointer<PatternCheckWindow> check_;
 };

@@ -76,7 +76,7 @@ const MenuEntry menuTable[] = {
     {"scl", "rms", "&RMS", "", Kind::checkable, &A::rms},
     {"scl", "maxi", "&Maximum", "", Kind::checkable, &A::maximum},
     {nullptr, "UPG", "&UpGrade", "", Kind::command, &A::upgrade},
-    {nullptr, "Tools", "Tools", "", Kind::menu, &A::tools},
+    {nullptr, "Tools", "&Tools", "", Kind::menu, &A::tools},
     {"Tools", "info", "Pattern Information", "", Kind::command, &A::information, false}, // until a file is loaded
     // Comparing and checking need a pattern, as Pattern Information does.
     {"Tools", "cmpWith", "Compare With...", "", Kind::command, &A::compareWith, false},

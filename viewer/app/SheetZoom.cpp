@@ -27,10 +27,10 @@ bool isStep(int percent)
     return std::ranges::find(steps(), percent) != steps().end();
 }
 
-Size sheetWindowSize(int percent, double dpiX, double dpiY, double collapsedHeightTwips)
+Size sheetWindowSize(int percent, double dpiX, double dpiY, double collapsedHeightTwips, int minimumWidth)
 {
     const double zoom = percent / 100.0;
-    return {twipsToPixels(sheetWindowWidthTwips * zoom, dpiX),
+    return {std::max(twipsToPixels(sheetWindowWidthTwips * zoom, dpiX), minimumWidth),
             twipsToPixels(collapsedHeightTwips + sheetExtraHeightTwips * zoom, dpiY)};
 }
 
@@ -38,7 +38,8 @@ bool fits(int percent, const std::optional<Room>& room)
 {
     if (!room)
         return true;
-    const Size window = sheetWindowSize(percent, room->dpiX, room->dpiY, room->collapsedHeightTwips);
+    const Size window =
+        sheetWindowSize(percent, room->dpiX, room->dpiY, room->collapsedHeightTwips, room->minimumWidth);
     return window.width + room->frame.width <= room->available.width
            && window.height + room->frame.height <= room->available.height;
 }

@@ -27,11 +27,12 @@ struct Room {
     double collapsedHeightTwips = 0;
     Size frame;
     Size available;
+    int minimumWidth = 0; // the menu bar's width: the window is never narrower
 };
 
 // The sheet-shown window's client size at a zoom: 6300 twips wide, the
 // collapsed height and 7100 twips high, the sheet's part scaled.
-Size sheetWindowSize(int percent, double dpiX, double dpiY, double collapsedHeightTwips);
+Size sheetWindowSize(int percent, double dpiX, double dpiY, double collapsedHeightTwips, int minimumWidth = 0);
 
 // Whether the sheet-shown window at a zoom, its frame included, fits the
 // room; any zoom fits where the screen is not known.

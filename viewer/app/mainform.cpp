@@ -1,6 +1,8 @@
 #include "mainform.h"
 
 #include "LobexSettings.h"
+#include "desktop/WindowFrame.h"
+#include "desktop/WindowPlacement.h"
 #include "geometry/Twips.h"
 #include "resources/LinkCursor.h"
 #include "core/BeamFigures.h"
@@ -26,6 +28,7 @@
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 #include "viewer/windows/PatternInformation.h"
+#include "viewer/windows/SideWindowPlaces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +98,7 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
 {
     setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
     setAutoFillBackground(true);
+    checks_->setShowWindow([this](QWidget& window, const QString& name) { sideWindows().show(window, name); });
     createMenus();
     createSheet();
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
@@ -169,9 +173,7 @@ void mainform::showPatternInformation()
     if (!information_)
         information_ = new PatternInformation(this);
     information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
-    information_->show();
-    information_->raise();
-    information_->activateWindow();
+    sideWindows().show(*information_, QStringLiteral("PatternInformation"));
 }
 
 void mainform::createSheet()
@@ -263,7 +265,8 @@ std::optional<sheetZoom::Room> mainform::zoomRoom() const
                            static_cast<double>(logicalDpiY()),
                            baseHeight,
                            {frame.width(), frame.height()},
-                           {available.width(), available.height()}};
+                           {available.width(), available.height()},
+                           menuBar()->sizeHint().width()};
 }
 
 // Zoom In needs a next step whose window fits the screen; Zoom Out a
@@ -375,7 +378,7 @@ void mainform::startUp(const QStringList& commandLine)
         // Started on a file (a double-click): once the question is answered,
         // the viewer shows that file instead of ending.
         firstRun_->setAfterAnswer([this] {
-            show();
+            showFramed();
             raise();
             activateWindow();
         });
@@ -385,7 +388,7 @@ void mainform::startUp(const QStringList& commandLine)
     if (!pendingFileName_.isEmpty())
         loadPattern();
     if (!firstRun_)
-        show();
+        showFramed();
 }
 
 void mainform::checkMarkerFile()
@@ -407,20 +410,28 @@ void mainform::collapseMainWindow()
     baseHeight = pixelsToTwips(bar.height(), logicalDpiY());
 }
 
-// The window's top edge, title bar included, goes to the top of the screen.
-// Once the window exists, a plain move would place its client area there
-// and push the title bar off the screen.
+// The window's top edge, title bar included, goes to the top of the screen,
+// also while it waits hidden behind the first-run question.
 void mainform::placeFrameAtTop()
 {
-    if (QWindow* window = windowHandle(); window != nullptr && isVisible())
-        window->setFramePosition(QPoint(frameGeometry().x(), 0));
-    else
-        move(x(), 0);
+    placeFrameTop(*this, 0);
 }
 
+// The first show: the frame is asked for as late as possible, so that the
+// window's place before it is the frame's.
+void mainform::showFramed()
+{
+    askFixedFrame(*this, FrameButtons::minimizeAndClose, TaskbarEntry::shown);
+    showWithFrameTop(*this, 0);
+}
+
+// The sheet-shown window is the sheet's size, never narrower than the menu
+// bar, so that no menu hides behind the bar's extension button at small
+// zooms (the room right of a narrow sheet stays white).
 void mainform::showSheetSize()
 {
-    const sheetZoom::Size size = sheetZoom::sheetWindowSize(zoomPercent_, logicalDpiX(), logicalDpiY(), baseHeight);
+    const sheetZoom::Size size = sheetZoom::sheetWindowSize(zoomPercent_, logicalDpiX(), logicalDpiY(), baseHeight,
+                                                            menuBar()->sizeHint().width());
     setFixedSize(size.width, size.height);
 }
 
@@ -619,6 +630,17 @@ void mainform::printSheet()
 void mainform::saveFile(ExportFormat format, Polarization polarization)
 {
     runSaveCommand(dialogs_, this, document_, format, polarization);
+}
+
+SideWindowPlaces& mainform::sideWindows()
+{
+    if (!preferences_) {
+        ownPreferences_ = std::make_unique<IniViewerPreferences>();
+        preferences_ = ownPreferences_.get();
+    }
+    if (!sideWindows_)
+        sideWindows_ = new SideWindowPlaces(*this, *preferences_);
+    return *sideWindows_;
 }
 
 void mainform::showDownloadWindow()

@@ -36,6 +36,7 @@ class PatternCheckWindow;
 class PatternInformation;
 class PrintDevices;
 class SheetView;
+class SideWindowPlaces;
 class Shell;
 class ViewerDialogs;
 class ViewerPreferences;
@@ -114,6 +115,7 @@ private:
     void checkMarkerFile();
     void collapseMainWindow();
     void placeFrameAtTop();
+    void showFramed();
     void showSheetSize();
     void loadPattern();
     void enableLoadedMenus();
@@ -153,6 +155,9 @@ private:
     void updateZoomItems();
     void showAzimuthInValues(int azimuth);
     void showPatternInformation();
+    // Places the side windows beside the sheet and keeps where the user
+    // moves them; made once the preferences are known.
+    SideWindowPlaces& sideWindows();
 
     ViewerDialogs& dialogs_;
     Shell& shell_;
@@ -193,6 +198,7 @@ private:
     // An imported file is titled by its file name when its header names no
     // call sign or figure number.
     bool imported_ = false;
+    SideWindowPlaces* sideWindows_ = nullptr; // a child of this window
 };
 
 } // namespace lobex

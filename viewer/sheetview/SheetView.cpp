@@ -7,6 +7,7 @@
 #include "geometry/Twips.h"
 #include "core/NumberText.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -145,7 +146,10 @@ void SheetView::showReadout(QPointF local, QPointF global)
     if (readoutTip_ == nullptr) {
         // A tooltip of its own, so that it can follow the pointer instead of
         // standing where it first appeared.
-        readoutTip_ = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        // The pointer passes through it to the sheet: a fast move that lands
+        // on the tip before it follows keeps the readout.
+        readoutTip_ = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput);
+        readoutTip_->setAttribute(Qt::WA_TransparentForMouseEvents);
         readoutTip_->setObjectName(QStringLiteral("readoutTip"));
         readoutTip_->setTextFormat(Qt::PlainText);
         readoutTip_->setForegroundRole(QPalette::ToolTipText);
@@ -196,7 +200,15 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event)
 
 void SheetView::leaveEvent(QEvent* event)
 {
-    hideReadout();
+    // A window system that still hands the pointer to the tip reports a
+    // leave while the pointer is over the sheet: the readout then follows
+    // the pointer instead of going.
+    const QPoint global = QCursor::pos();
+    const QPoint local = mapFromGlobal(global);
+    if (readoutTip_ != nullptr && readoutTip_->isVisible() && rect().contains(local))
+        showReadout(local, global);
+    else
+        hideReadout();
     QWidget::leaveEvent(event);
 }
 

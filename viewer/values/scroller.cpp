@@ -1,5 +1,7 @@
 #include "scroller.h"
 
+#include "desktop/WindowFrame.h"
+
 #include "geometry/Twips.h"
 #include "core/NumberText.h"
 #include "core/PatternDocument.h"
@@ -117,6 +119,7 @@ scroller::scroller(QWidget* parent)
 
     createControls();
     layoutRows();
+    askFixedFrame(*this, FrameButtons::closeOnly, TaskbarEntry::hidden);
 }
 
 const QStringList& scroller::widestCellTexts()

@@ -2,6 +2,7 @@
 
 #include "assoc/AssociationQuestion.h"
 #include "assoc/FileAssociation.h"
+#include "desktop/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,6 +37,9 @@ Dialog::Dialog(ViewerDialogs& viewerDialogs, FirstRunSetup firstRunSetup, QWidge
         setWindowIcon(QPixmap(QStringLiteral(":/images/lobex.png")));
     setFixedSize(panel->px(6180), panel->px(4545));
     move(screen()->geometry().topLeft() + QPoint(panel->px(2760), panel->px(3750)));
+    // The program's only window while it asks: it stays in the task bar, so
+    // that a minimized question can be found again.
+    askFixedFrame(*this, FrameButtons::closeOnly, TaskbarEntry::shown);
 
     AssociationQuestion::makeWhite(panel);
     panel->place(panel, 0, 0, 6200, 3975);

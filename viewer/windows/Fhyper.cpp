@@ -1,5 +1,7 @@
 #include "Fhyper.h"
 
+#include "desktop/WindowFrame.h"
+
 #include "HyperJump.h"
 #include "LobexSettings.h"
 #include "resources/LinkCursor.h"
@@ -79,6 +81,7 @@ Fhyper::Fhyper(Shell& shell, QWidget* parent)
     createControls();
     loadWindow();
     placeControls();
+    askFixedFrame(*this, FrameButtons::closeOnly, TaskbarEntry::shown);
 }
 
 void Fhyper::createControls()

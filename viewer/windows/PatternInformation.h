@@ -1,7 +1,8 @@
 #pragma once
 // The Pattern Information window: what the loaded file held (format,
 // polarizations, units, step, interpolation, the format's own header
-// fields) and the beam figures, as a two-column table. Modeless; refilled after every load.
+// fields) and the beam figures, as a two-column table whose whole content
+// Ctrl+C and the Copy button copy. Modeless; refilled after every load.
 
 #include "core/formats/SourceFacts.h"
 
@@ -11,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-class QTableWidget;
-
 namespace lobex {
+
+class CopyableTable;
 
 class PatternInformation : public QDialog {
 public:
@@ -25,7 +26,7 @@ public:
                    const std::vector<std::pair<std::string, std::string>>& figures = {});
 
 private:
-    QTableWidget* table_ = nullptr;
+    CopyableTable* table_ = nullptr;
 };
 
 } // namespace lobex

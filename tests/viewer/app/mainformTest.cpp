@@ -45,6 +45,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -137,7 +138,8 @@ protected:
     QSize sheetShownSizeAt(int percent) const
     {
         const double zoom = percent / 100.0;
-        return {twipsToPixels(6300 * zoom, window->logicalDpiX()),
+        // Never narrower than the menu bar.
+        return {std::max(twipsToPixels(6300 * zoom, window->logicalDpiX()), window->menuBar()->sizeHint().width()),
                 twipsToPixels(window->collapsedHeightTwips() + 7100 * zoom, window->logicalDpiY())};
     }
     QSize frameSize() const { return window->frameGeometry().size() - window->size(); }
@@ -188,7 +190,7 @@ const MenuItemCase menuItems[] = {
     {"rms", "&RMS", "", true, true},
     {"maxi", "&Maximum", "", true, true},
     {"UPG", "&UpGrade", "", true, true},
-    {"Tools", "Tools", "", true, true},
+    {"Tools", "&Tools", "", true, true},
     {"cmpClear", "Clear Comparison", "", false, false},
     {"cmpShow", "Comparison", "", false, false},
     {"zoomIn", "Zoom In", "Ctrl++", true, true},
@@ -245,7 +247,7 @@ TEST_F(MainformTest, MenuBarHoldsFileRotateScaleUpGradeAndToolsInOrder)
     QStringList captions;
     for (QAction* action : window->menuBar()->actions())
         captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "Tools"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Rotate", "&Scale", "&UpGrade", "&Tools"}));
 }
 
 QString formatFile(const char* name)
@@ -294,6 +296,76 @@ TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
     loadThroughDialog(formatFile("cardioid.msi"));
     EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("MSI / Planet"));
     EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("attenuation"));
+}
+
+// A side window opens beside the sheet where the screen has room, or where
+// the user left it last time; where the user moves it is kept.
+TEST_F(MainformTest, SideWindowsOpenBesideTheSheetAndKeepTheirPlace)
+{
+    // At half size the sheet leaves room for Pattern Information beside it
+    // on the offscreen platform's screen.
+    preferences.zoom = 50;
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    window->move(0, 0);
+    const QRect available = window->screen()->availableGeometry();
+    item("info")->trigger();
+    PatternInformation* information = window->informationWindow();
+    ASSERT_NE(information, nullptr);
+    ASSERT_LE(window->frameGeometry().right() + 1 + information->frameGeometry().width(), available.right() + 1)
+        << "the test's screen has no room beside the sheet";
+    EXPECT_EQ(information->frameGeometry().topLeft(), QPoint(window->frameGeometry().right() + 1, 0));
+    EXPECT_FALSE(information->frameGeometry().intersects(window->frameGeometry()));
+
+    // The user moves it; the place is kept for the next run.
+    information->move(40, 30);
+    EXPECT_EQ(preferences.places[QStringLiteral("PatternInformation")], information->frameGeometry().topLeft());
+
+    // The next run opens it there, and the Pattern Check window, kept
+    // nowhere, still by the rule.
+    window.reset();
+    preferences.places[QStringLiteral("PatternInformation")] = QPoint(60, 50);
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    item("info")->trigger();
+    ASSERT_NE(window->informationWindow(), nullptr);
+    EXPECT_EQ(window->informationWindow()->frameGeometry().topLeft(), QPoint(60, 50));
+
+    // A place off today's screen is not used.
+    window.reset();
+    preferences.places[QStringLiteral("PatternInformation")] = QPoint(available.right() + 100, 50);
+    start();
+    loadThroughDialog(formatFile("cardioid.adf"));
+    window->move(0, 0);
+    item("info")->trigger();
+    ASSERT_NE(window->informationWindow(), nullptr);
+    EXPECT_TRUE(available.contains(window->informationWindow()->frameGeometry()));
+}
+
+// At every zoom the whole menu bar shows: no top-level menu hides behind
+// the bar's extension button, the smallest zoom included.
+TEST_F(MainformTest, EveryMenuShowsInTheBarAtEveryZoom)
+{
+    start();
+    loadThroughDialog(dataFile("cardioid.fig"));
+    window->show();
+    for (const int percent : mainform::zoomSteps()) {
+        preferences.zoom = percent;
+        window.reset();
+        start();
+        loadThroughDialog(dataFile("cardioid.fig"));
+        window->show();
+        ASSERT_EQ(window->zoomPercent(), percent);
+        QMenuBar* bar = window->menuBar();
+        QCoreApplication::processEvents();
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            EXPECT_FALSE(place.isEmpty()) << menu->text().toStdString() << " at " << percent << " %";
+            EXPECT_TRUE(bar->rect().contains(place)) << menu->text().toStdString() << " at " << percent << " %";
+        }
+        const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "the bar's chevron shows at " << percent << " %";
+    }
 }
 
 TEST_F(MainformTest, AFileNoReaderRecognizesIsAMessage)

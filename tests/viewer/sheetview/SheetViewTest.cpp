@@ -217,6 +217,35 @@ INSTANTIATE_TEST_SUITE_P(
                + testName::number(std::get<1>(testCase.param) * 100);
     });
 
+// A fast move of 60 px down and to the right lands the pointer on the tip
+// that still stands at the last place: the pointer passes through the tip,
+// and where the window system reports a leave all the same, the readout
+// stays and moves away from under the pointer.
+TEST(SheetViewTest, ReadoutStaysWhenThePointerLandsOnTheTip)
+{
+    const PatternDocument document = lobeDocument();
+    SheetView view;
+    view.setReadoutDocument(&document);
+    view.show();
+
+    const QPointF start = widgetPoint(view, 120, 1000);
+    test::moveMouse(&view, start);
+    const QLabel* tip = view.readoutTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowTransparentForInput));
+
+    const QPoint landing = view.mapToGlobal(start.toPoint() + QPoint(60, 60));
+    ASSERT_TRUE(tip->frameGeometry().contains(landing)) << "the move does not land on the tip";
+    ASSERT_TRUE(view.rect().contains(view.mapFromGlobal(landing)));
+    QCursor::setPos(landing);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_TRUE(tip->isVisible()) << "the readout went while the pointer is over the sheet";
+    EXPECT_FALSE(tip->frameGeometry().contains(landing)) << "the tip stays under the pointer";
+}
+
 TEST(SheetViewTest, ReadoutMovesWithThePointerAndLeavesWithIt)
 {
     const PatternDocument document = lobeDocument();
@@ -235,6 +264,8 @@ TEST(SheetViewTest, ReadoutMovesWithThePointerAndLeavesWithIt)
     // Without a reference there is no reference line.
     EXPECT_FALSE(view.readoutTip()->text().contains(QStringLiteral("Reference")));
 
+    // The pointer leaves the sheet.
+    QCursor::setPos(view.mapToGlobal(QPoint(-50, -50)));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&view, &leave);
     EXPECT_FALSE(view.readoutTip()->isVisible());
