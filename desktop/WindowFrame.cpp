@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "XcbAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <array>
@@ -13,6 +15,18 @@
 #include <vector>
 
 namespace lobex {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (reply == nullptr)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t found = reply->atom;
+    std::free(reply);
+    return found;
+}
 
 namespace {
 
@@ -26,18 +40,6 @@ constexpr uint32_t decorationBorder = 1U << 1;
 constexpr uint32_t decorationTitle = 1U << 3;
 constexpr uint32_t decorationMenu = 1U << 4;
 constexpr uint32_t decorationMinimize = 1U << 5;
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t found = reply->atom;
-    std::free(reply);
-    return found;
-}
 
 // The window's _NET_WM_STATE with one more atom, unless it holds it already.
 void addState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state, xcb_atom_t added)
@@ -99,14 +101,14 @@ bool askFixedFrame(QWidget& window, FrameButtons buttons, TaskbarEntry taskbar)
         functionMove | functionClose | (minimize ? functionMinimize : 0U),
         decorationBorder | decorationTitle | decorationMenu | (minimize ? decorationMinimize : 0U),
         0, 0};
-    const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
     if (motif == XCB_ATOM_NONE)
         return false;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
 
     if (taskbar == TaskbarEntry::hidden) {
-        const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-        const xcb_atom_t skip = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+        const xcb_atom_t skip = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
         if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
             return false;
         addState(connection, id, state, skip);

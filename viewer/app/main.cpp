@@ -3,7 +3,7 @@
 
 #include "desktop/WindowFrame.h"
 #include "text/TerminalAnswer.h"
-#include "viewer/app/EmptyCaption.h"
+#include "desktop/EmptyCaption.h"
 #include "viewer/app/mainform.h"
 #include "services/Dialogs.h"
 #include "services/QtPrintDevices.h"
