@@ -479,12 +479,13 @@ FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polariza
     result.content = std::move(out);
     if (cut->azimuth != 0)
         result.leftOut.push_back("the cut's azimuth (" + plainNumberText(cut->azimuth) + " degrees)");
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return count == 1 ? std::string("the ") + one : "the " + std::to_string(count) + " " + many;
+    };
     if (beyond > 0)
-        result.leftOut.push_back("the " + std::to_string(beyond) + " cut " + (beyond == 1 ? "point" : "points") +
-                                 " more than 90 degrees from the horizon");
+        result.leftOut.push_back(counted(beyond, "cut point", "cut points") + " more than 90 degrees from the horizon");
     if (repeated > 0)
-        result.leftOut.push_back("the " + std::to_string(repeated) + " repeated cut " +
-                                 (repeated == 1 ? "angle" : "angles"));
+        result.leftOut.push_back(counted(repeated, "repeated cut angle", "repeated cut angles"));
     if (raised > 0)
         result.leftOut.push_back("the depth of " + std::to_string(raised) + " cut " +
                                  (raised == 1 ? "value" : "values") + " below 0.001 (written as 0.001)");
