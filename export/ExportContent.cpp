@@ -44,7 +44,7 @@ std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat
             left.push_back("the maker");
         if (!facts.model.empty() && format != ExportFormat::edx)
             left.push_back("the model");
-        if (facts.gain)
+        if (facts.gain && format != ExportFormat::edx)
             left.push_back("the gain (" + plainNumberText(facts.gain->value) +
                            (facts.gain->unit == GainUnit::dBd ? " dBd)" : " dBi)"));
         if (facts.electricalTilt)

@@ -358,7 +358,10 @@ std::string edxExportContent(const PatternDocument& document, Polarization polar
     std::string name = antennaName(document).substr(0, 20);
     if (name.empty())
         name = "pattern";
-    std::string out = "'" + name + "', 0, 1" + lineEnd;
+    // The gain EDX holds is the antenna's maximum in dBi; 0 when not known.
+    const AntennaFacts& facts = document.antennaFacts;
+    const std::string gain = facts.gain ? plainNumberText(facts.gain->dBi()) : std::string("0");
+    std::string out = "'" + name + "', " + gain + ", 1" + lineEnd;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth)
         out += std::to_string(azimuth) + ", " + surviving(field[azimuth], 4) + lineEnd;
     out += std::string("999") + lineEnd;

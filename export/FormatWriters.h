@@ -35,8 +35,9 @@ std::string nsmaExportContent(const PatternDocument& document);
 // polarization as VERTICAL 360 when it goes round the circle.
 std::string msiExportContent(const PatternDocument& document, Polarization polarization);
 
-// Relative field (pattern type 1), every degree, ended with 999; at least
-// 4 decimals and as many as keep 4 significant digits.
+// The gain in dBi (0 when not known), then relative field (pattern type
+// 1), every degree, ended with 999; at least 4 decimals and as many as
+// keep 4 significant digits.
 std::string edxExportContent(const PatternDocument& document, Polarization polarization);
 
 // "azimuth,relative field" rows, every degree.

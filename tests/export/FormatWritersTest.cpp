@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -188,6 +189,56 @@ TEST(AntennaFactsRoundTrip, MsiThroughEveryFormatThatHoldsThem)
         EXPECT_NEAR(chain.document.horizontalField[a], original.document.horizontalField[a], 0.0007) << a;
 }
 
+// EDX holds the antenna's maximum gain in dBi on its first line: read from
+// it, written to it (dBd as dBi), 0 standing for a gain not given.
+struct EdxGainCase {
+    const char* name;
+    std::optional<AntennaGain> gain; // the document's
+    const char* firstLine;           // what EDX writes
+    std::optional<double> readBackDbi;
+};
+
+class EdxGain : public testing::TestWithParam<EdxGainCase> {};
+
+TEST_P(EdxGain, TravelsInDbi)
+{
+    const EdxGainCase& c = GetParam();
+    PatternDocument document;
+    document.horizontalField.fill(1);
+    document.verticalField.fill(1e-9);
+    document.antennaFacts.gain = c.gain;
+    const ExportContent written = buildExportContent(document, ExportFormat::edx, Polarization::horizontal, '.');
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_EQ(written.content.substr(0, written.content.find("\r\n")), c.firstLine);
+    EXPECT_TRUE(written.leftOut.empty()) << leftOutNote(written, ExportFormat::edx);
+    const LoadSuccess back = throughFormat(document, ExportFormat::edx, "back.pat");
+    ASSERT_EQ(back.document.antennaFacts.gain.has_value(), c.readBackDbi.has_value());
+    if (c.readBackDbi) {
+        EXPECT_EQ(back.document.antennaFacts.gain->unit, GainUnit::dBi);
+        EXPECT_NEAR(back.document.antennaFacts.gain->value, *c.readBackDbi, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gains, EdxGain,
+    testing::Values(EdxGainCase{"Dbd", AntennaGain{10, GainUnit::dBd}, "'pattern', 12.15, 1", 12.15},
+                    EdxGainCase{"Dbi", AntennaGain{8.5, GainUnit::dBi}, "'pattern', 8.5, 1", 8.5},
+                    EdxGainCase{"BelowIsotropic", AntennaGain{-3, GainUnit::dBi}, "'pattern', -3, 1", -3.0},
+                    EdxGainCase{"NotKnown", std::nullopt, "'pattern', 0, 1", std::nullopt}),
+    [](const testing::TestParamInfo<EdxGainCase>& param) { return std::string(param.param.name); });
+
+// MSI to EDX and back keeps the gain (EDX's dBi), and says what EDX left
+// out on the way.
+TEST(EdxGain, MsiThroughEdxKeepsTheGain)
+{
+    const LoadSuccess original = loaded(panelFixture);
+    const LoadSuccess viaEdx = throughFormat(original.document, ExportFormat::edx, "panel.pat");
+    ASSERT_TRUE(viaEdx.document.antennaFacts.gain.has_value());
+    EXPECT_NEAR(viaEdx.document.antennaFacts.gain->dBi(), 12.15, 1e-12);
+    const ExportContent msi = buildExportContent(viaEdx.document, ExportFormat::msi, Polarization::horizontal, '.');
+    EXPECT_NE(msi.content.find("\r\nGAIN 12.15 dBi\r\n"), std::string::npos) << msi.content.substr(0, 200);
+}
+
 // Each conversion keeps what the target holds and names the rest.
 struct LeftOutCase {
     const char* name;
@@ -228,9 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"MsiHorizontal", ExportFormat::msi, Polarization::horizontal, {}},
         // The fixture's elevation cut is the horizontal polarization's.
         LeftOutCase{"MsiVertical", ExportFormat::msi, Polarization::vertical, {"the elevation cut"}},
-        LeftOutCase{"Edx", ExportFormat::edx, Polarization::horizontal, without(azimuthOnly, "the model")},
+        LeftOutCase{"Edx", ExportFormat::edx, Polarization::horizontal,
+                    without(without(azimuthOnly, "the model"), "the gain (10 dBd)")},
         LeftOutCase{"EdxVertical", ExportFormat::edx, Polarization::vertical,
-                    {"the maker", "the gain (10 dBd)", "the electrical tilt (3 degrees)", "the frequency",
+                    {"the maker", "the electrical tilt (3 degrees)", "the frequency",
                      "the comments", "the polarization (the pattern reads back as horizontal)", "the elevation cut"}},
         LeftOutCase{"FccCsv", ExportFormat::fccCsv, Polarization::horizontal, azimuthOnly},
         LeftOutCase{"SplatAz", ExportFormat::splatAz, Polarization::horizontal, azimuthOnly},

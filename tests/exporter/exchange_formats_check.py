@@ -194,6 +194,12 @@ def main():
             check(angle == fixture_angle and abs(attenuation - fixture_attenuation) <= 0.0101,
                   f"MSI {block} {angle}: {attenuation}, fixture {fixture_attenuation}")
 
+    # EDX's first line holds the gain in dBi: the fixture's 10 dBd is 12.15.
+    text, _ = run(program, "-f", "edx", "-o", "-", panel)
+    first = re.fullmatch(r"'([^']*)',\s*(-?[\d.]+),\s*([12])", lines_of(text)[0])
+    check(first is not None and abs(float(first.group(2)) - 12.15) < 1e-9,
+          f"EDX: gain of 10 dBd on the first line {lines_of(text)[0]!r}, wanted 12.15 (dBi)")
+
     # The elevation cut as CSV: the fixture's VERTICAL block, at depression
     # angles (above the horizon negative), in angle order.
     text, _ = run(program, "-f", "elevation-csv", "-o", "-", panel)
