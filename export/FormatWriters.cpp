@@ -464,11 +464,17 @@ FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polariza
                        " within 90 degrees of the horizon; the FCC's elevation pattern needs 2 or more";
         return result;
     }
+    // Relative field reaches 1 at most: a cut above it (positive dB in
+    // NSMA) is written relative to its own maximum.
+    double maximum = 0;
+    for (const ElevationPoint& point : unique)
+        maximum = std::max(maximum, point.field);
+    const double scale = maximum > 1 ? maximum : 1;
     std::size_t raised = 0;
     std::string out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + lineEnd +
                       "<elevationPattern xmlns=\"http://mb.fcc.gov/elevationPattern\">" + lineEnd;
     for (const ElevationPoint& point : unique) {
-        double field = point.field;
+        double field = point.field / scale;
         if (!(field >= fccElevationFieldFloor)) {
             field = fccElevationFieldFloor;
             ++raised;
@@ -480,6 +486,8 @@ FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polariza
     }
     out += std::string("</elevationPattern>") + lineEnd;
     result.content = std::move(out);
+    if (scale > 1)
+        result.leftOut.push_back("the cut's level (its maximum, " + plainNumberText(maximum) + ", written as 1)");
     if (cut->azimuth != 0)
         result.leftOut.push_back("the cut's azimuth (" + plainNumberText(cut->azimuth) + " degrees)");
     const auto counted = [](std::size_t count, const char* one, const char* many) {

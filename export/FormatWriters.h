@@ -71,7 +71,8 @@ ElevationCsv elevationCsvContent(const PatternDocument& document, Polarization p
 // http://mb.fcc.gov/elevationPattern namespace holding one elevationData
 // element per point, each with depressionAgle (sic, the FCC's spelling;
 // degrees below the horizon, -90 to 90, three decimals, ascending) and
-// fieldValue (relative field, four decimals, at least 0.001). The format
+// fieldValue (relative field, four decimals, 0.001 to 1: a cut above 1 is
+// written relative to its maximum). The format
 // holds one cut at no azimuth: the first cut of the polarization is
 // written, the points beyond 90 degrees from the horizon are dropped and
 // named in leftOut with anything else the cut loses. Refused with the

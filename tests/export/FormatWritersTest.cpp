@@ -417,6 +417,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"0.000", "1.0000"}, {"4.000", "0.5000"}},
                    {"the repeated cut angle"},
                    ""},
+        // Above 1 (positive dB in NSMA): relative to the cut's maximum.
+        FccXmlCase{"AboveOne",
+                   {cutOf(0, false, {{-1, 1}, {0, 2}, {1, 0.5}})},
+                   Polarization::horizontal,
+                   {{"-1.000", "0.5000"}, {"0.000", "1.0000"}, {"1.000", "0.2500"}},
+                   {"the cut's level (its maximum, 2, written as 1)"},
+                   ""},
         FccXmlCase{"NoCutOfThePolarization",
                    {cutOf(0, false, {{0, 1}, {5, 0.5}})},
                    Polarization::vertical,
