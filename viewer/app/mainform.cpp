@@ -25,6 +25,7 @@
 #include "viewer/sheetview/SheetView.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
+#include "viewer/windows/ElevationWindow.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 #include "viewer/windows/PatternInformation.h"
@@ -127,6 +128,11 @@ PatternInformation* mainform::informationWindow() const
     return information_;
 }
 
+ElevationWindow* mainform::elevationWindow() const
+{
+    return elevation_;
+}
+
 void mainform::setFirstRunSetup(FirstRunSetup setup)
 {
     firstRunSetup_ = std::make_unique<FirstRunSetup>(std::move(setup));
@@ -157,6 +163,7 @@ void mainform::createMenus()
     connect(a.maximum, &QAction::triggered, this, [this] { chooseScale(false); });
     connect(a.upgrade, &QAction::triggered, this, &mainform::showDownloadWindow);
     connect(a.information, &QAction::triggered, this, &mainform::showPatternInformation);
+    connect(a.elevation, &QAction::triggered, this, &mainform::showElevationPattern);
     connect(a.compareWith, &QAction::triggered, this, &mainform::compareWith);
     connect(a.clearComparison, &QAction::triggered, this, &mainform::clearComparison);
     connect(a.showComparison, &QAction::triggered, this, [this] { checks_->showComparison(); });
@@ -174,6 +181,24 @@ void mainform::showPatternInformation()
         information_ = new PatternInformation(this);
     information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
     sideWindows().show(*information_, QStringLiteral("PatternInformation"));
+}
+
+void mainform::showElevationPattern()
+{
+    if (!elevation_)
+        elevation_ = new ElevationWindow(this);
+    elevation_->showCuts(document_.antennaFacts.elevationCuts);
+    sideWindows().show(*elevation_, QStringLiteral("ElevationPattern"));
+}
+
+void mainform::followLoadedFile()
+{
+    const std::vector<ElevationCut>& cuts = document_.antennaFacts.elevationCuts;
+    actions_->elevation->setEnabled(!cuts.empty());
+    if (elevation_)
+        elevation_->showCuts(cuts);
+    if (information_)
+        information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
 }
 
 void mainform::createSheet()
@@ -483,17 +508,17 @@ void mainform::loadPattern()
     for (QAction* action : {actions_->information, actions_->compareWith, actions_->patternCheck,
                             actions_->saveExhibit, actions_->printExhibit})
         action->setEnabled(true);
-    if (information_)
-        information_->showFacts(source_, sourceFile_, beamFigureRows(loaded.document));
     switch (loaded.kind) {
     case PatternFileKind::pat:
         document_ = std::move(loaded.document);
+        followLoadedFile();
         setWindowTitle(QStringLiteral("Pattern File ") + name);
         drawPatternSheet();
         return;
     case PatternFileKind::fig:
     case PatternFileKind::imported:
         document_ = std::move(loaded.document);
+        followLoadedFile();
         fillValuesWindow();
         break;
     case PatternFileKind::other:
@@ -711,6 +736,8 @@ void mainform::closeEvent(QCloseEvent* event)
     checks_->close();
     if (information_)
         information_->close();
+    if (elevation_)
+        elevation_->close();
     event->accept();
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/ImagePixels.h"
 #include "tests/support/PdfBytes.h"
 #include "viewer/windows/Dialog.h"
+#include "viewer/windows/ElevationWindow.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/PatternInformation.h"
 
@@ -1445,6 +1446,58 @@ TEST_F(MainformTest, PointerOverTheChartShowsTheLoadedPattern)
     const QString expected = QStringLiteral("Azimuth: 90\u00B0\nH: ")
                              + QString::fromStdString(format0_000(document.horizontalField[90]));
     EXPECT_TRUE(sheet->readoutTip()->text().startsWith(expected)) << sheet->readoutTip()->text().toStdString();
+}
+
+// Tools > Elevation Pattern is on while the open file holds an elevation
+// cut: each load decides, a load that fails leaves it as it was.
+TEST_F(MainformTest, ElevationPatternIsOnWhileTheFileHoldsAnElevationCut)
+{
+    start();
+    EXPECT_EQ(item("elevation")->text(), QStringLiteral("Elevation Pattern"));
+    EXPECT_FALSE(item("elevation")->isEnabled());
+    const struct {
+        QString file;
+        bool enabled;
+    } loads[] = {
+        {dataFile("fm-array.msi"), true},    {dataFile("cardioid.fig"), false},
+        {dataFile("truncated.fig"), false},  {dataFile("two-band.adf"), true},
+        {dataFile("truncated.fig"), true},   {dataFile("twolobes.pat"), false},
+        {dataFile("fm-array.msi"), true},    {formatFile("cardioid.adf"), false},
+    };
+    for (const auto& load : loads) {
+        loadThroughDialog(load.file);
+        EXPECT_EQ(item("elevation")->isEnabled(), load.enabled) << load.file.toStdString();
+    }
+}
+
+// The open window follows the loads: the new file's cuts, or none.
+TEST_F(MainformTest, TheElevationPatternWindowShowsTheOpenFilesCuts)
+{
+    start();
+    loadThroughDialog(dataFile("fm-array.msi"));
+    item("elevation")->trigger();
+    ElevationWindow* elevation = window->elevationWindow();
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_TRUE(elevation->isVisible());
+    EXPECT_EQ(elevation->windowTitle(), QStringLiteral("Elevation Pattern"));
+    auto* table = elevation->findChild<QTableWidget*>(QStringLiteral("elevationTable"));
+    auto* cuts = elevation->findChild<QComboBox*>(QStringLiteral("cutChoice"));
+    auto* tilt = elevation->findChild<QLabel*>(QStringLiteral("tilt"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(cuts, nullptr);
+    ASSERT_NE(tilt, nullptr);
+    EXPECT_EQ(table->rowCount(), 360);
+    EXPECT_EQ(cuts->count(), 1);
+    EXPECT_TRUE(tilt->text().startsWith(QStringLiteral("Beam tilt: 1.0\u00B0 below the horizon")));
+
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_TRUE(tilt->text().startsWith(QStringLiteral("Beam tilt: none"))) << tilt->text().toStdString();
+
+    loadThroughDialog(dataFile("two-band.adf"));
+    EXPECT_EQ(cuts->count(), 2);
+    EXPECT_EQ(elevation->cutShown(), 0);
+    EXPECT_EQ(table->rowCount(), 53);
 }
 
 } // namespace
