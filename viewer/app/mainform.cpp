@@ -177,8 +177,10 @@ void mainform::createMenus()
 
 void mainform::showPatternInformation()
 {
-    if (!information_)
+    if (!information_) {
         information_ = new PatternInformation(this);
+        information_->setFrequencyChosen([this](double megahertz) { reloadAtFrequency(megahertz); });
+    }
     information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
     sideWindows().show(*information_, QStringLiteral("PatternInformation"));
 }
@@ -460,7 +462,7 @@ void mainform::showSheetSize()
     setFixedSize(size.width, size.height);
 }
 
-void mainform::loadPattern()
+bool mainform::prepareForLoad()
 {
     QFont linkFont = Label2->font();
     linkFont.setUnderline(true);
@@ -474,7 +476,12 @@ void mainform::loadPattern()
     collapseMainWindow();
     Picture1->clearSheet();
     values.clearRows();
+    return sheetWasShown;
+}
 
+void mainform::loadPattern()
+{
+    const bool sheetWasShown = prepareForLoad();
     QString name;
     if (pendingFileName_.isEmpty()) {
         name = askForPatternFile(QStringLiteral("Open a Pattern File"));
@@ -487,8 +494,21 @@ void mainform::loadPattern()
         refillValuesLists();
         return;
     }
+    readPatternFile(name, std::nullopt, sheetWasShown);
+}
 
-    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_);
+void mainform::reloadAtFrequency(double megahertz)
+{
+    if (sourceFile_.empty())
+        return;
+    readPatternFile(QString::fromStdString(sourceFile_), megahertz, prepareForLoad());
+    // Also after a failed read: the choice shows again the frequency read.
+    followLoadedFile();
+}
+
+void mainform::readPatternFile(const QString& name, std::optional<double> frequency, bool sheetWasShown)
+{
+    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_, std::nullopt, frequency);
     if (const auto* error = std::get_if<LoadError>(&result)) {
         dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Load Pattern"),
                          QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);

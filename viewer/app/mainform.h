@@ -121,6 +121,15 @@ private:
     void showFramed();
     void showSheetSize();
     void loadPattern();
+    // Reads the named file (at the frequency given, for an NSMA file of
+    // several) and shows it; what loadPattern does once it has a name.
+    void readPatternFile(const QString& name, std::optional<double> frequency, bool sheetWasShown);
+    // Collapses the window and empties the sheet and the values window
+    // before a load; answers whether the sheet was shown.
+    bool prepareForLoad();
+    // The last file read again at another of its frequencies (Pattern
+    // Information's choice).
+    void reloadAtFrequency(double megahertz);
     // The windows that follow the file: Pattern Information and Elevation
     // Pattern refilled, the elevation item on while the file holds a cut.
     void followLoadedFile();
