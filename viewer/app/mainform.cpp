@@ -501,7 +501,11 @@ void mainform::reloadAtFrequency(double megahertz)
 {
     if (sourceFile_.empty())
         return;
-    readPatternFile(QString::fromStdString(sourceFile_), megahertz, prepareForLoad());
+    // The sheet stays shown while the file is read again: the window keeps
+    // its size and place, and the drawing of the new pattern replaces it.
+    document_.justRotated = false;
+    ensureValuesWindow().setScrollPosition(0);
+    readPatternFile(QString::fromStdString(sourceFile_), megahertz, sheetShown_);
     // Also after a failed read: the choice shows again the frequency read.
     followLoadedFile();
 }
