@@ -101,6 +101,8 @@ ElevationWindow::ElevationWindow(QWidget* parent) : QDialog(parent)
     table_->setCopiesSelection(true);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A few hundred rows: one line of text each, not the style's roomy rows.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     auto* copyRows = new QAction(QStringLiteral("&Copy"), table_);
     copyRows->setObjectName(QStringLiteral("copyRows"));
     connect(copyRows, &QAction::triggered, this,
@@ -130,7 +132,7 @@ ElevationWindow::ElevationWindow(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
 
     connect(cutChoice_, &QComboBox::currentIndexChanged, this, [this](int index) { showCut(index); });
-    resize(900, 560);
+    resize(960, 640);
     showCuts({});
 }
 
@@ -162,7 +164,11 @@ void ElevationWindow::showCut(int index)
     table_->setContent({QStringLiteral("Angle (\u00B0 below horizon)"), QStringLiteral("Relative field"),
                         QStringLiteral("dB")},
                        rows);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The angle and field as wide as they need, the dB column the rest.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
     if (!shown) {
         tilt_->setText(QStringLiteral("Beam tilt: none\nthe file holds no elevation cut"));
         nullFill_->setText(QStringLiteral("Null fill: none\nthe file holds no elevation cut"));
