@@ -44,6 +44,15 @@ LoadResult rememberingSource(LoadResult result, const std::string& fileName)
     return result;
 }
 
+// The viewer's own files tell nothing of the antenna: what an exchange-format
+// file read before told does not carry over to the pattern read on top of it.
+LoadResult withoutAntennaFacts(LoadResult result)
+{
+    if (auto* success = std::get_if<LoadSuccess>(&result))
+        success->document.antennaFacts = AntennaFacts{};
+    return result;
+}
+
 std::string tooLargeMessage(const std::string& shownName)
 {
     return shownName + ": the file holds more than " + std::to_string(patternFileLimit) +
@@ -130,9 +139,9 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
         return LoadError{unrecognizedMessage(shownName)};
     switch (*format) {
     case SourceFormat::fig:
-        return rememberingSource(readFig(bytes, shownName, previous), fileName);
+        return rememberingSource(withoutAntennaFacts(readFig(bytes, shownName, previous)), fileName);
     case SourceFormat::pat:
-        return rememberingSource(readPat(bytes, shownName, previous), fileName);
+        return rememberingSource(withoutAntennaFacts(readPat(bytes, shownName, previous)), fileName);
     default:
         break;
     }

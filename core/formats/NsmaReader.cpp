@@ -260,6 +260,13 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
             "Frequency used", windows1252ToUtf8(usedText) + " MHz of " + std::to_string(distinct.size()) + " (" +
                                   windows1252ToUtf8(all) + "; lobex-export --frequency chooses)");
         pattern.frequency = windows1252ToUtf8(usedText);
+        for (const std::string& f : distinct) {
+            const auto at = std::find(frequencies.begin(), frequencies.end(), f) - frequencies.begin();
+            pattern.facts.frequencies.push_back(
+                {windows1252ToUtf8(f), frequencyValues[static_cast<std::size_t>(at)]});
+            if (f == usedText)
+                pattern.facts.frequencyUsed = pattern.facts.frequencies.size() - 1;
+        }
     }
     // The antenna's numbers for the writers.
     pattern.antenna.maker = pattern.maker;

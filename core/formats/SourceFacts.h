@@ -3,6 +3,7 @@
 // format, which polarizations it carried, its units and step, whether values
 // were interpolated, and the format's own header fields.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ enum class SourceFormat { fig, pat, nsma, msi, edx, comstudy, fccCsv, columns, s
 
 enum class SourceUnits { relativeField, dB, attenuation };
 
+// One frequency a file holds patterns for: as the file writes it, and in MHz.
+struct HeldFrequency {
+    std::string text;
+    double megahertz = 0;
+};
+
 struct SourceFacts {
     SourceFormat format = SourceFormat::fig;
     bool horizontalFound = false;
@@ -24,6 +31,10 @@ struct SourceFacts {
     bool interpolated = false;  // some whole degree was not given in the file
     // The format's own header fields, in file order (name and value).
     std::vector<std::pair<std::string, std::string>> headerFields;
+    // An NSMA file's frequency groups (PATFRE) in file order, when it holds
+    // more than one, and the index of the one read.
+    std::vector<HeldFrequency> frequencies;
+    std::size_t frequencyUsed = 0;
 };
 
 // The short name used on the command line (--kind) and in JSON, and the

@@ -147,6 +147,29 @@ TEST(PatternLoader, EveryLoadClearsTheJustRotatedFlag)
     }
 }
 
+// The viewer's own files hold nothing of the antenna: a .fig or .pat read
+// on top of an exchange-format file keeps none of that file's antenna facts
+// (its elevation cuts above all).
+TEST(PatternLoader, OwnFilesCarryNoAntennaFactsOfThePreviousFile)
+{
+    std::string msi = "NAME Panel\r\nMAKE Marlo\r\nHORIZONTAL 360\r\n";
+    for (int azimuth = 0; azimuth < 360; ++azimuth)
+        msi += std::to_string(azimuth) + " 0\r\n";
+    msi += "VERTICAL 360\r\n";
+    for (int angle = 0; angle < 360; ++angle)
+        msi += std::to_string(angle) + " " + (angle == 2 ? "0" : "10") + "\r\n";
+    const PatternDocument previous = loadOk(msi, "panel.msi").document;
+    ASSERT_EQ(previous.antennaFacts.elevationCuts.size(), 1u);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"site.fig", FigFile().bytes()}, {"ridge.pat", joinLines(std::vector<std::string>(360, "0.5"))}};
+    for (const auto& c : cases) {
+        const PatternDocument loaded = loadOk(c.bytes, c.name, previous).document;
+        EXPECT_TRUE(loaded.antennaFacts.empty()) << c.name;
+    }
+}
+
 TEST(FigLoader, HeaderTextsDropControlCharactersAndConvertToUtf8)
 {
     FigFile file;

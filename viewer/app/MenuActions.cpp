@@ -78,6 +78,8 @@ const MenuEntry menuTable[] = {
     {nullptr, "UPG", "&UpGrade", "", Kind::command, &A::upgrade},
     {nullptr, "Tools", "&Tools", "", Kind::menu, &A::tools},
     {"Tools", "info", "Pattern Information", "", Kind::command, &A::information, false}, // until a file is loaded
+    // The elevation cut of an exchange-format file, off until one is loaded.
+    {"Tools", "elevation", "Elevation Pattern", "", Kind::command, &A::elevation, false},
     // Comparing and checking need a pattern, as Pattern Information does.
     {"Tools", "cmpWith", "Compare With...", "", Kind::command, &A::compareWith, false},
     {"Tools", "cmpClear", "Clear Comparison", "", Kind::command, &A::clearComparison, false},

@@ -34,6 +34,7 @@ struct MenuActions {
     QAction* upgrade = nullptr; // UPG
     QAction* tools = nullptr;
     QAction* information = nullptr;
+    QAction* elevation = nullptr; // on while the open file holds an elevation cut
     QAction* compareWith = nullptr;
     QAction* clearComparison = nullptr;
     QAction* showComparison = nullptr;

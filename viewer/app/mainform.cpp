@@ -25,6 +25,7 @@
 #include "viewer/sheetview/SheetView.h"
 #include "viewer/values/scroller.h"
 #include "viewer/windows/Dialog.h"
+#include "viewer/windows/ElevationWindow.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/HyperJump.h"
 #include "viewer/windows/PatternInformation.h"
@@ -127,6 +128,11 @@ PatternInformation* mainform::informationWindow() const
     return information_;
 }
 
+ElevationWindow* mainform::elevationWindow() const
+{
+    return elevation_;
+}
+
 void mainform::setFirstRunSetup(FirstRunSetup setup)
 {
     firstRunSetup_ = std::make_unique<FirstRunSetup>(std::move(setup));
@@ -157,6 +163,7 @@ void mainform::createMenus()
     connect(a.maximum, &QAction::triggered, this, [this] { chooseScale(false); });
     connect(a.upgrade, &QAction::triggered, this, &mainform::showDownloadWindow);
     connect(a.information, &QAction::triggered, this, &mainform::showPatternInformation);
+    connect(a.elevation, &QAction::triggered, this, &mainform::showElevationPattern);
     connect(a.compareWith, &QAction::triggered, this, &mainform::compareWith);
     connect(a.clearComparison, &QAction::triggered, this, &mainform::clearComparison);
     connect(a.showComparison, &QAction::triggered, this, [this] { checks_->showComparison(); });
@@ -170,10 +177,30 @@ void mainform::createMenus()
 
 void mainform::showPatternInformation()
 {
-    if (!information_)
+    if (!information_) {
         information_ = new PatternInformation(this);
+        information_->setFrequencyChosen([this](double megahertz) { reloadAtFrequency(megahertz); });
+    }
     information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
     sideWindows().show(*information_, QStringLiteral("PatternInformation"));
+}
+
+void mainform::showElevationPattern()
+{
+    if (!elevation_)
+        elevation_ = new ElevationWindow(this);
+    elevation_->showCuts(document_.antennaFacts.elevationCuts);
+    sideWindows().show(*elevation_, QStringLiteral("ElevationPattern"));
+}
+
+void mainform::followLoadedFile()
+{
+    const std::vector<ElevationCut>& cuts = document_.antennaFacts.elevationCuts;
+    actions_->elevation->setEnabled(!cuts.empty());
+    if (elevation_)
+        elevation_->showCuts(cuts);
+    if (information_)
+        information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
 }
 
 void mainform::createSheet()
@@ -435,7 +462,7 @@ void mainform::showSheetSize()
     setFixedSize(size.width, size.height);
 }
 
-void mainform::loadPattern()
+bool mainform::prepareForLoad()
 {
     QFont linkFont = Label2->font();
     linkFont.setUnderline(true);
@@ -449,7 +476,12 @@ void mainform::loadPattern()
     collapseMainWindow();
     Picture1->clearSheet();
     values.clearRows();
+    return sheetWasShown;
+}
 
+void mainform::loadPattern()
+{
+    const bool sheetWasShown = prepareForLoad();
     QString name;
     if (pendingFileName_.isEmpty()) {
         name = askForPatternFile(QStringLiteral("Open a Pattern File"));
@@ -462,8 +494,25 @@ void mainform::loadPattern()
         refillValuesLists();
         return;
     }
+    readPatternFile(name, std::nullopt, sheetWasShown);
+}
 
-    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_);
+void mainform::reloadAtFrequency(double megahertz)
+{
+    if (sourceFile_.empty())
+        return;
+    // The sheet stays shown while the file is read again: the window keeps
+    // its size and place, and the drawing of the new pattern replaces it.
+    document_.justRotated = false;
+    ensureValuesWindow().setScrollPosition(0);
+    readPatternFile(QString::fromStdString(sourceFile_), megahertz, sheetShown_);
+    // Also after a failed read: the choice shows again the frequency read.
+    followLoadedFile();
+}
+
+void mainform::readPatternFile(const QString& name, std::optional<double> frequency, bool sheetWasShown)
+{
+    LoadResult result = loadPatternFile(QFile::encodeName(name).toStdString(), document_, std::nullopt, frequency);
     if (const auto* error = std::get_if<LoadError>(&result)) {
         dialogs_.message(this, QMessageBox::Warning, QStringLiteral("Load Pattern"),
                          QString::fromStdString(error->message), QMessageBox::Ok, QMessageBox::Ok);
@@ -483,17 +532,17 @@ void mainform::loadPattern()
     for (QAction* action : {actions_->information, actions_->compareWith, actions_->patternCheck,
                             actions_->saveExhibit, actions_->printExhibit})
         action->setEnabled(true);
-    if (information_)
-        information_->showFacts(source_, sourceFile_, beamFigureRows(loaded.document));
     switch (loaded.kind) {
     case PatternFileKind::pat:
         document_ = std::move(loaded.document);
+        followLoadedFile();
         setWindowTitle(QStringLiteral("Pattern File ") + name);
         drawPatternSheet();
         return;
     case PatternFileKind::fig:
     case PatternFileKind::imported:
         document_ = std::move(loaded.document);
+        followLoadedFile();
         fillValuesWindow();
         break;
     case PatternFileKind::other:
@@ -711,6 +760,8 @@ void mainform::closeEvent(QCloseEvent* event)
     checks_->close();
     if (information_)
         information_->close();
+    if (elevation_)
+        elevation_->close();
     event->accept();
 }
 

@@ -31,6 +31,7 @@ namespace lobex {
 class CheckWindows;
 class ComparisonWindow;
 class Dialog;
+class ElevationWindow;
 class Fhyper;
 class PatternCheckWindow;
 class PatternInformation;
@@ -100,6 +101,8 @@ public:
     PatternCheckWindow* patternCheckWindow() const;
     // The Pattern Information window, once shown.
     PatternInformation* informationWindow() const;
+    // The Elevation Pattern window, once shown.
+    ElevationWindow* elevationWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +121,18 @@ private:
     void showFramed();
     void showSheetSize();
     void loadPattern();
+    // Reads the named file (at the frequency given, for an NSMA file of
+    // several) and shows it; what loadPattern does once it has a name.
+    void readPatternFile(const QString& name, std::optional<double> frequency, bool sheetWasShown);
+    // Collapses the window and empties the sheet and the values window
+    // before a load; answers whether the sheet was shown.
+    bool prepareForLoad();
+    // The last file read again at another of its frequencies (Pattern
+    // Information's choice).
+    void reloadAtFrequency(double megahertz);
+    // The windows that follow the file: Pattern Information and Elevation
+    // Pattern refilled, the elevation item on while the file holds a cut.
+    void followLoadedFile();
     void enableLoadedMenus();
     void drawPatternSheet();
     void fillValuesWindow();
@@ -155,6 +170,7 @@ private:
     void updateZoomItems();
     void showAzimuthInValues(int azimuth);
     void showPatternInformation();
+    void showElevationPattern();
     // Places the side windows beside the sheet and keeps where the user
     // moves them; made once the preferences are known.
     SideWindowPlaces& sideWindows();
@@ -195,6 +211,7 @@ private:
     SourceFacts source_;
     std::string sourceFile_;
     QPointer<PatternInformation> information_;
+    QPointer<ElevationWindow> elevation_;
     // An imported file is titled by its file name when its header names no
     // call sign or figure number.
     bool imported_ = false;

@@ -31,12 +31,37 @@ void CopyableTable::setContent(const QStringList& heading, const std::vector<QSt
 
 QString CopyableTable::text() const
 {
+    std::vector<int> rows(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        rows[static_cast<std::size_t>(row)] = row;
+    return rowsText(rows);
+}
+
+QString CopyableTable::copiedText() const
+{
+    if (!copiesSelection_)
+        return text();
+    std::vector<int> rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const QTableWidgetItem* cell = item(row, column);
+            if (cell != nullptr && cell->isSelected()) {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows.empty() ? text() : rowsText(rows);
+}
+
+QString CopyableTable::rowsText(const std::vector<int>& rows) const
+{
     QStringList lines;
     QStringList heading;
     for (int column = 0; column < columnCount(); ++column)
         heading << horizontalHeaderItem(column)->text();
     lines << heading.join(QLatin1Char('\t'));
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row : rows) {
         QStringList cells;
         for (int column = 0; column < columnCount(); ++column) {
             const QTableWidgetItem* cell = item(row, column);
@@ -50,7 +75,7 @@ QString CopyableTable::text() const
 void CopyableTable::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(text());
+        QApplication::clipboard()->setText(copiedText());
         event->accept();
         return;
     }

@@ -3,14 +3,20 @@
 // polarizations, units, step, interpolation, the format's own header
 // fields) and the beam figures, as a two-column table whose whole content
 // Ctrl+C and the Copy button copy. Modeless; refilled after every load.
+// For a file that holds patterns at several frequencies a combo box above
+// the table chooses the one read; the main window then reads the file again.
 
 #include "core/formats/SourceFacts.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QComboBox;
+class QLabel;
 
 namespace lobex {
 
@@ -25,8 +31,19 @@ public:
     void showFacts(const SourceFacts& facts, const std::string& fileName,
                    const std::vector<std::pair<std::string, std::string>>& figures = {});
 
+    // Called with the frequency in MHz the user chose in the frequency
+    // choice, once the choice's own signal has returned.
+    void setFrequencyChosen(std::function<void(double)> chosen);
+
 private:
+    void chooseFrequency(int index);
+
     CopyableTable* table_ = nullptr;
+    QLabel* frequencyLabel_ = nullptr;
+    QComboBox* frequencyChoice_ = nullptr;
+    std::vector<HeldFrequency> frequencies_;
+    std::size_t frequencyUsed_ = 0;
+    std::function<void(double)> frequencyChosen_;
 };
 
 } // namespace lobex

@@ -203,6 +203,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "FCC / TVStudy CSV: line 3: relative field -0.5 is negative"}),
     [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
 
+// A file of several frequencies lists them, as written and in MHz, with the
+// one read, so that a window can offer the others; a file of one lists none.
+TEST(NsmaFrequencies, TheHeldFrequenciesAndTheOneRead)
+{
+    const struct {
+        std::optional<double> chosen;
+        std::size_t used;
+    } cases[] = {{std::nullopt, 0}, {98.1, 0}, {101.1, 1}};
+    for (const auto& c : cases) {
+        LoadResult result = loadPatternBytes(twoFrequencies(), "a.adf", PatternDocument(), std::nullopt, c.chosen);
+        ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+        const SourceFacts& facts = std::get<LoadSuccess>(result).source;
+        ASSERT_EQ(facts.frequencies.size(), 2u);
+        EXPECT_EQ(facts.frequencies[0].text, "98.1");
+        EXPECT_EQ(facts.frequencies[0].megahertz, 98.1);
+        EXPECT_EQ(facts.frequencies[1].text, "101.1");
+        EXPECT_EQ(facts.frequencies[1].megahertz, 101.1);
+        EXPECT_EQ(facts.frequencyUsed, c.used) << c.chosen.value_or(0);
+    }
+    LoadResult one = loadPatternBytes(nsmaHeader() + "PATFRE:,98.1,\r\n" + nsmaCut("H/H", 0), "a.adf",
+                                      PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadSuccess>(one)) << std::get<LoadError>(one).message;
+    EXPECT_TRUE(std::get<LoadSuccess>(one).source.frequencies.empty());
+}
+
 // MSI keyword values as vendors write them: a band, a gain without its
 // unit, a tilt in words. The numbers go to the antenna facts; a value
 // without a number stays text of the source report.

@@ -49,7 +49,7 @@ TEST_F(MenuActionsTest, ItemsSitInTheirMenusInOrder)
         "Fle/sve/oth/othEdx/othEdxV", "Fle/sve/oth/othFcc", "Fle/sve/oth/othFcc/othFccH",
         "Fle/sve/oth/othFcc/othFccV", "Fle/sve/oth/othSplat", "Fle/sve/oth/othSplat/othSplatH",
         "Fle/sve/oth/othSplat/othSplatV", "Fle/lst", "Fle/Vie", "Fle/Prtstp", "Fle/exhSave", "Fle/exhPrint", "Fle/Nd", "Rotate", "scl",
-        "scl/rms", "scl/maxi", "UPG", "Tools", "Tools/info", "Tools/cmpWith", "Tools/cmpClear", "Tools/cmpShow",
+        "scl/rms", "scl/maxi", "UPG", "Tools", "Tools/info", "Tools/elevation", "Tools/cmpWith", "Tools/cmpClear", "Tools/cmpShow",
         "Tools/fccCheck", "Tools/zoomIn", "Tools/zoomOut", "Tools/actualSize",
     };
     EXPECT_EQ(paths, expected);
@@ -66,6 +66,7 @@ TEST_F(MenuActionsTest, EachMemberIsTheItemOfItsName)
         {"scl", actions.scale},         {"rms", actions.rms},
         {"maxi", actions.maximum},      {"UPG", actions.upgrade},
         {"Tools", actions.tools},       {"info", actions.information},
+        {"elevation", actions.elevation},
         {"cmpWith", actions.compareWith}, {"cmpClear", actions.clearComparison},
         {"cmpShow", actions.showComparison}, {"fccCheck", actions.patternCheck},
         {"zoomIn", actions.zoomIn},     {"zoomOut", actions.zoomOut},
@@ -120,13 +121,14 @@ TEST_F(MenuActionsTest, StartUpDisablesAndALoadEnablesTheItemsThatNeedAPattern)
                                                                        "RADVERT", "Radhorz", "Prtstp", "Rotate",
                                                                        "sve", "scl"}));
     // Before start-up only the exports that need a pattern, the information,
-    // the comparison, the check and the exhibit are off.
+    // the elevation pattern, the comparison, the check and the exhibit are
+    // off.
     std::set<std::string> off;
     for (QAction* action : bar.findChildren<QAction*>()) {
         if (!action->isEnabled())
             off.insert(action->objectName().toStdString());
     }
-    EXPECT_EQ(off, (std::set<std::string>{"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT", "info", "cmpWith",
+    EXPECT_EQ(off, (std::set<std::string>{"Txt", "horz", "vert", "RSF", "Radhorz", "RADVERT", "info", "elevation", "cmpWith",
                                           "cmpClear", "cmpShow", "fccCheck", "exhSave", "exhPrint"}));
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/ImagePixels.h"
 #include "tests/support/PdfBytes.h"
 #include "viewer/windows/Dialog.h"
+#include "viewer/windows/ElevationWindow.h"
 #include "viewer/windows/Fhyper.h"
 #include "viewer/windows/PatternInformation.h"
 
@@ -1445,6 +1446,115 @@ TEST_F(MainformTest, PointerOverTheChartShowsTheLoadedPattern)
     const QString expected = QStringLiteral("Azimuth: 90\u00B0\nH: ")
                              + QString::fromStdString(format0_000(document.horizontalField[90]));
     EXPECT_TRUE(sheet->readoutTip()->text().startsWith(expected)) << sheet->readoutTip()->text().toStdString();
+}
+
+// Tools > Elevation Pattern is on while the open file holds an elevation
+// cut: each load decides, a load that fails leaves it as it was.
+TEST_F(MainformTest, ElevationPatternIsOnWhileTheFileHoldsAnElevationCut)
+{
+    start();
+    EXPECT_EQ(item("elevation")->text(), QStringLiteral("Elevation Pattern"));
+    EXPECT_FALSE(item("elevation")->isEnabled());
+    const struct {
+        QString file;
+        bool enabled;
+    } loads[] = {
+        {dataFile("fm-array.msi"), true},    {dataFile("cardioid.fig"), false},
+        {dataFile("truncated.fig"), false},  {dataFile("two-band.adf"), true},
+        {dataFile("truncated.fig"), true},   {dataFile("twolobes.pat"), false},
+        {dataFile("fm-array.msi"), true},    {formatFile("cardioid.adf"), false},
+    };
+    for (const auto& load : loads) {
+        loadThroughDialog(load.file);
+        EXPECT_EQ(item("elevation")->isEnabled(), load.enabled) << load.file.toStdString();
+    }
+}
+
+// The open window follows the loads: the new file's cuts, or none.
+TEST_F(MainformTest, TheElevationPatternWindowShowsTheOpenFilesCuts)
+{
+    start();
+    loadThroughDialog(dataFile("fm-array.msi"));
+    item("elevation")->trigger();
+    ElevationWindow* elevation = window->elevationWindow();
+    ASSERT_NE(elevation, nullptr);
+    EXPECT_TRUE(elevation->isVisible());
+    EXPECT_EQ(elevation->windowTitle(), QStringLiteral("Elevation Pattern"));
+    auto* table = elevation->findChild<QTableWidget*>(QStringLiteral("elevationTable"));
+    auto* cuts = elevation->findChild<QComboBox*>(QStringLiteral("cutChoice"));
+    auto* tilt = elevation->findChild<QLabel*>(QStringLiteral("tilt"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(cuts, nullptr);
+    ASSERT_NE(tilt, nullptr);
+    EXPECT_EQ(table->rowCount(), 360);
+    EXPECT_EQ(cuts->count(), 1);
+    EXPECT_TRUE(tilt->text().startsWith(QStringLiteral("Beam tilt: 1.0\u00B0 below the horizon")));
+
+    loadThroughDialog(dataFile("cardioid.fig"));
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_TRUE(tilt->text().startsWith(QStringLiteral("Beam tilt: none"))) << tilt->text().toStdString();
+
+    loadThroughDialog(dataFile("two-band.adf"));
+    EXPECT_EQ(cuts->count(), 2);
+    EXPECT_EQ(elevation->cutShown(), 0);
+    EXPECT_EQ(table->rowCount(), 53);
+}
+
+QStringList informationRows(const PatternInformation& information)
+{
+    auto* table = information.findChild<QTableWidget*>(QStringLiteral("informationTable"));
+    QStringList rows;
+    if (table == nullptr)
+        return rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + QStringLiteral(": ") + table->item(row, 1)->text();
+    return rows;
+}
+
+// An NSMA file of two frequencies: Pattern Information offers both, the
+// first read; choosing the other reads the file again at it, and the sheet,
+// the source line and the elevation cuts are that frequency's.
+TEST_F(MainformTest, PatternInformationChoosesTheFrequencyRead)
+{
+    start();
+    loadThroughDialog(dataFile("two-band.adf"));
+    EXPECT_NEAR(window->document().horizontalField[180], 0.2, 1e-3);
+    item("info")->trigger();
+    item("elevation")->trigger();
+    PatternInformation* information = window->informationWindow();
+    ASSERT_NE(information, nullptr);
+    auto* frequency = information->findChild<QComboBox*>(QStringLiteral("frequencyChoice"));
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_TRUE(frequency->isVisible());
+    ASSERT_EQ(frequency->count(), 2);
+    EXPECT_EQ(frequency->itemText(0), QStringLiteral("98.1 MHz"));
+    EXPECT_EQ(frequency->itemText(1), QStringLiteral("101.1 MHz"));
+    EXPECT_EQ(frequency->currentIndex(), 0);
+    EXPECT_TRUE(informationRows(*information)
+                    .contains(QStringLiteral(
+                        "Frequency used: 98.1 MHz of 2 (98.1, 101.1; lobex-export --frequency chooses)")));
+
+    frequency->setCurrentIndex(1);
+    frequency->activated(1); // as a choice in the open list emits it
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(dialogs.messageCalls.empty());
+    EXPECT_NEAR(window->document().horizontalField[180], 0.4, 1e-3);
+    EXPECT_TRUE(isSheetShown());
+    EXPECT_EQ(frequency->currentIndex(), 1);
+    EXPECT_TRUE(informationRows(*information)
+                    .contains(QStringLiteral(
+                        "Frequency used: 101.1 MHz of 2 (98.1, 101.1; lobex-export --frequency chooses)")))
+        << informationRows(*information).join('|').toStdString();
+    auto* tilt = window->elevationWindow()->findChild<QLabel*>(QStringLiteral("tilt"));
+    ASSERT_NE(tilt, nullptr);
+    EXPECT_TRUE(tilt->text().startsWith(QStringLiteral("Beam tilt: 2.0\u00B0 below the horizon")))
+        << tilt->text().toStdString();
+
+    // A file of one frequency has nothing to choose.
+    loadThroughDialog(formatFile("cardioid.adf"));
+    EXPECT_FALSE(frequency->isVisible());
+    EXPECT_EQ(frequency->count(), 0);
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -106,6 +108,39 @@ TEST(PatternInformation, OneDegreeStepInTheSingular)
     EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("1 degree"));
     window.showFacts(nsmaFacts(2.5), "a.adf");
     EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("2.5 degrees"));
+}
+
+// A file of several frequencies: the choice lists them with the one read
+// current, and a choice of another calls back with it in MHz once the box's
+// own signal has returned; the one read again calls nothing.
+TEST(PatternInformation, FrequencyChoiceOfAFileOfSeveral)
+{
+    PatternInformation window;
+    std::vector<double> chosen;
+    window.setFrequencyChosen([&chosen](double megahertz) { chosen.push_back(megahertz); });
+    SourceFacts facts = nsmaFacts(10);
+    facts.frequencies = {{"98.1", 98.1}, {"101.1", 101.1}, {"104.7", 104.7}};
+    facts.frequencyUsed = 1;
+    window.showFacts(facts, "a.adf");
+    window.show();
+    auto* choice = window.findChild<QComboBox*>(QStringLiteral("frequencyChoice"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->isVisible());
+    ASSERT_EQ(choice->count(), 3);
+    EXPECT_EQ(choice->itemText(2), QStringLiteral("104.7 MHz"));
+    EXPECT_EQ(choice->currentIndex(), 1);
+
+    choice->setCurrentIndex(1);
+    choice->activated(1);
+    choice->setCurrentIndex(2);
+    choice->activated(2);
+    EXPECT_TRUE(chosen.empty()) << "called inside the box's signal";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, std::vector<double>{104.7});
+
+    facts.frequencies.clear();
+    window.showFacts(facts, "a.adf");
+    EXPECT_FALSE(choice->isVisible());
 }
 
 } // namespace
