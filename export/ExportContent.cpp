@@ -27,6 +27,8 @@ const char* formatTitle(ExportFormat format)
         return "FCC CSV";
     case ExportFormat::splatAz:
         return "SPLAT! .az";
+    case ExportFormat::fccElevationXml:
+        return "the FCC elevation XML";
     }
     return "";
 }
@@ -42,7 +44,7 @@ std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat
             left.push_back("the maker");
         if (!facts.model.empty() && format != ExportFormat::edx)
             left.push_back("the model");
-        if (facts.gain)
+        if (facts.gain && format != ExportFormat::edx)
             left.push_back("the gain (" + plainNumberText(facts.gain->value) +
                            (facts.gain->unit == GainUnit::dBd ? " dBd)" : " dBi)"));
         if (facts.electricalTilt)
@@ -52,18 +54,31 @@ std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat
         if (!facts.comments.empty() && format != ExportFormat::text && format != ExportFormat::csv)
             left.push_back("the comments");
         if (polarization == Polarization::vertical && format != ExportFormat::text && format != ExportFormat::csv &&
-            format != ExportFormat::comstudy)
+            format != ExportFormat::comstudy && format != ExportFormat::fccElevationXml)
             left.push_back("the polarization (the pattern reads back as horizontal)");
+    }
+    if (format == ExportFormat::fccElevationXml) {
+        if (polarization == Polarization::vertical)
+            left.push_back("the polarization (the file does not say the cut is the vertical one)");
+        const int azimuthPatterns = (carriesPolarization(document.horizontalField) ? 1 : 0) +
+                                    (carriesPolarization(document.verticalField) ? 1 : 0);
+        if (azimuthPatterns == 1)
+            left.push_back("the azimuth pattern");
+        else if (azimuthPatterns == 2)
+            left.push_back("the azimuth patterns");
     }
     std::size_t cuts = facts.elevationCuts.size();
     if (format == ExportFormat::nsma)
         cuts -= writableElevationCuts(document).size();
     else if (format == ExportFormat::msi && msiElevationBlock(document, polarization))
         cuts -= 1;
+    else if (format == ExportFormat::fccElevationXml)
+        cuts -= 1; // the one written; refused when there is none
+    const char* which = format == ExportFormat::fccElevationXml ? "other " : "";
     if (cuts == 1)
-        left.push_back("the elevation cut");
+        left.push_back(std::string("the ") + which + "elevation cut");
     else if (cuts > 1)
-        left.push_back("the " + std::to_string(cuts) + " elevation cuts");
+        left.push_back("the " + std::to_string(cuts) + " " + which + "elevation cuts");
     return left;
 }
 
@@ -87,6 +102,7 @@ ExportContent buildExportContent(const PatternDocument& document, ExportFormat f
                                  char decimalPoint)
 {
     ExportContent result;
+    std::vector<std::string> cutLeftOut; // what the writer itself drops of the cut it writes
     // The exchange formats write a pattern the document holds, never an omni
     // pattern or zeros in place of a polarization the file did not have.
     const char* polarizationName = polarization == Polarization::horizontal ? "horizontal" : "vertical";
@@ -134,6 +150,13 @@ ExportContent buildExportContent(const PatternDocument& document, ExportFormat f
     case ExportFormat::splatAz:
         result.content = splatAzExportContent(document, polarization);
         break;
+    case ExportFormat::fccElevationXml: {
+        FccElevationXml built = fccElevationXmlContent(document, polarization);
+        result.content = std::move(built.content);
+        result.error = std::move(built.error);
+        cutLeftOut = std::move(built.leftOut);
+        break;
+    }
     }
     // Every file written is one the suite reads back: none is larger than
     // the loader takes.
@@ -143,8 +166,10 @@ ExportContent buildExportContent(const PatternDocument& document, ExportFormat f
                        " MiB a pattern file may have, so it is not written";
         result.content.clear();
     }
-    if (result.ok())
+    if (result.ok()) {
         result.leftOut = leftOutBy(document, format, polarization);
+        result.leftOut.insert(result.leftOut.end(), cutLeftOut.begin(), cutLeftOut.end());
+    }
     return result;
 }
 

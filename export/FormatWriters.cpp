@@ -358,7 +358,10 @@ std::string edxExportContent(const PatternDocument& document, Polarization polar
     std::string name = antennaName(document).substr(0, 20);
     if (name.empty())
         name = "pattern";
-    std::string out = "'" + name + "', 0, 1" + lineEnd;
+    // The gain EDX holds is the antenna's maximum in dBi; 0 when not known.
+    const AntennaFacts& facts = document.antennaFacts;
+    const std::string gain = facts.gain ? plainNumberText(facts.gain->dBi()) : std::string("0");
+    std::string out = "'" + name + "', " + gain + ", 1" + lineEnd;
     for (std::size_t azimuth = 0; azimuth < azimuthCount; ++azimuth)
         out += std::to_string(azimuth) + ", " + surviving(field[azimuth], 4) + lineEnd;
     out += std::string("999") + lineEnd;
@@ -410,6 +413,93 @@ ElevationCsv elevationCsvContent(const PatternDocument& document, Polarization p
     result.error = std::string("the pattern holds no ") +
                    (polarization == Polarization::horizontal ? "horizontal" : "vertical") +
                    " elevation cut (the file gave none), so there is nothing to write";
+    return result;
+}
+
+FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polarization polarization)
+{
+    FccElevationXml result;
+    const char* polarizationName = polarization == Polarization::horizontal ? "horizontal" : "vertical";
+    const auto cut = std::find_if(document.antennaFacts.elevationCuts.begin(),
+                                  document.antennaFacts.elevationCuts.end(), [&](const ElevationCut& each) {
+                                      return each.vertical == (polarization == Polarization::vertical) &&
+                                             !each.points.empty();
+                                  });
+    if (cut == document.antennaFacts.elevationCuts.end()) {
+        result.error = std::string("the pattern holds no ") + polarizationName +
+                       " elevation cut (the file gave none), so there is nothing to write";
+        return result;
+    }
+    // The file's angles (MSI 0..359, NSMA -180..180) as depression angles
+    // from -180 to 180; the FCC's pattern spans -90 to 90 only.
+    std::vector<ElevationPoint> points;
+    std::size_t beyond = 0;
+    for (ElevationPoint point : cut->points) {
+        point.angle = std::fmod(point.angle, 360.0);
+        if (point.angle > 180)
+            point.angle -= 360;
+        else if (point.angle <= -180)
+            point.angle += 360;
+        if (std::abs(point.angle) > 90)
+            ++beyond;
+        else
+            points.push_back(point);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const ElevationPoint& a, const ElevationPoint& b) { return a.angle < b.angle; });
+    // One value an angle, as written (to the thousandth): the first kept.
+    std::size_t repeated = 0;
+    std::vector<ElevationPoint> unique;
+    for (const ElevationPoint& point : points) {
+        if (!unique.empty() && fixed(unique.back().angle, 3) == fixed(point.angle, 3)) {
+            ++repeated;
+            continue;
+        }
+        unique.push_back(point);
+    }
+    if (unique.size() < 2) {
+        result.error = std::string("the ") + polarizationName + " elevation cut has " +
+                       std::to_string(unique.size()) +
+                       (unique.size() == 1 ? " point" : " points") +
+                       " within 90 degrees of the horizon; the FCC's elevation pattern needs 2 or more";
+        return result;
+    }
+    // Relative field reaches 1 at most: a cut above it (positive dB in
+    // NSMA) is written relative to its own maximum.
+    double maximum = 0;
+    for (const ElevationPoint& point : unique)
+        maximum = std::max(maximum, point.field);
+    const double scale = maximum > 1 ? maximum : 1;
+    std::size_t raised = 0;
+    std::string out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + lineEnd +
+                      "<elevationPattern xmlns=\"http://mb.fcc.gov/elevationPattern\">" + lineEnd;
+    for (const ElevationPoint& point : unique) {
+        double field = point.field / scale;
+        if (!(field >= fccElevationFieldFloor)) {
+            field = fccElevationFieldFloor;
+            ++raised;
+        }
+        out += std::string("  <elevationData>") + lineEnd;
+        out += "    <depressionAgle>" + fixed(point.angle, 3) + "</depressionAgle>" + lineEnd;
+        out += "    <fieldValue>" + fixed(field, 4) + "</fieldValue>" + lineEnd;
+        out += std::string("  </elevationData>") + lineEnd;
+    }
+    out += std::string("</elevationPattern>") + lineEnd;
+    result.content = std::move(out);
+    if (scale > 1)
+        result.leftOut.push_back("the cut's level (its maximum, " + plainNumberText(maximum) + ", written as 1)");
+    if (cut->azimuth != 0)
+        result.leftOut.push_back("the cut's azimuth (" + plainNumberText(cut->azimuth) + " degrees)");
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return count == 1 ? std::string("the ") + one : "the " + std::to_string(count) + " " + many;
+    };
+    if (beyond > 0)
+        result.leftOut.push_back(counted(beyond, "cut point", "cut points") + " more than 90 degrees from the horizon");
+    if (repeated > 0)
+        result.leftOut.push_back(counted(repeated, "repeated cut angle", "repeated cut angles"));
+    if (raised > 0)
+        result.leftOut.push_back("the depth of " + std::to_string(raised) + " cut " +
+                                 (raised == 1 ? "value" : "values") + " below 0.001 (written as 0.001)");
     return result;
 }
 

@@ -35,8 +35,9 @@ std::string nsmaExportContent(const PatternDocument& document);
 // polarization as VERTICAL 360 when it goes round the circle.
 std::string msiExportContent(const PatternDocument& document, Polarization polarization);
 
-// Relative field (pattern type 1), every degree, ended with 999; at least
-// 4 decimals and as many as keep 4 significant digits.
+// The gain in dBi (0 when not known), then relative field (pattern type
+// 1), every degree, ended with 999; at least 4 decimals and as many as
+// keep 4 significant digits.
 std::string edxExportContent(const PatternDocument& document, Polarization polarization);
 
 // "azimuth,relative field" rows, every degree.
@@ -64,6 +65,28 @@ struct ElevationCsv {
     bool ok() const { return error.empty(); }
 };
 ElevationCsv elevationCsvContent(const PatternDocument& document, Polarization polarization);
+
+// The elevation cut of the polarization as the FCC's elevation-pattern XML
+// (LMS and TVStudy): an elevationPattern root in the
+// http://mb.fcc.gov/elevationPattern namespace holding one elevationData
+// element per point, each with depressionAgle (sic, the FCC's spelling;
+// degrees below the horizon, -90 to 90, three decimals, ascending) and
+// fieldValue (relative field, four decimals, 0.001 to 1: a cut above 1 is
+// written relative to its maximum). The format
+// holds one cut at no azimuth: the first cut of the polarization is
+// written, the points beyond 90 degrees from the horizon are dropped and
+// named in leftOut with anything else the cut loses. Refused with the
+// reason when no cut of the polarization has two points to write.
+struct FccElevationXml {
+    std::string content;
+    std::string error;
+    std::vector<std::string> leftOut;
+    bool ok() const { return error.empty(); }
+};
+FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polarization polarization);
+
+// The least relative field the FCC's elevation pattern takes.
+inline constexpr double fccElevationFieldFloor = 0.001;
 
 // The elevation cuts NSMA writes (two points or more each).
 std::vector<const ElevationCut*> writableElevationCuts(const PatternDocument& document);

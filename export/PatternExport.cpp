@@ -77,6 +77,8 @@ std::string exportSuffix(ExportFormat format, Polarization polarization)
         return suffix + "-fcc.csv";
     case ExportFormat::splatAz:
         return suffix + ".az";
+    case ExportFormat::fccElevationXml:
+        return suffix + "-elevation.xml";
     }
     return suffix;
 }

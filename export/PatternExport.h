@@ -10,8 +10,9 @@
 
 namespace lobex {
 
-// The viewer's three exports, then the exchange formats (FormatWriters.h).
-enum class ExportFormat { text, csv, comstudy, nsma, msi, edx, fccCsv, splatAz };
+// The viewer's three exports, then the exchange formats (FormatWriters.h),
+// then the FCC's elevation-pattern XML, which holds an elevation cut alone.
+enum class ExportFormat { text, csv, comstudy, nsma, msi, edx, fccCsv, splatAz, fccElevationXml };
 
 // The base of every proposed output name: callSign directly followed by
 // figureNumber, each without leading and trailing blanks; when both are
@@ -36,7 +37,7 @@ std::string proposedFileName(const PatternDocument& document, ExportFormat forma
 
 // The suffix alone ("h.txt", "v.csv", "h.pat"), for batch names; the
 // exchange formats: ".adf" (both cuts), "h.msi", "h-edx.pat", "h-fcc.csv",
-// "h.az".
+// "h.az"; the FCC's elevation XML "h-elevation.xml".
 std::string exportSuffix(ExportFormat format, Polarization polarization);
 
 // The spread sheet's field separator for a decimal separator: ", ", or "; "

@@ -29,6 +29,7 @@ constexpr FormatName formatNames[] = {
     {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi}, {"edx", OutputFormat::edx},
     {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
     {"exhibit", OutputFormat::exhibit}, {"elevation-csv", OutputFormat::elevationCsv},
+    {"fcc-elevation-xml", OutputFormat::fccElevationXml},
 };
 
 // The options: long name, short letter (0 for none), whether a value follows.
@@ -129,6 +130,8 @@ std::optional<ExportFormat> exportFormat(OutputFormat format)
         return ExportFormat::fccCsv;
     case OutputFormat::splatAz:
         return ExportFormat::splatAz;
+    case OutputFormat::fccElevationXml:
+        return ExportFormat::fccElevationXml;
     default:
         return std::nullopt;
     }
@@ -145,6 +148,7 @@ bool usesOnePolarization(OutputFormat format)
     case OutputFormat::fccCsv:
     case OutputFormat::splatAz:
     case OutputFormat::elevationCsv:
+    case OutputFormat::fccElevationXml:
         return true;
     default:
         return false;
@@ -456,15 +460,16 @@ ParsedCommandLine checkCombination(GivenOptions given)
     }
     if (!known)
         return usageError("unknown format \"" + formatName +
-                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check, exhibit or elevation-csv)");
+                          "\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, splat-az, fcc-table, check, exhibit, elevation-csv or "
+                          "fcc-elevation-xml)");
     if (needsSheetLibrary(options.format) && !sheetFormatsAvailable())
         return usageError("format " + lowerAscii(formatName) +
                           " is not built into this lobex-export (built without the Qt sheet library)");
     // An option that a format does not use is refused alike for all of
     // them, rather than ignored for some.
     if (given.polarizationGiven && !usesOnePolarization(options.format))
-        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and "
-                          "elevation-csv formats only");
+        return usageError("--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az, "
+                          "elevation-csv and fcc-elevation-xml formats only");
     if (given.dpiGiven && options.format != OutputFormat::png && options.format != OutputFormat::svg)
         return usageError("--dpi applies to the png and svg formats only");
     if (given.paperGiven && options.format != OutputFormat::pdf && options.format != OutputFormat::exhibit)
@@ -545,11 +550,14 @@ std::string usageText()
            "                        every rule with its verdict and the comparison\n"
            "  elevation-csv         CSV: the elevation cut of one polarization, depression\n"
            "                        angle and relative field\n"
+           "  fcc-elevation-xml     XML: that cut as the FCC's elevation pattern (LMS,\n"
+           "                        TVStudy), depression angles -90 to 90\n"
            "\n"
            "Options:\n"
            "  -f, --format FORMAT       what to write (required)\n"
            "  -p, --polarization h|v    polarization of text, csv, comstudy, msi, edx,\n"
-           "                            fcc-csv and splat-az (default h)\n"
+           "                            fcc-csv, splat-az, elevation-csv and\n"
+           "                            fcc-elevation-xml (default h)\n"
            "  -r, --rotate DEG          rotate by whole degrees, -359 to 359\n"
            "  -s, --scale rms|max       scale both polarizations to an RMS or a maximum of 1\n"
            "  -o, --output PATH         the file to write, - for standard output (one FILE\n"

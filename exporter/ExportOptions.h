@@ -16,7 +16,8 @@
 namespace lobex {
 
 enum class OutputFormat {
-    text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, exhibit, elevationCsv
+    text, csv, comstudy, stats, png, svg, pdf, fccTable, check, nsma, msi, edx, fccCsv, splatAz, exhibit, elevationCsv,
+    fccElevationXml
 };
 
 // One change to the document, applied in command-line order.

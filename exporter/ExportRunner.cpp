@@ -44,6 +44,7 @@ std::string suffixFor(const ExportOptions& options)
     case OutputFormat::edx:
     case OutputFormat::fccCsv:
     case OutputFormat::splatAz:
+    case OutputFormat::fccElevationXml:
         return exportSuffix(*exportFormat(options.format), options.polarization);
     case OutputFormat::stats:
         return ".json";

@@ -1,7 +1,7 @@
 // EDX antenna pattern files (.pat), after EDX Wireless's published
 // "Understanding EDX Format Antenna Pattern Files": a first line with the
-// antenna name in quotation marks, the gain and KYPAT (1: relative field,
-// 2: relative dB); then azimuth,value pairs (0 to 360 or -180 to 180) ending
+// antenna name in quotation marks, the gain (the antenna's maximum, dBi)
+// and KYPAT (1: relative field, 2: relative dB); then azimuth,value pairs (0 to 360 or -180 to 180) ending
 // with 999; then the elevation slices (count and points per slice, each
 // slice's azimuth, elevation,value pairs).
 #include "FormatReaders.h"
@@ -90,6 +90,11 @@ ReadOutcome readEdx(std::string_view bytes)
     pattern.facts.headerFields.emplace_back("Antenna Type", pattern.name);
     pattern.facts.headerFields.emplace_back("GAIN", head->gain);
     pattern.facts.headerFields.emplace_back("KYPAT", std::to_string(head->kypat));
+    // EDX's programs do not use the gain of a co-polarized file, and files
+    // made for them often give 0 (as our writer does without a gain): 0,
+    // an isotropic radiator, counts as not given.
+    if (const std::optional<double> gain = fieldNumber(head->gain); gain && *gain != 0)
+        pattern.antenna.gain = AntennaGain{*gain, GainUnit::dBi};
     ++i;
 
     std::vector<AzimuthSample> samples;

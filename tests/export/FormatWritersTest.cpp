@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -188,6 +189,56 @@ TEST(AntennaFactsRoundTrip, MsiThroughEveryFormatThatHoldsThem)
         EXPECT_NEAR(chain.document.horizontalField[a], original.document.horizontalField[a], 0.0007) << a;
 }
 
+// EDX holds the antenna's maximum gain in dBi on its first line: read from
+// it, written to it (dBd as dBi), 0 standing for a gain not given.
+struct EdxGainCase {
+    const char* name;
+    std::optional<AntennaGain> gain; // the document's
+    const char* firstLine;           // what EDX writes
+    std::optional<double> readBackDbi;
+};
+
+class EdxGain : public testing::TestWithParam<EdxGainCase> {};
+
+TEST_P(EdxGain, TravelsInDbi)
+{
+    const EdxGainCase& c = GetParam();
+    PatternDocument document;
+    document.horizontalField.fill(1);
+    document.verticalField.fill(1e-9);
+    document.antennaFacts.gain = c.gain;
+    const ExportContent written = buildExportContent(document, ExportFormat::edx, Polarization::horizontal, '.');
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_EQ(written.content.substr(0, written.content.find("\r\n")), c.firstLine);
+    EXPECT_TRUE(written.leftOut.empty()) << leftOutNote(written, ExportFormat::edx);
+    const LoadSuccess back = throughFormat(document, ExportFormat::edx, "back.pat");
+    ASSERT_EQ(back.document.antennaFacts.gain.has_value(), c.readBackDbi.has_value());
+    if (c.readBackDbi) {
+        EXPECT_EQ(back.document.antennaFacts.gain->unit, GainUnit::dBi);
+        EXPECT_NEAR(back.document.antennaFacts.gain->value, *c.readBackDbi, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gains, EdxGain,
+    testing::Values(EdxGainCase{"Dbd", AntennaGain{10, GainUnit::dBd}, "'pattern', 12.15, 1", 12.15},
+                    EdxGainCase{"Dbi", AntennaGain{8.5, GainUnit::dBi}, "'pattern', 8.5, 1", 8.5},
+                    EdxGainCase{"BelowIsotropic", AntennaGain{-3, GainUnit::dBi}, "'pattern', -3, 1", -3.0},
+                    EdxGainCase{"NotKnown", std::nullopt, "'pattern', 0, 1", std::nullopt}),
+    [](const testing::TestParamInfo<EdxGainCase>& param) { return std::string(param.param.name); });
+
+// MSI to EDX and back keeps the gain (EDX's dBi), and says what EDX left
+// out on the way.
+TEST(EdxGain, MsiThroughEdxKeepsTheGain)
+{
+    const LoadSuccess original = loaded(panelFixture);
+    const LoadSuccess viaEdx = throughFormat(original.document, ExportFormat::edx, "panel.pat");
+    ASSERT_TRUE(viaEdx.document.antennaFacts.gain.has_value());
+    EXPECT_NEAR(viaEdx.document.antennaFacts.gain->dBi(), 12.15, 1e-12);
+    const ExportContent msi = buildExportContent(viaEdx.document, ExportFormat::msi, Polarization::horizontal, '.');
+    EXPECT_NE(msi.content.find("\r\nGAIN 12.15 dBi\r\n"), std::string::npos) << msi.content.substr(0, 200);
+}
+
 // Each conversion keeps what the target holds and names the rest.
 struct LeftOutCase {
     const char* name;
@@ -228,14 +279,21 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"MsiHorizontal", ExportFormat::msi, Polarization::horizontal, {}},
         // The fixture's elevation cut is the horizontal polarization's.
         LeftOutCase{"MsiVertical", ExportFormat::msi, Polarization::vertical, {"the elevation cut"}},
-        LeftOutCase{"Edx", ExportFormat::edx, Polarization::horizontal, without(azimuthOnly, "the model")},
+        LeftOutCase{"Edx", ExportFormat::edx, Polarization::horizontal,
+                    without(without(azimuthOnly, "the model"), "the gain (10 dBd)")},
         LeftOutCase{"EdxVertical", ExportFormat::edx, Polarization::vertical,
-                    {"the maker", "the gain (10 dBd)", "the electrical tilt (3 degrees)", "the frequency",
+                    {"the maker", "the electrical tilt (3 degrees)", "the frequency",
                      "the comments", "the polarization (the pattern reads back as horizontal)", "the elevation cut"}},
         LeftOutCase{"FccCsv", ExportFormat::fccCsv, Polarization::horizontal, azimuthOnly},
         LeftOutCase{"SplatAz", ExportFormat::splatAz, Polarization::horizontal, azimuthOnly},
         LeftOutCase{"ComStudy", ExportFormat::comstudy, Polarization::horizontal, azimuthOnly},
-        LeftOutCase{"Text", ExportFormat::text, Polarization::horizontal, without(azimuthOnly, "the comments")}),
+        LeftOutCase{"Text", ExportFormat::text, Polarization::horizontal, without(azimuthOnly, "the comments")},
+        // The fixture's cut goes round the circle: half of it is beyond 90
+        // degrees from the horizon.
+        LeftOutCase{"FccElevationXml", ExportFormat::fccElevationXml, Polarization::horizontal,
+                    {"the maker", "the model", "the gain (10 dBd)", "the electrical tilt (3 degrees)", "the frequency",
+                     "the comments", "the azimuth patterns",
+                     "the 179 cut points more than 90 degrees from the horizon"}}),
     [](const testing::TestParamInfo<LeftOutCase>& param) { return std::string(param.param.name); });
 
 TEST(LeftOut, NothingToSayForTheViewersOwnFile)
@@ -264,6 +322,122 @@ TEST(ElevationCsv, TheCutAtItsOwnAngles)
     EXPECT_EQ(none.error, "the pattern holds no vertical elevation cut (the file gave none), so there is nothing "
                           "to write");
 }
+
+// The FCC elevation XML of small cuts: the file's angles (MSI 0..359,
+// NSMA -180..180) as depression angles from -90 to 90 in order, the field
+// never below 0.001; what the cut loses is named, a cut with nothing to
+// write is refused.
+struct FccXmlCase {
+    const char* name;
+    std::vector<ElevationCut> cuts;
+    Polarization polarization;
+    std::vector<std::pair<const char*, const char*>> written; // depressionAgle, fieldValue
+    std::vector<std::string> cutLeftOut;                       // after the azimuth pattern
+    const char* error;                                         // empty when written
+};
+
+std::string fccXml(const std::vector<std::pair<const char*, const char*>>& points)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<elevationPattern xmlns=\"http://mb.fcc.gov/elevationPattern\">\r\n";
+    for (const auto& [angle, field] : points)
+        out += std::string("  <elevationData>\r\n    <depressionAgle>") + angle +
+               "</depressionAgle>\r\n    <fieldValue>" + field + "</fieldValue>\r\n  </elevationData>\r\n";
+    return out + "</elevationPattern>\r\n";
+}
+
+class FccElevationXmlCuts : public testing::TestWithParam<FccXmlCase> {};
+
+TEST_P(FccElevationXmlCuts, WritesTheCutWithinNinetyDegrees)
+{
+    const FccXmlCase& c = GetParam();
+    PatternDocument document;
+    document.horizontalField.fill(1);
+    document.verticalField.fill(1e-9);
+    document.antennaFacts.elevationCuts = c.cuts;
+    const ExportContent written = buildExportContent(document, ExportFormat::fccElevationXml, c.polarization, '.');
+    if (*c.error != '\0') {
+        EXPECT_EQ(written.error, c.error);
+        EXPECT_TRUE(written.content.empty());
+        return;
+    }
+    ASSERT_TRUE(written.ok()) << written.error;
+    EXPECT_EQ(written.content, fccXml(c.written));
+    std::vector<std::string> leftOut = {"the azimuth pattern"};
+    if (c.polarization == Polarization::vertical)
+        leftOut.insert(leftOut.begin(), "the polarization (the file does not say the cut is the vertical one)");
+    leftOut.insert(leftOut.end(), c.cutLeftOut.begin(), c.cutLeftOut.end());
+    EXPECT_EQ(written.leftOut, leftOut);
+    EXPECT_EQ(leftOutNote(written, ExportFormat::fccElevationXml).rfind("the FCC elevation XML holds no place for ", 0),
+              0u);
+}
+
+ElevationCut cutOf(double azimuth, bool vertical, std::vector<ElevationPoint> points)
+{
+    ElevationCut cut;
+    cut.azimuth = azimuth;
+    cut.vertical = vertical;
+    cut.points = std::move(points);
+    return cut;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, FccElevationXmlCuts,
+    testing::Values(
+        // MSI counts 0..359: 270 is 90 above the horizon, 350 is 10 above.
+        FccXmlCase{"MsiAngles",
+                   {cutOf(0, false, {{0, 1}, {10, 0.5}, {90, 0.1}, {91, 0.2}, {180, 0.3}, {270, 0.05}, {350, 0.9}})},
+                   Polarization::horizontal,
+                   {{"-90.000", "0.0500"}, {"-10.000", "0.9000"}, {"0.000", "1.0000"}, {"10.000", "0.5000"},
+                    {"90.000", "0.1000"}},
+                   {"the 2 cut points more than 90 degrees from the horizon"},
+                   ""},
+        // NSMA counts -180..180 (here positive down); a null below the
+        // FCC's least field is raised to it and said so.
+        FccXmlCase{"NsmaAnglesAndADeepNull",
+                   {cutOf(0, false, {{-180, 0.1}, {-2.5, 0.7}, {0, 1}, {1.25, 0.0004}, {45.0625, 0.2}})},
+                   Polarization::horizontal,
+                   {{"-2.500", "0.7000"}, {"0.000", "1.0000"}, {"1.250", "0.0010"}, {"45.063", "0.2000"}},
+                   {"the cut point more than 90 degrees from the horizon",
+                    "the depth of 1 cut value below 0.001 (written as 0.001)"},
+                   ""},
+        // The cut of the polarization asked for, the first of two; its
+        // azimuth has no place, nor has the other cut.
+        FccXmlCase{"FirstVerticalCut",
+                   {cutOf(0, false, {{0, 1}, {5, 0.5}}), cutOf(45, true, {{0, 0.8}, {2, 1}}),
+                    cutOf(90, true, {{0, 1}, {1, 1}})},
+                   Polarization::vertical,
+                   {{"0.000", "0.8000"}, {"2.000", "1.0000"}},
+                   {"the 2 other elevation cuts", "the cut's azimuth (45 degrees)"},
+                   ""},
+        // -180 and 180 are one direction; so are 0 and 360.
+        FccXmlCase{"RepeatedAngles",
+                   {cutOf(0, false, {{0, 1}, {360, 0.9}, {4, 0.5}})},
+                   Polarization::horizontal,
+                   {{"0.000", "1.0000"}, {"4.000", "0.5000"}},
+                   {"the repeated cut angle"},
+                   ""},
+        // Above 1 (positive dB in NSMA): relative to the cut's maximum.
+        FccXmlCase{"AboveOne",
+                   {cutOf(0, false, {{-1, 1}, {0, 2}, {1, 0.5}})},
+                   Polarization::horizontal,
+                   {{"-1.000", "0.5000"}, {"0.000", "1.0000"}, {"1.000", "0.2500"}},
+                   {"the cut's level (its maximum, 2, written as 1)"},
+                   ""},
+        FccXmlCase{"NoCutOfThePolarization",
+                   {cutOf(0, false, {{0, 1}, {5, 0.5}})},
+                   Polarization::vertical,
+                   {},
+                   {},
+                   "the pattern holds no vertical elevation cut (the file gave none), so there is nothing to write"},
+        FccXmlCase{"OnePointWithinNinety",
+                   {cutOf(0, false, {{0, 1}, {120, 0.5}, {200, 0.3}})},
+                   Polarization::horizontal,
+                   {},
+                   {},
+                   "the horizontal elevation cut has 1 point within 90 degrees of the horizon; the FCC's elevation "
+                   "pattern needs 2 or more"}),
+    [](const testing::TestParamInfo<FccXmlCase>& param) { return std::string(param.param.name); });
 
 // A polarization the file did not hold is refused, never written as an
 // omni pattern or zeros.

@@ -61,7 +61,8 @@ TEST(ExportOptions, EveryFormatName)
 
         {"nsma", OutputFormat::nsma}, {"msi", OutputFormat::msi},
         {"edx", OutputFormat::edx}, {"fcc-csv", OutputFormat::fccCsv}, {"splat-az", OutputFormat::splatAz},
-        {"elevation-csv", OutputFormat::elevationCsv}};
+        {"elevation-csv", OutputFormat::elevationCsv},
+        {"fcc-elevation-xml", OutputFormat::fccElevationXml}};
     for (const auto& [name, format] : names) {
         const ParsedCommandLine parsed = parse({"--format", name, "a.fig"});
         ASSERT_EQ(parsed.action, ParsedCommandLine::Action::run) << name;
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "csv"}, "no pattern file given"},
         UsageCase{{"--format", "xls", "a.fig"},
                   "unknown format \"xls\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table, check, exhibit or elevation-csv)"},
+                  "splat-az, fcc-table, check, exhibit, elevation-csv or fcc-elevation-xml)"},
         UsageCase{{"--format", "csv", "--kind", "xls", "a.fig"},
                   "--kind must be fig, pat, nsma, msi, edx, comstudy, fcc-csv, columns or splat-az, not \"xls\""},
         UsageCase{{"--format", "csv", "--kind", "fig", "--kind=pat", "a.fig"}, "--kind given twice"},
@@ -342,13 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--format", "png", "--dpi", "1201", "a.fig"}, "--dpi takes a whole number from 24 to 1200, not \"1201\""},
         UsageCase{{"--format", "png", "--dpi=", "a.fig"}, "--dpi takes a whole number from 24 to 1200, not \"\""},
         UsageCase{{"-f", "stats", "-p", "h", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az, elevation-csv and fcc-elevation-xml formats only"},
         UsageCase{{"-f", "nsma", "-pv", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az, elevation-csv and fcc-elevation-xml formats only"},
         UsageCase{{"-f", "check", "--polarization=v", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az, elevation-csv and fcc-elevation-xml formats only"},
         UsageCase{{"-f", "fcc-table", "-p", "h", "a.fig"},
-                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az and elevation-csv formats only"},
+                  "--polarization applies to the text, csv, comstudy, msi, edx, fcc-csv, splat-az, elevation-csv and fcc-elevation-xml formats only"},
         UsageCase{{"-f", "csv", "-p", "x\xE2\x80\xAE" "v", "a.fig"}, "--polarization must be h or v, not \"x\\u202ev\""},
         UsageCase{{"-f", "csv", "-x", "a.fig"}, "unknown option -x"},
         UsageCase{{"-f", "csv", "--quiet=yes", "a.fig"}, "--quiet takes no value"},
@@ -357,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-f", "csv", "--kind", "fig", "-", "-"}, "- (standard input) given more than once"},
         UsageCase{{"-f", "XLS", "a.fig"},
                   "unknown format \"XLS\" (text, csv, comstudy, stats, png, svg, pdf, nsma, msi, edx, fcc-csv, "
-                  "splat-az, fcc-table, check, exhibit or elevation-csv)"},
+                  "splat-az, fcc-table, check, exhibit, elevation-csv or fcc-elevation-xml)"},
         UsageCase{{"-f", "csv", "-p", "x", "a.fig"}, "--polarization must be h or v, not \"x\""},
         UsageCase{{"--format", "check", "--compare", "r.pat", "--compare", "s.pat", "a.fig"}, "--compare given twice"},
         UsageCase{{"--format", "stats", "--compare", "", "a.fig"}, "--compare needs a pattern file name"},

@@ -6,7 +6,9 @@ suite's readers: NSMA WG16.99.050 ("KEY:,value," lines, cuts opened by
 PATCUT, POLARI, NUPOIN and FSTLST, the file closed by ENDFIL:,EOF), MSI /
 Planet (keyword lines, HORIZONTAL and VERTICAL blocks of angle and
 attenuation), EDX (quoted name, gain, pattern type; azimuth,value pairs
-ended by 999) and SPLAT! .az (bearing, then azimuth and normalized field).
+ended by 999), SPLAT! .az (bearing, then azimuth and normalized field) and
+the FCC's elevation XML (elevationPattern, elevationData points of
+depressionAgle and fieldValue), read with xml.etree.
 Levels are compared absolutely: V against H, deep nulls, the fixture's own
 numbers.
 
@@ -19,6 +21,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from xml.etree import ElementTree
 
 failures = []
 
@@ -191,6 +194,12 @@ def main():
             check(angle == fixture_angle and abs(attenuation - fixture_attenuation) <= 0.0101,
                   f"MSI {block} {angle}: {attenuation}, fixture {fixture_attenuation}")
 
+    # EDX's first line holds the gain in dBi: the fixture's 10 dBd is 12.15.
+    text, _ = run(program, "-f", "edx", "-o", "-", panel)
+    first = re.fullmatch(r"'([^']*)',\s*(-?[\d.]+),\s*([12])", lines_of(text)[0])
+    check(first is not None and abs(float(first.group(2)) - 12.15) < 1e-9,
+          f"EDX: gain of 10 dBd on the first line {lines_of(text)[0]!r}, wanted 12.15 (dBi)")
+
     # The elevation cut as CSV: the fixture's VERTICAL block, at depression
     # angles (above the horizon negative), in angle order.
     text, _ = run(program, "-f", "elevation-csv", "-o", "-", panel)
@@ -206,6 +215,38 @@ def main():
     check(angles == sorted(angles) and len(angles) == 360 and -180 < angles[0] and angles[-1] <= 180,
           "elevation-csv: angles not in order from above -180 to 180")
     run(program, "-f", "elevation-csv", "-o", "-", leg, expect=1)
+
+    # The same cut as the FCC's elevation XML, read with xml.etree: the
+    # namespace, one elevationData per degree from -90 to 90 in order, each
+    # a depressionAgle and a fieldValue, the fixture's values within the
+    # four decimals written; beyond 90 degrees left out and said so.
+    text, error = run(program, "-f", "fcc-elevation-xml", "-o", "-", panel)
+    namespace = "{http://mb.fcc.gov/elevationPattern}"
+    try:
+        root = ElementTree.fromstring(text.encode("latin-1"))
+    except ElementTree.ParseError as problem:
+        root = None
+        check(False, f"fcc-elevation-xml: not well-formed XML: {problem}")
+    if root is not None:
+        check(root.tag == namespace + "elevationPattern", f"fcc-elevation-xml: root {root.tag!r}")
+        angles = []
+        for point in root:
+            check(point.tag == namespace + "elevationData", f"fcc-elevation-xml: element {point.tag!r}")
+            children = [child.tag for child in point]
+            check(children == [namespace + "depressionAgle", namespace + "fieldValue"],
+                  f"fcc-elevation-xml: point holds {children}")
+            if len(children) != 2:
+                continue
+            angle, field = float(point[0].text), float(point[1].text)
+            angles.append(angle)
+            wanted = max(0.001, 10 ** (-dict(fixture_blocks["VERTICAL"])[angle % 360] / 20))
+            check(abs(field - wanted) <= 0.00005 + 1e-12, f"fcc-elevation-xml {angle}: {field}, fixture {wanted:.5f}")
+        check(angles == [float(a) for a in range(-90, 91)], f"fcc-elevation-xml: angles {angles[:3]}..{angles[-3:]}")
+    check("the 179 cut points more than 90 degrees from the horizon" in error,
+          f"fcc-elevation-xml: the points beyond 90 degrees not named: {error!r}")
+    check("the azimuth pattern" in error, f"fcc-elevation-xml: the azimuth pattern not named: {error!r}")
+    _, error = run(program, "-f", "fcc-elevation-xml", "-o", "-", leg, expect=1)
+    check("holds no horizontal elevation cut" in error, f"fcc-elevation-xml of leg-mount: {error!r}")
 
     # Deep nulls survive SPLAT! and EDX: -95 dB is not 0.
     with tempfile.TemporaryDirectory() as work:

@@ -90,6 +90,7 @@ const ExportCase exportCases[] = {
     {"FaceMountEdx", "examples/face-mount.fig", "edx", "v", 0, "rms", false},
     {"CardioidFccCsv", "tests/data/formats/cardioid.msi", "fcc-csv", "h", 0, "", false},
     {"CardioidSplatAz", "tests/data/formats/cardioid.adf", "splat-az", "h", 0, "", false},
+    {"PanelFccElevationXml", "tests/data/formats/panel-tilt.msi", "fcc-elevation-xml", "h", 0, "", false},
 };
 
 class WebSessionExportTest : public testing::TestWithParam<ExportCase> {};

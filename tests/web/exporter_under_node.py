@@ -15,7 +15,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-FORMATS = ["text", "csv", "comstudy", "stats", "fcc-table", "check", "nsma", "msi", "edx", "fcc-csv", "splat-az"]
+FORMATS = ["text", "csv", "comstudy", "stats", "fcc-table", "check", "nsma", "msi", "edx", "fcc-csv", "splat-az",
+           "fcc-elevation-xml"]
 
 
 def main():

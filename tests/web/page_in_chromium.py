@@ -327,11 +327,25 @@ def exercise(name, url, native, root, driver, downloads, figures, served):
     buttons = driver.execute_script(
         "return [...document.querySelectorAll('#export-buttons button')].map(b => [b.dataset.format, "
         "b.dataset.polarization]);")
-    check(len(buttons) == 18, f"{name}: {len(buttons)} export buttons")
+    check(len(buttons) == 20, f"{name}: {len(buttons)} export buttons")
     for format, polarization in buttons:
+        if format == "fcc-elevation-xml":
+            # The sample holds no elevation cut: the page refuses, as
+            # lobex-export does, and says why.
+            driver.find_element("css selector",
+                                f"#export-buttons button[data-format='{format}'][data-polarization='{polarization}']"
+                                ).click()
+            end = time.time() + 20
+            while not page.message() and time.time() < end:
+                time.sleep(0.05)
+            shown = page.message()
+            wanted = "horizontal" if polarization == "h" else "vertical"
+            check(f"holds no {wanted} elevation cut" in shown, f"{name}: {format} {polarization}: {shown!r}")
+            driver.execute_script("document.getElementById('message').hidden = true;")
+            continue
         got = page.download(f"#export-buttons button[data-format='{format}'][data-polarization='{polarization}']")
         # lobex-export takes a polarization only where the format writes one.
-        one = format in ("text", "csv", "comstudy", "msi", "edx", "fcc-csv", "splat-az")
+        one = format in ("text", "csv", "comstudy", "msi", "edx", "fcc-csv", "splat-az", "fcc-elevation-xml")
         want = native.written(sample, ["--format", format] + (["--polarization", polarization] if one else []))
         check(got == want, f"{name}: {format} {polarization}: page saved {got[0]} ({len(got[1])} bytes), "
                            f"lobex-export wrote {want[0]} ({len(want[1])} bytes)")

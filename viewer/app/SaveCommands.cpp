@@ -51,6 +51,11 @@ CommandTexts commandTexts(ExportFormat format, Polarization polarization)
         return {horizontal ? QStringLiteral("Save Horizontal SPLAT! File")
                            : QStringLiteral("Save Vertical SPLAT! File"),
                 QStringLiteral("SPLAT! Azimuth Files *.az"), QStringLiteral("*.az"), QStringLiteral("SPLAT! Save")};
+    case ExportFormat::fccElevationXml:
+        return {horizontal ? QStringLiteral("Save Horizontal FCC Elevation XML File")
+                           : QStringLiteral("Save Vertical FCC Elevation XML File"),
+                QStringLiteral("FCC Elevation Pattern Files *.xml"), QStringLiteral("*.xml"),
+                QStringLiteral("FCC Elevation XML Save")};
     }
     return {horizontal ? QStringLiteral("Save Horizontal Com Study File")
                        : QStringLiteral("Save Vertical Com Study File"),

@@ -352,6 +352,7 @@
   const exports = [
     ['text', 'Text', true], ['csv', 'CSV', true], ['comstudy', 'ComStudy', true], ['nsma', 'NSMA', false],
     ['msi', 'MSI/Planet', true], ['edx', 'EDX', true], ['fcc-csv', 'FCC CSV', true], ['splat-az', 'SPLAT! .az', true],
+    ['fcc-elevation-xml', 'FCC elevation XML', true],
     ['stats', 'Statistics (JSON)', false], ['check', 'Pattern Check (JSON)', false],
     ['fcc-table', 'FCC tabulation (CSV)', false],
   ];

@@ -98,6 +98,7 @@ std::string engineContent(const PatternDocument& source, ExportFormat format, Po
     case ExportFormat::edx:
     case ExportFormat::fccCsv:
     case ExportFormat::splatAz:
+    case ExportFormat::fccElevationXml:
         return buildExportContent(document, format, polarization, decimalPoint).content;
     }
     const ComStudyData data = computeComStudy(document, polarization);
