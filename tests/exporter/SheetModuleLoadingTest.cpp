@@ -100,11 +100,11 @@ struct FormatCase {
 };
 
 const FormatCase formats[] = {
-    {"text", false},     {"csv", false},      {"comstudy", false},      {"stats", false},
-    {"nsma", false},     {"msi", false},      {"edx", false},           {"fcc-csv", false},
-    {"splat-az", false}, {"fcc-table", false}, {"check", false},        {"elevation-csv", false},
+    {"text", false}, {"csv", false}, {"comstudy", false}, {"stats", false}, {"nsma", false},
+    {"msi", false}, {"edx", false}, {"fcc-csv", false}, {"splat-az", false}, {"fcc-table", false},
+    {"check", false}, {"elevation-csv", false}, {"fcc-elevation-xml", false},
 #ifdef LOBEX_WITH_SHEET
-    {"png", true},       {"svg", true},       {"pdf", true},            {"exhibit", true},
+    {"png", true}, {"svg", true}, {"pdf", true}, {"exhibit", true},
 #endif
 };
 
