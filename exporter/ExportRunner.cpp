@@ -14,10 +14,7 @@
 #include "export/FormatWriters.h"
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
-#ifdef LOBEX_WITH_SHEET
-#include "sheet/Exhibit.h"
-#include "sheet/qt/SheetRender.h"
-#endif
+#include "SheetWriter.h"
 
 #include <filesystem>
 #include <cerrno>
@@ -111,8 +108,9 @@ SheetFileFormat sheetFormat(OutputFormat format)
 
 } // namespace
 
-ExportRunner::ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint)
-    : options_(options), out_(out), err_(err), decimalPoint_(decimalPoint)
+ExportRunner::ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint,
+                           SheetWriter* sheets)
+    : options_(options), out_(out), err_(err), decimalPoint_(decimalPoint), sheets_(sheets)
 {
 }
 
@@ -318,14 +316,16 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 
     if (options_.format == OutputFormat::exhibit) {
 #ifdef LOBEX_WITH_SHEET
+        if (sheets_ == nullptr)
+            return fail(file, "the exhibit needs the sheet module, which this run did not load");
         SheetRenderOptions sheetOptions = options_.sheet;
         sheetOptions.decimalPoint = decimalPoint_;
         ExhibitFacts facts;
         facts.patternFile = file == "-" ? std::string("standard input") : fs::path(file).filename().string();
         facts.referenceFile = referenceName_;
         facts.date = exhibitDateToday();
-        const RenderedSheet exhibit = renderExhibit(document, sheetOptions, options_.check,
-                                                    reference_ ? &*reference_ : nullptr, facts);
+        const RenderedSheet exhibit = sheets_->exhibit(document, sheetOptions, options_.check,
+                                                       reference_ ? &*reference_ : nullptr, facts);
         if (!exhibit.ok)
             return fail(file, exhibit.error);
         if (toStandardOutput)
@@ -339,10 +339,12 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 
     if (isSheetFormat(options_.format)) {
 #ifdef LOBEX_WITH_SHEET
+        if (sheets_ == nullptr)
+            return fail(file, "the sheet formats need the sheet module, which this run did not load");
         SheetRenderOptions sheetOptions = options_.sheet;
         sheetOptions.decimalPoint = decimalPoint_;
-        const RenderedSheet sheet = renderSheet(document, sheetFormat(options_.format), sheetOptions,
-                                                reference_ ? &*reference_ : nullptr);
+        const RenderedSheet sheet = sheets_->sheet(document, sheetFormat(options_.format), sheetOptions,
+                                                   reference_ ? &*reference_ : nullptr);
         if (!sheet.ok)
             return fail(file, sheet.error);
         // Picture bytes mean nothing on a terminal and can upset it; as

@@ -14,11 +14,15 @@
 
 namespace lobex {
 
+class SheetWriter;
+
 class ExportRunner {
 public:
     // decimalPoint is used in the text, csv and comstudy outputs; out takes
-    // "--output -", err the messages.
-    ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint);
+    // "--output -", err the messages; sheets draws the sheet formats and the
+    // exhibit (the loaded sheet module), needed only for them.
+    ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint,
+                 SheetWriter* sheets = nullptr);
 
     // 0 when every file was written, 1 when one failed (the others still
     // run), 2 when the options do not fit the file system (a missing folder).
@@ -38,6 +42,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     char decimalPoint_;
+    SheetWriter* sheets_;
     bool intoFolder_ = false;
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input

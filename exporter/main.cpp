@@ -1,6 +1,10 @@
 // lobex-export: the viewer's exports from the command line.
 #include "ExportOptions.h"
 #include "ExportRunner.h"
+#include "SheetWriter.h"
+#ifdef LOBEX_WITH_SHEET
+#include "SheetModule.h"
+#endif
 #include "text/MessageText.h"
 #include "core/NumberText.h"
 
@@ -11,14 +15,10 @@
 #include <exception>
 #include <fcntl.h>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
-
-#ifdef LOBEX_WITH_SHEET
-#include <QGuiApplication>
-#endif
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -63,19 +63,6 @@ bool closeStandardOutput()
     return false;
 }
 
-#ifdef LOBEX_WITH_SHEET
-// Qt's notes about the desktop session (no runtime folder, and the like)
-// mean nothing to a program that only draws into files; real warnings pass.
-void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    if (message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    std::cerr << "lobex-export: " << lobex::safeMessageText(message.toStdString()) << "\n";
-}
-#endif
-
 int run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -99,21 +86,21 @@ int run(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     const char decimalPoint = lobex::userDecimalSeparator();
 
+    // The sheet formats draw with Qt, in a module loaded only for them: the
+    // other formats load no Qt library.
+    std::unique_ptr<lobex::SheetWriter> sheets;
 #ifdef LOBEX_WITH_SHEET
-    // The sheet is drawn with Qt's fonts but never shown: no display needed.
-    std::optional<QGuiApplication> application;
-    int qtArgc = 3;
-    char programName[] = "lobex-export";
-    char platformOption[] = "-platform";
-    char platformName[] = "offscreen";
-    char* qtArgv[] = {programName, platformOption, platformName, nullptr};
     if (lobex::needsSheetLibrary(parsed.options.format)) {
-        qInstallMessageHandler(filterQtMessages);
-        application.emplace(qtArgc, qtArgv);
+        lobex::LoadedSheetModule module = lobex::loadSheetModule();
+        if (!module.writer) {
+            std::cerr << "lobex-export: " << lobex::safeMessageText(module.error) << "\n";
+            return 1;
+        }
+        sheets = std::move(module.writer);
     }
 #endif
 
-    lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint);
+    lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint, sheets.get());
     return runner.run();
 }
 

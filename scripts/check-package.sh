@@ -34,9 +34,17 @@ for program in lobex bindwell updrake lobex-export; do
     fail "$program --version"
 done
 
-# lobex-export writes the printed page as a PDF.
-lobex-export --format pdf --output "$work/sheet.pdf" "$sample"
+# lobex-export writes the printed page as a PDF, drawn by its sheet module;
+# a CSV export loads neither the module nor Qt.
+module=$(dpkg -L lobex | grep '/lobex/lobex-export-sheets\.so$') || fail "the package holds no sheet module"
+[[ $(stat -c %a "$module") == 644 ]] || fail "the sheet module $module is installed executable"
+LD_DEBUG=libs lobex-export --format pdf --output "$work/sheet.pdf" "$sample" 2>"$work/loader.log"
 [[ $(head -c 5 "$work/sheet.pdf") == "%PDF-" ]] || fail "lobex-export wrote no PDF"
+grep -q "calling init: $module\$" "$work/loader.log" || fail "the PDF was not drawn by $module"
+LD_DEBUG=libs lobex-export --format csv --output "$work/sheet.csv" "$sample" 2>"$work/loader.log"
+[[ -s $work/sheet.csv ]] || fail "lobex-export wrote no CSV"
+! grep -q 'calling init: .*/\(libQt\|lobex-export-sheets\)' "$work/loader.log" ||
+  fail "lobex-export loads Qt for a CSV export"
 
 # On its first run the installed viewer asks its question and keeps running
 # until it is answered or stopped; it writes nothing into its program folder.

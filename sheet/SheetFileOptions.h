@@ -1,7 +1,10 @@
 #pragma once
 // What a sheet file is asked for: its format, and the resolution, paper and
-// decimal separator it is drawn with. Plain values, so that a command line
-// can be parsed into them in a build without the sheet's Qt part.
+// decimal separator it is drawn with; and what comes back. Plain values, so
+// that a command line can be parsed into them, and a program can hand them
+// on, without the sheet's Qt part.
+
+#include <string>
 
 namespace lobex {
 
@@ -12,6 +15,13 @@ struct SheetRenderOptions {
     double dpi = 96;                    // png and svg: pixels per inch of the screen sheet
     PaperSize paper = PaperSize::letter; // pdf
     char decimalPoint = '.';            // of the numbers on the sheet
+};
+
+// A sheet drawn into memory, or why it could not be drawn.
+struct RenderedSheet {
+    bool ok = false;
+    std::string bytes; // the whole file
+    std::string error;
 };
 
 // The resolutions accepted for png and svg.

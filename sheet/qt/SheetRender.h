@@ -16,13 +16,6 @@ class QPainter;
 
 namespace lobex {
 
-// A sheet drawn into memory, or why it could not be drawn.
-struct RenderedSheet {
-    bool ok = false;
-    std::string bytes; // the whole file
-    std::string error;
-};
-
 // Draws the sheet of the document as it stands (the mounting note is built
 // from it, as the window builds it before showing the sheet) into memory,
 // with a reference pattern under its traces when one is given. The

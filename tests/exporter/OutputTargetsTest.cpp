@@ -318,6 +318,12 @@ protected:
         program_ = folder_ / "program" / "lobex-export";
         fs::copy_file(programUnderTest(), program_);
         ::chmod(program_.c_str(), 0755);
+        // Its sheet module comes along, where the program looks for it.
+        const fs::path module = fs::path(programUnderTest()).parent_path() / "lobex-export-sheets.so";
+        if (fs::exists(module)) {
+            fs::copy_file(module, folder_ / "program" / module.filename());
+            ::chmod((folder_ / "program" / module.filename()).c_str(), 0644);
+        }
     }
     void TearDown() override { fs::remove_all(folder_); }
 

@@ -1,0 +1,88 @@
+// The sheet module of lobex-export: the sheets and the exhibit drawn with
+// Qt (sheet/qt), loaded by the program only when one of them is asked for.
+#include "exporter/SheetWriter.h"
+#include "sheet/qt/SheetRender.h"
+#include "text/MessageText.h"
+
+#include "LobexSettings.h"
+
+#include <QGuiApplication>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace lobex {
+
+namespace {
+
+// Qt's notes about the desktop session (no runtime folder, and the like)
+// mean nothing to a program that only draws into files; real warnings pass.
+void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    std::cerr << "lobex-export: " << safeMessageText(message.toStdString()) << "\n";
+}
+
+// The sheet is drawn with Qt's fonts but never shown: the application runs
+// on the offscreen platform, no display needed. It lives as long as the
+// writer.
+class QtSheetWriter final : public SheetWriter {
+public:
+    QtSheetWriter()
+    {
+        qInstallMessageHandler(filterQtMessages);
+        application_.emplace(argc_, argv_);
+    }
+
+    RenderedSheet sheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
+                        const FieldArray* reference) override
+    {
+        return renderSheet(document, format, options, reference);
+    }
+
+    RenderedSheet exhibit(const PatternDocument& document, const SheetRenderOptions& options,
+                          const CheckOptions& checkOptions, const FieldArray* reference,
+                          const ExhibitFacts& facts) override
+    {
+        return renderExhibit(document, options, checkOptions, reference, facts);
+    }
+
+private:
+    // QGuiApplication keeps the count and the arguments for its lifetime.
+    char programName_[13] = "lobex-export";
+    char platformOption_[10] = "-platform";
+    char platformName_[10] = "offscreen";
+    int argc_ = 3;
+    char* argv_[4] = {programName_, platformOption_, platformName_, nullptr};
+    std::optional<QGuiApplication> application_;
+};
+
+std::string builtForText()
+{
+    return "interface " + std::to_string(sheetModuleInterface) + ", layout " + std::to_string(sheetModuleLayout()) +
+           ", of Lobex " + settings::versionText;
+}
+
+} // namespace
+
+} // namespace lobex
+
+extern "C" __attribute__((visibility("default"))) lobex::SheetWriter*
+lobex_sheet_module_open(int interfaceVersion, const char* release, unsigned long long layout, const char** builtFor)
+{
+    static const std::string built = lobex::builtForText();
+    if (builtFor != nullptr)
+        *builtFor = built.c_str();
+    if (interfaceVersion != lobex::sheetModuleInterface || release == nullptr ||
+        std::string(release) != lobex::settings::versionText || layout != lobex::sheetModuleLayout())
+        return nullptr;
+    return new lobex::QtSheetWriter();
+}
+
+// The entry must have the type the program calls it by.
+static_assert(std::is_same_v<decltype(&lobex_sheet_module_open), lobex::SheetModuleEntry>);
