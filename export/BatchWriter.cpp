@@ -14,7 +14,8 @@ namespace lobex {
 
 namespace {
 
-// Beyond this a larger group gains nothing: the flushes overlap already.
+// A larger group saves little more (1,000 files in one group were 2 %
+// faster than in groups of 128) and holds more descriptors.
 constexpr std::size_t largestGroup = 128;
 
 // The content of replaced files is kept until they are placed (for the
