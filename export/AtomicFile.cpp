@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
 #include <pthread.h>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
@@ -160,6 +162,20 @@ std::string besideName(const std::string& target, const char* prefix, const char
         name.resize(cut);
     }
     return folderOf(target) + prefix + name + "." + suffix + ending;
+}
+
+// Whether names can only be added to the target's folder (chattr +a):
+// there a temporary name could never be removed or renamed again, so none
+// is made; a new name is still linked, an old file written in place.
+bool appendOnlyFolder(const std::string& target)
+{
+    const int folder = ::open(openableFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    int flags = 0;
+    const bool appendOnly = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+    ::close(folder);
+    return appendOnly;
 }
 
 // Holds back the signals that end a program from the keyboard or by a
@@ -358,6 +374,10 @@ public:
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
                 return false;
         }
+        if (appendOnlyFolder(target_)) {
+            errno = EPERM;
+            return false;
+        }
         held_.emplace();
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = besideName(target_, ".", ".tmp");
@@ -410,6 +430,10 @@ public:
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
         if (!replace)
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (appendOnlyFolder(target_)) {
+            errno = EPERM;
+            return false;
+        }
         HeldSignals held;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = besideName(target_, ".", ".tmp");

@@ -4,6 +4,7 @@
 // stay within the descriptor limit, and every kind of target ends as a
 // single write would leave it.
 #include "export/BatchWriter.h"
+#include "export/AtomicFile.h"
 
 #include "tests/support/FailingCall.h"
 
@@ -13,10 +14,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -503,6 +506,81 @@ TEST_F(BatchWriterTest, EveryKindOfTargetEndsAsASingleWriteLeavesIt)
     EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"new.csv", "replaced.csv", "linked.csv", "second.csv",
                                                        "file.csv", "link.csv", "fifo"}));
 }
+
+// A folder where names can only be added (chattr +a): no temporary name
+// is made that could never be removed again. A new name is linked, an old
+// file written in place; alone or in a batch, with unnamed files or not.
+struct AppendOnlyCase {
+    const char* name;
+    bool batch;
+    bool unnamedFiles;
+    bool oldFile;
+    const char* error; // "" when written
+};
+
+class AppendOnlyFolderTest : public BatchWriterTest, public testing::WithParamInterface<AppendOnlyCase> {
+protected:
+    // Sets or clears the folder's append-only flag; false when it cannot be set.
+    bool appendOnly(bool on) const
+    {
+        const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        done = done && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+        if (folder >= 0)
+            ::close(folder);
+        return done;
+    }
+    void TearDown() override
+    {
+        appendOnly(false);
+        BatchWriterTest::TearDown();
+    }
+};
+
+TEST_P(AppendOnlyFolderTest, LeavesNoTemporaryName)
+{
+    const AppendOnlyCase& c = GetParam();
+    if (!c.unnamedFiles && !test::failingCallsAvailable)
+        GTEST_SKIP() << "no seccomp filter on this machine";
+    const std::string file = path("out.csv");
+    if (c.oldFile)
+        write(file, "OLD");
+    if (!appendOnly(true))
+        GTEST_SKIP() << "cannot make the folder append-only here (needs root and a file system that has it)";
+    const std::string content = std::string(5000, 'a') + "end";
+    const Outcomes outcomes = batchInAChild(c.unnamedFiles ? std::function<std::string()>([] { return std::string(); })
+                                                           : std::function<std::string()>(withoutUnnamedFiles),
+                                            [&] {
+                                                if (!c.batch)
+                                                    return Outcomes{writeFileAtomically(file, content)};
+                                                BatchWriter writer;
+                                                return writeBatch(writer, {{file, content}});
+                                            },
+                                            1);
+    appendOnly(false);
+    if (*c.error == '\0') {
+        ASSERT_TRUE(outcomes[0].ok) << outcomes[0].error;
+        EXPECT_EQ(read(file), content);
+    } else {
+        EXPECT_FALSE(outcomes[0].ok);
+        EXPECT_EQ(outcomes[0].error, "\"" + file + "\": " + c.error);
+    }
+    EXPECT_EQ(namesIn(folder_), c.oldFile || *c.error == '\0' ? std::set<std::string>{"out.csv"} : std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AppendOnlyFolderTest,
+    testing::Values(AppendOnlyCase{"NewFile", false, true, false, ""},
+                    AppendOnlyCase{"OldFile", false, true, true, ""},
+                    AppendOnlyCase{"OldFileWithoutUnnamedFiles", false, false, true, ""},
+                    AppendOnlyCase{"NewFileWithoutUnnamedFiles", false, false, false,
+                                   "cannot create a file in its folder: Operation not permitted"},
+                    AppendOnlyCase{"NewFileInABatch", true, true, false, ""},
+                    AppendOnlyCase{"OldFileInABatch", true, true, true, ""},
+                    AppendOnlyCase{"OldFileInABatchWithoutUnnamedFiles", true, false, true, ""}),
+    [](const testing::TestParamInfo<AppendOnlyCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace lobex
