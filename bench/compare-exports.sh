@@ -2,8 +2,9 @@
 # Writes every text export of every sample and test pattern with two builds
 # of lobex-export and compares the files byte for byte: each format, both
 # polarizations of the one-polarization formats, the error messages of what
-# a build refuses. Used before and after any change to the readers or the
-# writers: the exports must not move.
+# a build refuses, each pattern alone and all of them as one batch per
+# format. Used before and after any change to the readers or the writers:
+# the exports must not move.
 #
 #   bench/compare-exports.sh OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]
 #
@@ -50,6 +51,27 @@ for pattern in "${patterns[@]}"; do
     fi
     rm -f "$work/old.out" "$work/new.out"
   done
+done
+# The same exports as one batch per format: every pattern in one call into
+# a folder, as a run of several files writes them (export/BatchWriter.h).
+for run in "${runs[@]}"; do
+  read -r format option value <<<"$run"
+  args=(--format "$format")
+  [[ -n ${option:-} ]] && args+=("$option" "$value")
+  for side in old new; do
+    bin=$old; [[ $side == new ]] && bin=$new
+    # One folder name for both, since the messages name it.
+    mkdir "$work/batch"
+    (cd "$work" && "$bin" -q "${args[@]}" --output "$work/batch" "${patterns[@]}" >"$work/$side.log" 2>&1
+     echo "status $?" >>"$work/$side.log")
+    mv "$work/batch" "$work/$side.batch"
+  done
+  compared=$((compared + 1))
+  if ! diff -r "$work/old.batch" "$work/new.batch" >/dev/null || ! cmp -s "$work/old.log" "$work/new.log"; then
+    echo "DIFFERS batch of ${#patterns[@]} patterns $run"
+    differing=$((differing + 1))
+  fi
+  rm -rf "$work/old.batch" "$work/new.batch"
 done
 echo "compared $compared exports of ${#patterns[@]} patterns: $differing differ"
 ((differing == 0))

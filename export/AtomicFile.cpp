@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "StagedFile.h"
 
 #include "text/MessageText.h"
 
@@ -8,13 +9,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace lobex {
@@ -159,25 +164,48 @@ std::string besideName(const std::string& target, const char* prefix, const char
     return folderOf(target) + prefix + name + "." + suffix + ending;
 }
 
+// Whether names can only be added to the target's folder (chattr +a):
+// there a temporary name could never be removed or renamed again, so none
+// is made; a new name is still linked, an old file written in place.
+bool appendOnlyFolder(const std::string& target)
+{
+    const int folder = ::open(openableFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    int flags = 0;
+    const bool appendOnly = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+    ::close(folder);
+    return appendOnly;
+}
+
 // Holds back the signals that end a program from the keyboard or by a
 // polite kill while a named temporary file exists, so that it is always
-// removed or renamed; a held-back signal arrives when this ends.
+// removed or renamed; a held-back signal arrives when the last hold ends.
+// Holds nest: a batch has several named files at once, and the signals stay
+// held until none is left.
 class HeldSignals {
 public:
     HeldSignals()
     {
+        if (depth_++ > 0)
+            return;
         sigset_t held;
         sigemptyset(&held);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             sigaddset(&held, signal);
         ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
-    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    ~HeldSignals()
+    {
+        if (--depth_ == 0)
+            ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
     HeldSignals(const HeldSignals&) = delete;
     HeldSignals& operator=(const HeldSignals&) = delete;
 
 private:
-    sigset_t previous_;
+    static inline thread_local int depth_ = 0;
+    static inline thread_local sigset_t previous_;
 };
 
 bool writeAll(int descriptor, std::string_view content)
@@ -323,7 +351,7 @@ bool takeOverAttributes(int oldFile, const struct stat& old, int newFile)
     return true;
 }
 
-// The new content, whole and flushed, in a file of its own beside the
+// The new content, whole (and then flushed), in a file of its own beside the
 // target: unnamed (O_TMPFILE) where the file system allows, so that an
 // interruption leaves nothing behind; otherwise under a hidden name, with
 // the ending signals held back while that name exists.
@@ -346,6 +374,10 @@ public:
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
                 return false;
         }
+        if (appendOnlyFolder(target_)) {
+            errno = EPERM;
+            return false;
+        }
         held_.emplace();
         for (int attempt = 0; attempt < 100; ++attempt) {
             name_ = besideName(target_, ".", ".tmp");
@@ -365,8 +397,15 @@ public:
 
     int descriptor() const { return descriptor_; }
 
-    // Writes the content and flushes it to disk.
-    bool fill(std::string_view content) { return writeAll(descriptor_, content) && ::fsync(descriptor_) == 0; }
+    bool write(std::string_view content) { return writeAll(descriptor_, content); }
+
+    // Starts writing the content to disk, for a batch whose files are then
+    // flushed one after the other while the disk is already busy with them.
+    void startFlush() { ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+    // Waits until the content (and the owner, mode and attributes taken
+    // over) is on disk.
+    bool flush() { return ::fsync(descriptor_) == 0; }
 
     // Puts the named file at the target's name by a rename (which file
     // systems without hard links, such as FAT, also know).
@@ -391,6 +430,10 @@ public:
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
         if (!replace)
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (appendOnlyFolder(target_)) {
+            errno = EPERM;
+            return false;
+        }
         HeldSignals held;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = besideName(target_, ".", ".tmp");
@@ -480,85 +523,190 @@ WriteResult writeInPlace(const std::string& path, int descriptor, std::string_vi
 
 } // namespace
 
-WriteResult writeFileAtomically(const std::string& path, std::string_view content)
+namespace detail {
+
+struct StagedFile::Parts {
+    enum class Kind { ended, create, replace };
+    Kind kind = Kind::ended;
+    WriteResult outcome;
+    std::string given;      // the path as given
+    std::string targetFile; // the file it finally names
+    std::unique_ptr<BesideFile> beside;
+    int oldFile = -1; // the existing file, held for a write in place
+
+    ~Parts() { closeOld(); }
+
+    // Every step up to the flush (see StagedFile.h).
+    void begin(const std::string& path, std::string_view content);
+
+    void closeOld()
+    {
+        if (oldFile >= 0)
+            ::close(oldFile);
+        oldFile = -1;
+    }
+
+    // The existing file's descriptor, handed to writeInPlace, which closes it.
+    int takeOld() { return std::exchange(oldFile, -1); }
+
+    // The write is over: nothing beside the target is left unless a failed
+    // write in place kept it (under a name the outcome gives).
+    void end(WriteResult result)
+    {
+        kind = Kind::ended;
+        outcome = std::move(result);
+        beside.reset();
+        closeOld();
+    }
+};
+
+StagedFile::StagedFile(const std::string& path, std::string_view content) : parts_(std::make_unique<Parts>())
 {
+    parts_->begin(path, content);
+}
+
+void StagedFile::Parts::begin(const std::string& path, std::string_view content)
+{
+    Parts& p = *this;
+    p.given = path;
     if (path.empty())
-        return {false, "no file name given"};
+        return p.end({false, "no file name given"});
     if (const std::optional<int> descriptor = openDescriptorNamed(path))
-        return writeDescriptor(path, *descriptor, content);
+        return p.end(writeDescriptor(path, *descriptor, content));
 
     const Resolved resolved = followLinks(path);
     if (!resolved.ok)
-        return resolved.error;
-    const std::string& target = resolved.target;
+        return p.end(resolved.error);
+    p.targetFile = resolved.target;
+    const std::string& target = p.targetFile;
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return {false, quotedName(path) + ": is a folder"};
+        return p.end({false, quotedName(path) + ": is a folder"});
     if (exists && !S_ISREG(existing.st_mode))
-        return writeSpecial(path, target, content);
+        return p.end(writeSpecial(path, target, content));
 
     // What may not be written (a write-protected file) is refused, as the
     // shell's > refuses it; the open also holds the file for an in-place
     // write. A read-only file system is told when no new file can be made.
-    int oldFile = -1;
     if (exists) {
-        oldFile = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (oldFile < 0 && errno != EROFS)
-            return failure(path, errno == EACCES || errno == EPERM ? "cannot write" : "cannot open", errno);
-        if (oldFile >= 0 && (::fstat(oldFile, &existing) != 0 || !S_ISREG(existing.st_mode))) {
-            ::close(oldFile);
-            return failure(path, "cannot open", EAGAIN);
-        }
+        p.oldFile = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (p.oldFile < 0 && errno != EROFS)
+            return p.end(failure(path, errno == EACCES || errno == EPERM ? "cannot write" : "cannot open", errno));
+        if (p.oldFile >= 0 && (::fstat(p.oldFile, &existing) != 0 || !S_ISREG(existing.st_mode)))
+            return p.end(failure(path, "cannot open", EAGAIN));
     }
-    auto closeOld = [&] {
-        if (oldFile >= 0)
-            ::close(oldFile);
-        oldFile = -1;
-    };
 
-    BesideFile beside(target);
-    if (!beside.create()) {
+    p.beside = std::make_unique<BesideFile>(target);
+    if (!p.beside->create()) {
         const int code = errno;
-        if (oldFile >= 0 && (code == EACCES || code == EPERM))
-            return writeInPlace(path, oldFile, content, nullptr);
-        closeOld();
-        return failure(path, "cannot create a file in its folder", code);
+        if (p.oldFile >= 0 && (code == EACCES || code == EPERM)) {
+            p.beside.reset();
+            return p.end(writeInPlace(path, p.takeOld(), content, nullptr));
+        }
+        return p.end(failure(path, "cannot create a file in its folder", code));
     }
-    // The content must be on disk before the name points at it: a late
-    // write error shows here, and a crash cannot cost the old content too.
-    if (!beside.fill(content)) {
-        const int code = errno;
-        closeOld();
-        return failure(path, "cannot write", code);
-    }
+    if (!p.beside->write(content))
+        return p.end(failure(path, "cannot write", errno));
     if (!exists) {
-        const bool unnamed = beside.unnamed();
-        if (!(unnamed ? beside.placeUnnamed(false) : beside.place()))
-            return failure(path, "cannot create the file", errno);
-        return {true, {}};
+        p.kind = Parts::Kind::create;
+        return;
     }
-    if (oldFile < 0)
-        return failure(path, "cannot open", EROFS);
+    if (p.oldFile < 0)
+        return p.end(failure(path, "cannot open", EROFS));
 
     // Replaced by a rename only when the result is the same file a user
     // knew: one link, and owner, group, mode, access list and attributes
-    // all taken over. Otherwise, or when the folder refuses the rename (a
-    // sticky folder), the file is written in place.
-    if (existing.st_nlink == 1 && takeOverAttributes(oldFile, existing, beside.descriptor())) {
-        const bool unnamed = beside.unnamed();
-        if (unnamed ? beside.placeUnnamed(true) : beside.place()) {
-            closeOld();
-            return {true, {}};
-        }
-        const int code = errno;
-        if (code != EPERM && code != EACCES) {
-            closeOld();
-            return failure(path, "cannot replace the file", code);
-        }
+    // all taken over. Otherwise it is written in place now, after the whole
+    // content was flushed beside it.
+    if (existing.st_nlink == 1 && takeOverAttributes(p.oldFile, existing, p.beside->descriptor())) {
+        p.kind = Parts::Kind::replace;
+        return;
     }
-    return writeInPlace(path, oldFile, content, &beside);
+    if (!p.beside->flush())
+        return p.end(failure(path, "cannot write", errno));
+    p.end(writeInPlace(path, p.takeOld(), content, p.beside.get()));
+}
+
+
+StagedFile::~StagedFile() = default;
+
+bool StagedFile::pending() const { return parts_->kind != Parts::Kind::ended; }
+
+const WriteResult& StagedFile::outcome() const { return parts_->outcome; }
+
+bool StagedFile::needsContent() const { return parts_->kind == Parts::Kind::replace; }
+
+void StagedFile::startFlush()
+{
+    if (pending())
+        parts_->beside->startFlush();
+}
+
+// The content must be on disk before the name points at it: a late write
+// error shows here, and a crash cannot cost the old content too.
+bool StagedFile::flush()
+{
+    Parts& p = *parts_;
+    if (!pending())
+        return false;
+    if (!p.beside->flush()) {
+        p.end(failure(p.given, "cannot write", errno));
+        return false;
+    }
+    return true;
+}
+
+const WriteResult& StagedFile::place(std::string_view content)
+{
+    Parts& p = *parts_;
+    if (!pending())
+        return p.outcome;
+    BesideFile& beside = *p.beside;
+    const bool unnamed = beside.unnamed();
+    if (p.kind == Parts::Kind::create) {
+        if (!(unnamed ? beside.placeUnnamed(false) : beside.place()))
+            p.end(failure(p.given, "cannot create the file", errno));
+        else
+            p.end({true, {}});
+        return p.outcome;
+    }
+    // When the folder refuses the rename (a sticky folder), the file is
+    // written in place.
+    if (unnamed ? beside.placeUnnamed(true) : beside.place()) {
+        p.end({true, {}});
+        return p.outcome;
+    }
+    const int code = errno;
+    if (code != EPERM && code != EACCES)
+        p.end(failure(p.given, "cannot replace the file", code));
+    else
+        p.end(writeInPlace(p.given, p.takeOld(), content, p.beside.get()));
+    return p.outcome;
+}
+
+std::string StagedFile::folder() const { return openableFolder(parts_->targetFile); }
+
+int flushFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    const bool flushed = syncIfPossible(descriptor);
+    const int code = errno;
+    ::close(descriptor);
+    return flushed ? 0 : code;
+}
+
+} // namespace detail
+
+WriteResult writeFileAtomically(const std::string& path, std::string_view content)
+{
+    detail::StagedFile staged(path, content);
+    if (!staged.pending() || !staged.flush())
+        return staged.outcome();
+    return staged.place(content);
 }
 
 } // namespace lobex

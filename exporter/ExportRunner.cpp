@@ -10,6 +10,7 @@
 #include "core/PatternLoader.h"
 #include "core/Rotation.h"
 #include "export/AtomicFile.h"
+#include "export/BatchWriter.h"
 #include "export/FccTableExport.h"
 #include "export/FormatWriters.h"
 #include "export/ExportContent.h"
@@ -143,11 +144,20 @@ int ExportRunner::run()
             noteInput(status);
     }
     bool allWritten = true;
+    // Several outputs are flushed to disk in groups, not one by one; each
+    // is told when it is in place.
+    std::optional<BatchWriter> batch;
+    if (options_.files.size() > 1 && !(options_.output && *options_.output == "-"))
+        batch_ = &batch.emplace();
     for (const std::string& file : options_.files) {
         if (!exportFile(file))
             allWritten = false;
     }
-    return allWritten ? 0 : 1;
+    if (batch) {
+        batch->commit();
+        batch_ = nullptr;
+    }
+    return allWritten && !batchFailed_ ? 0 : 1;
 }
 
 bool ExportRunner::fail(const std::string& file, const std::string& message)
@@ -366,6 +376,15 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 
     if (toStandardOutput)
         return writeStandardOutput(file, content);
+    if (batch_) {
+        batch_->stage(destination, content, [this, file, destination](const WriteResult& result) {
+            if (result.ok)
+                reportWritten(destination);
+            else
+                batchFailed_ = !fail(file, result.error);
+        });
+        return true;
+    }
     const WriteResult result = writeFileAtomically(destination, content);
     return result.ok ? reportWritten(destination) : fail(file, result.error);
 }

@@ -14,6 +14,7 @@
 
 namespace lobex {
 
+class BatchWriter;
 class SheetWriter;
 
 class ExportRunner {
@@ -48,6 +49,8 @@ private:
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
     std::optional<FieldArray> reference_; // --compare, as loaded (its composite)
     std::string referenceName_;           // its file name, without the folder
+    BatchWriter* batch_ = nullptr;        // the outputs of a run of several files
+    bool batchFailed_ = false;            // one of them could not be written
 };
 
 } // namespace lobex

@@ -3,8 +3,11 @@
 Python. Reads .fig and .pat pattern files and writes, for each, the
 spread-sheet file of the horizontal values into the output folder, named
 after the input with "h.csv" (what lobex-export writes with --output FOLDER).
+With --durable each file is written as a careful script writes it: into a
+temporary file beside it, flushed to disk (fsync), then renamed into place,
+one file after the other.
 
-    csv_peer.py --output FOLDER FILE...
+    csv_peer.py [--durable] --output FOLDER FILE...
 """
 import math
 import os
@@ -112,7 +115,19 @@ def csv_text(field):
     return "\r\n".join(lines) + "\r\n"
 
 
+def write_durably(path, text):
+    temporary = path + ".tmp"
+    with open(temporary, "w", encoding="latin-1", newline="") as out:
+        out.write(text)
+        out.flush()
+        os.fsync(out.fileno())
+    os.replace(temporary, path)
+
+
 def main(arguments):
+    durable = bool(arguments) and arguments[0] == "--durable"
+    if durable:
+        arguments = arguments[1:]
     if len(arguments) < 3 or arguments[0] != "--output":
         print(__doc__, file=sys.stderr)
         return 2
@@ -126,7 +141,11 @@ def main(arguments):
             status = 1
             continue
         stem = os.path.splitext(os.path.basename(path))[0]
-        with open(os.path.join(folder, stem + "h.csv"), "w", encoding="latin-1", newline="") as out:
+        target = os.path.join(folder, stem + "h.csv")
+        if durable:
+            write_durably(target, csv_text(field))
+            continue
+        with open(target, "w", encoding="latin-1", newline="") as out:
             out.write(csv_text(field))
     return status
 

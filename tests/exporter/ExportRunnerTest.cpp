@@ -161,6 +161,36 @@ TEST_F(ExportRunnerTest, AFailedFileDoesNotStopTheOthers)
     EXPECT_FALSE(fs::exists("out/bad-valueh.csv"));
 }
 
+// A run of several files whose third output cannot be written: the others
+// are written as a run of one file writes them, the failed one is named
+// with its input, and the run ends with status 1.
+TEST_F(ExportRunnerTest, ABatchNamesTheOutputThatFailedAndWritesTheOthers)
+{
+    const std::string cardioid = read(dataFolder + "/exporter/cardioid.pat");
+    std::vector<std::string> inputs;
+    for (const std::string name : {"a", "b", "c", "d", "e"}) {
+        write(name + ".pat", cardioid);
+        inputs.push_back(name + ".pat");
+    }
+    fs::create_directories("out/ch.csv"); // the third output's name is taken by a folder
+    ExportOptions one = options(OutputFormat::csv, {"a.pat"});
+    one.output = "alone.csv";
+    ASSERT_EQ(run(one), 0) << err_.str();
+
+    ExportOptions batch = options(OutputFormat::csv, inputs);
+    batch.output = "out";
+    EXPECT_EQ(run(batch), 1);
+    EXPECT_EQ(err_.str(), "lobex-export: \"c.pat\": \"out/ch.csv\": is a folder\n"
+                          "wrote out/ah.csv\nwrote out/bh.csv\nwrote out/dh.csv\nwrote out/eh.csv\n");
+    for (const std::string name : {"a", "b", "d", "e"})
+        EXPECT_EQ(read("out/" + name + "h.csv"), read("alone.csv")) << name;
+    EXPECT_TRUE(fs::is_directory("out/ch.csv"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("out"))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
+}
+
 // What reaches standard error: file names quoted, control characters of
 // names and contents escaped, content no reader recognizes named with the
 // formats tried, folders and oversized files refused without being read.
