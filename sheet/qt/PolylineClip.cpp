@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lobex {
 
@@ -44,7 +45,56 @@ QPointF pointAt(const QPointF& a, const QPointF& b, double t)
     return {a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y())};
 }
 
+// Where the segment a–b crosses the vertical line x = edge (vertical true)
+// or the horizontal line y = edge, worked out from the end nearer to it.
+QPointF crossing(const QPointF& a, const QPointF& b, double edge, bool vertical)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    if (vertical) {
+        const QPointF& from = std::abs(edge - a.x()) <= std::abs(edge - b.x()) ? a : b;
+        return {edge, from.y() + (edge - from.x()) * (dy / dx)};
+    }
+    const QPointF& from = std::abs(edge - a.y()) <= std::abs(edge - b.y()) ? a : b;
+    return {from.x() + (edge - from.y()) * (dx / dy), edge};
+}
+
+// The point where the segment enters (entering true) or leaves the
+// rectangle, at parameter t of a + t (b - a), kept within the rectangle.
+QPointF cutPoint(const QPointF& a, const QPointF& b, const QRectF& rect, double t)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    // The edge that gives t: the one whose crossing parameter is t.
+    QPointF p;
+    double best = std::numeric_limits<double>::infinity();
+    const auto consider = [&](double edge, bool vertical) {
+        const double d = vertical ? dx : dy;
+        if (d == 0)
+            return;
+        const double at = (edge - (vertical ? a.x() : a.y())) / d;
+        if (std::abs(at - t) < best) {
+            best = std::abs(at - t);
+            p = crossing(a, b, edge, vertical);
+        }
+    };
+    consider(rect.left(), true);
+    consider(rect.right(), true);
+    consider(rect.top(), false);
+    consider(rect.bottom(), false);
+    return {std::clamp(p.x(), rect.left(), rect.right()), std::clamp(p.y(), rect.top(), rect.bottom())};
+}
+
 } // namespace
+
+std::optional<std::pair<QPointF, QPointF>> cutSegment(QPointF a, QPointF b, const QRectF& rect)
+{
+    double t0 = 0;
+    double t1 = 1;
+    if (!isFinite(a) || !isFinite(b) || !clipSegment(a, b, rect, t0, t1))
+        return std::nullopt;
+    return std::pair{t0 > 0 ? cutPoint(a, b, rect, t0) : a, t1 < 1 ? cutPoint(a, b, rect, t1) : b};
+}
 
 std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& rect)
 {
