@@ -369,7 +369,11 @@ bool PainterSheetSurface::drawFarSegments(const std::vector<std::pair<QPointF, Q
                                cut->second == b});
     }
 
-    const QColor color = toQColor(pendingColor_);
+    // The pen's colour at each coverage, premultiplied.
+    std::array<QRgb, 256> shades{};
+    for (int alpha = 0; alpha < 256; ++alpha)
+        shades[static_cast<std::size_t>(alpha)] =
+            qPremultiply(qRgba(pendingColor_.red, pendingColor_.green, pendingColor_.blue, alpha));
     const double ratio = paintDevice->devicePixelRatioF();
     constexpr int bandRows = 128;
     painter_->save();
@@ -385,8 +389,7 @@ bool PainterSheetSurface::drawFarSegments(const std::vector<std::pair<QPointF, Q
         for (int y = coverage.firstRow(); y <= coverage.lastRow(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(band.scanLine(y - coverage.firstRow()));
             for (int x = coverage.firstColumn(); x <= coverage.lastColumn(); ++x)
-                row[x - coverage.firstColumn()] =
-                    qPremultiply(qRgba(color.red(), color.green(), color.blue(), coverage.at(x, y)));
+                row[x - coverage.firstColumn()] = shades[coverage.at(x, y)];
         }
         band.setDevicePixelRatio(ratio);
         painter_->drawImage(QPointF(coverage.firstColumn() / ratio, coverage.firstRow() / ratio), band);

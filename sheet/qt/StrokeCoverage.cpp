@@ -50,12 +50,6 @@ void StrokeCoverage::touch(int x, int y)
     lastRow_ = std::max(lastRow_, y);
 }
 
-std::uint8_t StrokeCoverage::at(int x, int y) const
-{
-    const float value = cells_[static_cast<std::size_t>(y - top_) * width_ + x];
-    return static_cast<std::uint8_t>(std::lround(std::min(1.0F, value) * 255));
-}
-
 void StrokeCoverage::addStroke(CoveragePoint a, CoveragePoint b, double width, bool roundStart, bool roundEnd)
 {
     const double radius = width / 2;
@@ -94,6 +88,8 @@ void StrokeCoverage::addStroke(CoveragePoint a, CoveragePoint b, double width, b
         }
         const int firstX = std::max(0, static_cast<int>(std::floor(from - 0.5)));
         const int lastX = std::min(width_ - 1, static_cast<int>(std::ceil(to - 0.5)));
+        int rowFirst = width_;
+        int rowLast = -1;
         for (int x = firstX; x <= lastX; ++x) {
             const double px = x + 0.5 - a.x;
             const double py = cy - a.y;
@@ -102,16 +98,24 @@ void StrokeCoverage::addStroke(CoveragePoint a, CoveragePoint b, double width, b
             if (along < -halfDiagonal || along > length + halfDiagonal || std::abs(across) > reach)
                 continue;
             // The strip across the line, then cut square at either end that
-            // the pixel straddles.
-            double value = pixelAreaBelow(nx, ny, radius - across) - pixelAreaBelow(nx, ny, -radius - across);
+            // the pixel straddles; a pixel well inside is simply covered.
+            double value = 1;
+            if (std::abs(across) > radius - halfDiagonal) {
+                value = pixelAreaBelow(nx, ny, radius - across) - pixelAreaBelow(nx, ny, -radius - across);
+            }
             if (along < halfDiagonal)
                 value *= pixelAreaBelow(-ux, -uy, along);
             if (along > length - halfDiagonal)
                 value *= pixelAreaBelow(ux, uy, length - along);
             if (value > 0) {
                 cell(x, y) += static_cast<float>(value);
-                touch(x, y);
+                rowFirst = std::min(rowFirst, x);
+                rowLast = x;
             }
+        }
+        if (rowFirst <= rowLast) {
+            touch(rowFirst, y);
+            touch(rowLast, y);
         }
     }
     if (roundStart)

@@ -30,7 +30,12 @@ public:
     int top() const { return top_; }
     int height() const { return height_; }
     // The coverage of a pixel of the band, 0 (none) to 255 (full).
-    std::uint8_t at(int x, int y) const;
+    std::uint8_t at(int x, int y) const
+    {
+        const float value = cells_[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
+                                   static_cast<std::size_t>(x)];
+        return value >= 1.0F ? 255 : static_cast<std::uint8_t>(value * 255.0F + 0.5F);
+    }
     // The columns and rows that have coverage; empty (first > last) when
     // nothing was drawn on the band.
     int firstColumn() const { return firstColumn_; }
@@ -41,7 +46,10 @@ public:
 private:
     void addEnd(CoveragePoint centre, double radius);
     void touch(int x, int y);
-    float& cell(int x, int y) { return cells_[static_cast<std::size_t>(y - top_) * width_ + x]; }
+    float& cell(int x, int y)
+    {
+        return cells_[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    }
 
     int width_;
     int top_;
