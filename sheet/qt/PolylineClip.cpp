@@ -59,41 +59,59 @@ QPointF crossing(const QPointF& a, const QPointF& b, double edge, bool vertical)
     return {from.x() + (edge - from.y()) * (dx / dy), edge};
 }
 
-// The point where the segment enters (entering true) or leaves the
-// rectangle, at parameter t of a + t (b - a), kept within the rectangle.
-QPointF cutPoint(const QPointF& a, const QPointF& b, const QRectF& rect, double t)
+} // namespace
+
+std::optional<std::pair<QPointF, QPointF>> cutSegment(QPointF a, QPointF b, const QRectF& rect)
 {
+    if (!isFinite(a) || !isFinite(b))
+        return std::nullopt;
+    const bool aInside = rect.contains(a);
+    const bool bInside = rect.contains(b);
+    if (aInside && bInside)
+        return std::pair{a, b};
+    // The crossings of the rectangle's edges, ordered by how far along the
+    // segment each lies, measured from the rectangle's centre so that a far
+    // end costs no precision.
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
-    // The edge that gives t: the one whose crossing parameter is t.
-    QPointF p;
-    double best = std::numeric_limits<double>::infinity();
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return std::nullopt;
+    const QPointF centre = rect.center();
+    std::optional<QPointF> first;
+    std::optional<QPointF> last;
+    double firstAlong = 0;
+    double lastAlong = 0;
     const auto consider = [&](double edge, bool vertical) {
-        const double d = vertical ? dx : dy;
-        if (d == 0)
+        const double from = vertical ? a.x() : a.y();
+        const double to = vertical ? b.x() : b.y();
+        if (from == to || (edge - from) * (edge - to) > 0)
             return;
-        const double at = (edge - (vertical ? a.x() : a.y())) / d;
-        if (std::abs(at - t) < best) {
-            best = std::abs(at - t);
-            p = crossing(a, b, edge, vertical);
+        QPointF p = crossing(a, b, edge, vertical);
+        const double other = vertical ? p.y() : p.x();
+        const double low = vertical ? rect.top() : rect.left();
+        const double high = vertical ? rect.bottom() : rect.right();
+        const double slack = 1e-9 * std::max(1.0, high - low);
+        if (other < low - slack || other > high + slack)
+            return;
+        p = {std::clamp(p.x(), rect.left(), rect.right()), std::clamp(p.y(), rect.top(), rect.bottom())};
+        const double along = ((p.x() - centre.x()) * dx + (p.y() - centre.y()) * dy) / length;
+        if (!first || along < firstAlong) {
+            first = p;
+            firstAlong = along;
+        }
+        if (!last || along > lastAlong) {
+            last = p;
+            lastAlong = along;
         }
     };
     consider(rect.left(), true);
     consider(rect.right(), true);
     consider(rect.top(), false);
     consider(rect.bottom(), false);
-    return {std::clamp(p.x(), rect.left(), rect.right()), std::clamp(p.y(), rect.top(), rect.bottom())};
-}
-
-} // namespace
-
-std::optional<std::pair<QPointF, QPointF>> cutSegment(QPointF a, QPointF b, const QRectF& rect)
-{
-    double t0 = 0;
-    double t1 = 1;
-    if (!isFinite(a) || !isFinite(b) || !clipSegment(a, b, rect, t0, t1))
+    if (!first)
         return std::nullopt;
-    return std::pair{t0 > 0 ? cutPoint(a, b, rect, t0) : a, t1 < 1 ? cutPoint(a, b, rect, t1) : b};
+    return std::pair{aInside ? a : *first, bInside ? b : *last};
 }
 
 std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& rect)
