@@ -286,9 +286,9 @@ void PainterSheetSurface::flush()
 
 // A line that reaches beyond the limits. On an image, its segments that do
 // are drawn as coverage of their own (see StrokeCoverage.h) and the rest as
-// one path; elsewhere, or where the painter's state asks for more than
-// coverage can give, the whole line is cut to the limits and stroked as one
-// path, where the pieces overlap, their edges are not blended twice.
+// one path. Elsewhere, or where the painter's state asks for more than
+// coverage gives, the whole line is cut to the limits and its pieces are
+// stroked as one path, so that where they overlap no edge is blended twice.
 void PainterSheetSurface::drawPending(const QPolygonF& line, const QRectF& limits)
 {
     std::vector<std::pair<QPointF, QPointF>> far;
