@@ -9,7 +9,8 @@
 #   - lobex-export --format csv over many patterns / csv_peer.py, the same
 #     conversion in plain Python (outputs compared byte for byte);
 #   - far-out values (0 and 1e15) as PNG / the same export of a normal
-#     pattern, at 96 and 300 dpi;
+#     pattern, at 96, 300, 600 and 1200 dpi, and the viewer's Zoom In to
+#     400 % of the same two patterns (lobex_zoom_probe, under Xvfb);
 #   - a batch of PNG sheets (CPU time per file) and the peak memory of a
 #     16 MiB input, each against its goal (5 ms a file, 3 times the input);
 #   - the viewer's start to a drawn sheet (lobex_start_probe, under Xvfb) /
@@ -40,9 +41,10 @@ build=${LOBEX_BENCH_BUILD:-build/bench}
 jobs=${LOBEX_JOBS:-2}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLOBEX_BUILD_TESTS=OFF -DLOBEX_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target lobex-export lobex_start_probe >/dev/null
+cmake --build "$build" -j"$jobs" --target lobex-export lobex_start_probe lobex_zoom_probe >/dev/null
 export_program=$build/exporter/lobex-export
 probe=$(find "$build" -name lobex_start_probe -type f -perm -u+x | head -n1)
+zoom_probe=$(find "$build" -name lobex_zoom_probe -type f -perm -u+x | head -n1)
 cpp_peer=$build/csv_peer_cpp
 g++ -O2 -std=c++20 -o "$cpp_peer" "$here/csv_peer.cpp"
 
@@ -116,7 +118,7 @@ row pdf "the printed page as PDF" "gnuplot pdfcairo, simple"
 svg_size=$(stat -c %s "$work/sheet.svg") peer_svg_size=$(stat -c %s "$work/chart.svg")
 
 echo "== far-out values against a normal pattern ($runs runs each)" >&2
-for dpi in 96 300; do
+for dpi in 96 300 600 1200; do
   pair far$dpi \
     "\"$export_program\" --format png --dpi $dpi --output \"$work/far.png\" bench/data/far-alternating.pat" \
     "\"$export_program\" --format png --dpi $dpi --output \"$work/normal.png\" examples/ridge-site.pat"
@@ -187,6 +189,10 @@ pair start \
   "\"$probe\" \"$sample\"" \
   "python3 $here/tk_polar.py \"$sample\""
 row start "viewer start to a drawn sheet (Xvfb)" "Python/Tk polar window"
+pair zoom \
+  "\"$zoom_probe\" bench/data/far-alternating.pat" \
+  "\"$zoom_probe\" examples/ridge-site.pat"
+row zoom "viewer start and Zoom In to 400 %, far-out values (Xvfb)" "the same with a normal pattern (ridge-site.pat)"
 kill "$xvfb" 2>/dev/null || true
 
 # The table.

@@ -2,6 +2,7 @@
 
 #include "PolylineClip.h"
 #include "ShownBoxText.h"
+#include "StrokeCoverage.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -278,19 +279,123 @@ void PainterSheetSurface::flush()
         else
             painter_->drawPolyline(pending_);
     } else {
-        // The pieces are stroked as one path, as the whole line was: where
-        // they overlap, their edges are not blended twice.
-        QPainterPath path;
-        for (const QPolygonF& piece : clipPolyline(pending_, limits)) {
-            if (piece.size() == 1)
-                painter_->drawPoint(piece.front());
-            else
-                path.addPolygon(piece);
-        }
-        if (!path.isEmpty())
-            painter_->drawPath(path);
+        drawPending(pending_, limits);
     }
     pending_.clear();
+}
+
+// A line that reaches beyond the limits. On an image, its segments that do
+// are drawn as coverage of their own (see StrokeCoverage.h) and the rest as
+// one path. Elsewhere, or where the painter's state asks for more than
+// coverage gives, the whole line is cut to the limits and its pieces are
+// stroked as one path, so that where they overlap no edge is blended twice.
+void PainterSheetSurface::drawPending(const QPolygonF& line, const QRectF& limits)
+{
+    std::vector<std::pair<QPointF, QPointF>> far;
+    QPolygonF near;
+    QPainterPath nearPath;
+    const auto endNear = [&] {
+        if (near.size() >= 2)
+            nearPath.addPolygon(near);
+        near.clear();
+    };
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (limits.contains(line[i - 1]) && limits.contains(line[i])) {
+            if (near.isEmpty())
+                near.append(line[i - 1]);
+            near.append(line[i]);
+        } else {
+            endNear();
+            far.emplace_back(line[i - 1], line[i]);
+        }
+    }
+    endNear();
+    if (line.size() >= 2 && drawFarSegments(far)) {
+        if (!nearPath.isEmpty())
+            painter_->drawPath(nearPath);
+        return;
+    }
+    QPainterPath path;
+    for (const QPolygonF& piece : clipPolyline(line, limits)) {
+        if (piece.size() == 1)
+            painter_->drawPoint(piece.front());
+        else
+            path.addPolygon(piece);
+    }
+    if (!path.isEmpty())
+        painter_->drawPath(path);
+}
+
+// Draws the segments as coverage on the painter's image, in bands of rows;
+// false, drawing nothing, when the painter does not draw on an image in a way
+// coverage reproduces (solid pen, antialiased, no clip, plain source-over,
+// an upright scale without rotation).
+bool PainterSheetSurface::drawFarSegments(const std::vector<std::pair<QPointF, QPointF>>& segments)
+{
+    QPaintDevice* paintDevice = painter_->device();
+    if (paintDevice->devType() != QInternal::Image || pendingStyle_ != SheetLineStyle::solid ||
+        !painter_->testRenderHint(QPainter::Antialiasing) || painter_->hasClipping() ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const auto* image = static_cast<const QImage*>(paintDevice);
+    const QTransform toPixels = painter_->combinedTransform();
+    const double scale = toPixels.m11();
+    if (toPixels.type() > QTransform::TxScale || !(scale > 0) || std::abs(toPixels.m22() - scale) > 1e-9 * scale)
+        return false;
+    const double width = pendingWidth_ * device_.drawWidthPixel * scale;
+    if (!(width > 0))
+        return false;
+
+    // Cut to the image grown by the pen's reach, so that the flat ends at
+    // the cuts never show.
+    const QRectF pixels(0, 0, image->width(), image->height());
+    const double margin = width / 2 + 2;
+    const QRectF cutTo = pixels.adjusted(-margin, -margin, margin, margin);
+    struct Stroke {
+        CoveragePoint a;
+        CoveragePoint b;
+        bool roundStart;
+        bool roundEnd;
+    };
+    std::vector<Stroke> strokes;
+    strokes.reserve(segments.size());
+    for (const auto& [from, to] : segments) {
+        const QPointF a = toPixels.map(from);
+        const QPointF b = toPixels.map(to);
+        if (const auto cut = cutSegment(a, b, cutTo))
+            strokes.push_back({{cut->first.x(), cut->first.y()},
+                               {cut->second.x(), cut->second.y()},
+                               cut->first == a,
+                               cut->second == b});
+    }
+
+    // The pen's colour at each coverage, premultiplied.
+    std::array<QRgb, 256> shades{};
+    for (int alpha = 0; alpha < 256; ++alpha)
+        shades[static_cast<std::size_t>(alpha)] =
+            qPremultiply(qRgba(pendingColor_.red, pendingColor_.green, pendingColor_.blue, alpha));
+    const double ratio = paintDevice->devicePixelRatioF();
+    constexpr int bandRows = 128;
+    painter_->save();
+    painter_->setWorldTransform(QTransform());
+    for (int top = 0; top < image->height() && !strokes.empty(); top += bandRows) {
+        StrokeCoverage coverage(image->width(), top, std::min(bandRows, image->height() - top));
+        for (const Stroke& stroke : strokes)
+            coverage.addStroke(stroke.a, stroke.b, width, stroke.roundStart, stroke.roundEnd);
+        if (coverage.firstColumn() > coverage.lastColumn())
+            continue;
+        QImage band(coverage.lastColumn() - coverage.firstColumn() + 1, coverage.lastRow() - coverage.firstRow() + 1,
+                    QImage::Format_ARGB32_Premultiplied);
+        for (int y = coverage.firstRow(); y <= coverage.lastRow(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(band.scanLine(y - coverage.firstRow()));
+            for (int x = coverage.firstColumn(); x <= coverage.lastColumn(); ++x)
+                row[x - coverage.firstColumn()] = shades[coverage.at(x, y)];
+        }
+        band.setDevicePixelRatio(ratio);
+        painter_->drawImage(QPointF(coverage.firstColumn() / ratio, coverage.firstRow() / ratio), band);
+    }
+    painter_->restore();
+    return true;
 }
 
 void PainterSheetSurface::drawText(SheetPoint topLeft, const std::string& utf8, const SheetFont& font,

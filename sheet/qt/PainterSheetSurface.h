@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -53,6 +54,8 @@ private:
     void preparePainter();
     void usePen(SheetColor color, int widthPixels, SheetLineStyle style = SheetLineStyle::solid);
     QRectF clipRect() const;
+    void drawPending(const QPolygonF& line, const QRectF& limits);
+    bool drawFarSegments(const std::vector<std::pair<QPointF, QPointF>>& segments);
     std::size_t boxLineLimit(double width, const QFont& font) const;
     std::size_t boxLines(double height, const QFont& font) const;
     QFont deviceFont(const SheetFont& font) const;
