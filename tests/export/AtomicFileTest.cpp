@@ -502,8 +502,9 @@ TEST_P(AtomicFileFallbackTest, WritesWholeAndLeavesNoTemporaryName)
     const WriteResult result = writeInAChild(withoutUnnamedFiles, [&] { return writeFileAtomically(file, content); });
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(read(file), content);
-    if (c.secondLink)
+    if (c.secondLink) {
         EXPECT_EQ(read(path("second.json")), content);
+    }
     EXPECT_EQ(entries(), c.secondLink ? 2u : 1u);
 }
 
