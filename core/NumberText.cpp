@@ -301,6 +301,11 @@ std::string plainNumberText(double value, char decimalPoint)
     return text;
 }
 
+std::string degreesInWords(double value)
+{
+    return plainNumberText(value) + (value == 1 || value == -1 ? " degree" : " degrees");
+}
+
 std::string blankLedNumberText(double value, char decimalPoint)
 {
     std::string text = plainNumberText(value, decimalPoint);

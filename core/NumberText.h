@@ -27,6 +27,9 @@ double leadingNumber(std::string_view text);
 // exponent form below 0.0001 and from 1E+15 up ("1E-09").
 std::string plainNumberText(double value, char decimalPoint = '.');
 
+// The same digits followed by " degree" or " degrees": "1 degree", "3 degrees".
+std::string degreesInWords(double value);
+
 // Same digits with a blank in front of a value >= 0 and no zero before the
 // decimal point: " 45", " .5", "-30", " 0".
 std::string blankLedNumberText(double value, char decimalPoint = '.');

@@ -48,7 +48,7 @@ std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat
             left.push_back("the gain (" + plainNumberText(facts.gain->value) +
                            (facts.gain->unit == GainUnit::dBd ? " dBd)" : " dBi)"));
         if (facts.electricalTilt)
-            left.push_back("the electrical tilt (" + plainNumberText(*facts.electricalTilt) + " degrees)");
+            left.push_back("the electrical tilt (" + degreesInWords(*facts.electricalTilt) + ")");
         if (facts.lowFrequency)
             left.push_back("the frequency");
         if (!facts.comments.empty() && format != ExportFormat::text && format != ExportFormat::csv)

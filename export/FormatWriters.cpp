@@ -489,7 +489,7 @@ FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polariza
     if (scale > 1)
         result.leftOut.push_back("the cut's level (its maximum, " + plainNumberText(maximum) + ", written as 1)");
     if (cut->azimuth != 0)
-        result.leftOut.push_back("the cut's azimuth (" + plainNumberText(cut->azimuth) + " degrees)");
+        result.leftOut.push_back("the cut's azimuth (" + degreesInWords(cut->azimuth) + ")");
     const auto counted = [](std::size_t count, const char* one, const char* many) {
         return count == 1 ? std::string("the ") + one : "the " + std::to_string(count) + " " + many;
     };

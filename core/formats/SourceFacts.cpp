@@ -53,7 +53,7 @@ std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFac
         {"Format", sourceFormatTitle(facts.format)},
         {"Polarizations", polarizations},
         {"Units", sourceUnitsName(facts.units)},
-        {"Step", plainNumberText(facts.step) + (facts.step == 1 ? " degree" : " degrees")},
+        {"Step", degreesInWords(facts.step)},
         {"Interpolated", facts.interpolated ? "yes" : "no"},
     };
     rows.insert(rows.end(), facts.headerFields.begin(), facts.headerFields.end());

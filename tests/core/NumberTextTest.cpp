@@ -110,6 +110,15 @@ TEST(GeneralForm, MatchesTheCorrectlyRoundedFifteenDigitForm)
     }
 }
 
+TEST(GeneralForm, DegreesInWordsAgreeInNumber)
+{
+    EXPECT_EQ(degreesInWords(1), "1 degree");
+    EXPECT_EQ(degreesInWords(-1), "-1 degree");
+    EXPECT_EQ(degreesInWords(3), "3 degrees");
+    EXPECT_EQ(degreesInWords(0.5), "0.5 degrees");
+    EXPECT_EQ(degreesInWords(0), "0 degrees");
+}
+
 TEST(GeneralForm, UsesTheGivenDecimalSeparator)
 {
     EXPECT_EQ(plainNumberText(0.5, ','), "0,5");
