@@ -28,24 +28,25 @@ std::string joined(std::initializer_list<std::string_view> parts)
 
 } // namespace
 
-std::string buildMountingNote(const PatternDocument& document)
+std::string buildMountingNote(const PatternDocument& document, std::size_t commentLimit)
 {
     const PatternHeader& header = document.header;
+    const std::string_view comments = std::string_view(header.comments()).substr(0, commentLimit);
     const MountingFlags& flags = header.flags;
     const bool mountSentence = flags.mountNote == HeaderAnswer::yes;
     std::string note;
     if (flags.mountKind == MountKind::leg && mountSentence)
-        note = joined({header.comments(), " The antenna is mounted on the ", header.mountAzimuth(), degreeSign,
+        note = joined({comments, " The antenna is mounted on the ", header.mountAzimuth(), degreeSign,
                        " tower leg. "});
     if (flags.mountKind == MountKind::face && mountSentence)
-        note = joined({header.comments(), " The antenna is mounted on the ", header.orientation(), degreeSign,
+        note = joined({comments, " The antenna is mounted on the ", header.orientation(), degreeSign,
                        " tower face. "});
     if (flags.mountKind == MountKind::leg && flags.bracketNote == HeaderAnswer::yes) {
         const std::string bracket = document.bracketAzimuth ? plainNumberText(*document.bracketAzimuth) : "";
         note += " The anti-rotation bracket is attached to the " + bracket + degreeSign + " tower leg. ";
     }
     if (flags.mountNote == HeaderAnswer::no)
-        note = joined({header.comments()});
+        note = joined({comments});
 
     // Right after a rotation the index-plate sentence takes the place of the
     // rotation sentence.

@@ -4,10 +4,14 @@
 
 #include "PatternDocument.h"
 
+#include <cstddef>
 #include <string>
 
 namespace lobex {
 
-std::string buildMountingNote(const PatternDocument& document);
+// Of a comment longer than commentLimit bytes, only its first commentLimit
+// bytes go in, the sentences after them: for a sheet that shows only the
+// note's first bytes, the comment may be megabytes long.
+std::string buildMountingNote(const PatternDocument& document, std::size_t commentLimit = std::string::npos);
 
 } // namespace lobex
