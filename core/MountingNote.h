@@ -14,4 +14,13 @@ namespace lobex {
 // note's first bytes, the comment may be megabytes long.
 std::string buildMountingNote(const PatternDocument& document, std::size_t commentLimit = std::string::npos);
 
+// The same note in two parts, for a writer that takes the comment from the
+// document instead of a copy: the note is the header's comments (when
+// withComments) followed by `after`.
+struct MountingNoteParts {
+    bool withComments = false;
+    std::string after;
+};
+MountingNoteParts mountingNoteParts(const PatternDocument& document);
+
 } // namespace lobex
