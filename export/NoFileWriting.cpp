@@ -10,4 +10,9 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view)
     return {false, "cannot write " + path + ": this build writes no files (use --output -)"};
 }
 
+WriteResult writeFileAtomically(const std::string& path, const PartWriter&)
+{
+    return writeFileAtomically(path, std::string_view());
+}
+
 } // namespace lobex
