@@ -243,13 +243,15 @@ bool ExportRunner::exportFile(const std::string& file)
 
     std::string content;
     if (options_.format == OutputFormat::stats) {
-        if (reference_) {
-            const PatternComparison comparison =
-                comparePatterns(document.horizontalField, document.verticalField, *reference_);
-            content = statsJson(document, buildMountingNote(document), &source, &comparison);
-        } else {
-            content = statsJson(document, buildMountingNote(document), &source);
-        }
+        // Made in parts as it is written: it holds each header text twice.
+        std::optional<PatternComparison> comparison;
+        if (reference_)
+            comparison = comparePatterns(document.horizontalField, document.verticalField, *reference_);
+        const MountingNoteParts note = mountingNoteParts(document);
+        const PartWriter parts = [&](const std::function<bool(std::string_view)>& put) {
+            return writeStatsJson(put, document, note, &source, comparison ? &*comparison : nullptr);
+        };
+        return deliver(file, document, content, &parts);
     } else if (options_.format == OutputFormat::fccTable) {
         ExportContent table = fccTableContent(
             checkPattern(document.horizontalField, document.verticalField, nullptr, options_.check), decimalPoint_);
@@ -300,7 +302,8 @@ bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
                           static_cast<unsigned long long>(status.st_ino)}) > 0;
 }
 
-bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content)
+bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content,
+                           const PartWriter* parts)
 {
     const bool toStandardOutput = options_.output && *options_.output == "-";
     std::string destination;
@@ -361,6 +364,18 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 #endif
     }
 
+    if (parts != nullptr && !toStandardOutput) {
+        const WriteResult result = writeFileAtomically(destination, *parts);
+        return result.ok ? reportWritten(destination) : fail(file, result.error);
+    }
+    if (parts != nullptr) {
+        std::string whole;
+        (*parts)([&whole](std::string_view part) {
+            whole += part;
+            return true;
+        });
+        return writeStandardOutput(file, whole);
+    }
     if (toStandardOutput)
         return writeStandardOutput(file, content);
     const WriteResult result = writeFileAtomically(destination, content);

@@ -5,6 +5,7 @@
 #include "ExportOptions.h"
 
 #include "core/PatternDocument.h"
+#include "export/AtomicFile.h"
 
 #include <optional>
 #include <ostream>
@@ -27,7 +28,9 @@ public:
 private:
     bool exportFile(const std::string& file);
     bool writeStandardOutput(const std::string& file, const std::string& content);
-    bool deliver(const std::string& file, PatternDocument& document, const std::string& content);
+    // parts, when given, makes the content in place of content (stats).
+    bool deliver(const std::string& file, PatternDocument& document, const std::string& content,
+                 const PartWriter* parts = nullptr);
     std::string destinationFor(const std::string& file, const PatternDocument& document) const;
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);
