@@ -257,14 +257,14 @@ std::vector<LengthSymbol> runLengths(const std::vector<std::uint8_t>& lengths)
 
 // The symbols counted as they were found.
 struct Frequencies {
-    std::vector<std::uint32_t> literals = std::vector<std::uint32_t>(literalCodes, 0);
-    std::vector<std::uint32_t> distances = std::vector<std::uint32_t>(distanceCodes, 0);
+    std::array<std::uint32_t, literalCodes> literals{};
+    std::array<std::uint32_t, distanceCodes> distances{};
 };
 
-void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, Frequencies counted, bool last)
+void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, const Frequencies& counted, bool last)
 {
-    std::vector<std::uint32_t>& literalFrequencies = counted.literals;
-    std::vector<std::uint32_t>& distanceFrequencies = counted.distances;
+    std::vector<std::uint32_t> literalFrequencies(counted.literals.begin(), counted.literals.end());
+    std::vector<std::uint32_t> distanceFrequencies(counted.distances.begin(), counted.distances.end());
     literalFrequencies[endOfBlock] = 1;
     atLeastTwo(literalFrequencies);
     atLeastTwo(distanceFrequencies);
@@ -361,26 +361,43 @@ std::vector<unsigned char> deflateScanlines(const unsigned char* data, std::size
     const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bound);
     BitWriter bits(buffer.get());
 
-    std::array<std::size_t, 2> candidates{pixelBytes, rowBytes};
+    const bool leftUsable = pixelBytes > 0 && pixelBytes <= maximumDistance;
+    const bool upUsable = rowBytes > 0 && rowBytes <= maximumDistance;
+    const auto head = [](const unsigned char* at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, at, minimumMatch);
+        return value;
+    };
     std::vector<Symbol> symbols;
     symbols.reserve(blockSymbols);
     Frequencies counted;
     std::size_t position = 0;
     while (position < size) {
+        const unsigned char* here = data + position;
         std::size_t best = 0;
         std::size_t bestDistance = 0;
-        const std::size_t limit = std::min(maximumMatch, size - position);
-        if (limit >= minimumMatch) {
-            for (std::size_t distance : candidates) {
-                if (distance == 0 || distance > maximumDistance || distance > position || best == limit)
-                    continue;
-                const unsigned char* here = data + position;
-                if (std::memcmp(here, here - distance, minimumMatch) != 0)
-                    continue;
-                const std::size_t length = matchLength(here, here - distance, limit);
-                if (length > best) {
-                    best = length;
-                    bestDistance = distance;
+        // Most bytes of an edge repeat neither neighbour: the first four
+        // bytes decide, before any longer comparison.
+        if (size - position >= minimumMatch) {
+            const std::uint32_t first = head(here);
+            const bool left = leftUsable && position >= pixelBytes && head(here - pixelBytes) == first;
+            const bool up = upUsable && position >= rowBytes && head(here - rowBytes) == first;
+            if (left || up) {
+                const std::size_t limit = std::min(maximumMatch, size - position);
+                const auto length = [&](std::size_t distance) {
+                    return minimumMatch + matchLength(here + minimumMatch, here + minimumMatch - distance,
+                                                      limit - minimumMatch);
+                };
+                if (left) {
+                    best = length(pixelBytes);
+                    bestDistance = pixelBytes;
+                }
+                if (up && best < limit) {
+                    const std::size_t above = length(rowBytes);
+                    if (above > best) {
+                        best = above;
+                        bestDistance = rowBytes;
+                    }
                 }
             }
         }
@@ -390,17 +407,17 @@ std::vector<unsigned char> deflateScanlines(const unsigned char* data, std::size
             ++counted.distances[distanceCode(bestDistance)];
             position += best;
         } else {
-            symbols.push_back({data[position], 0});
-            ++counted.literals[data[position]];
+            symbols.push_back({*here, 0});
+            ++counted.literals[*here];
             ++position;
         }
         if (symbols.size() == blockSymbols && position < size) {
-            writeBlock(bits, symbols, std::move(counted), false);
+            writeBlock(bits, symbols, counted, false);
             symbols.clear();
             counted = Frequencies();
         }
     }
-    writeBlock(bits, symbols, std::move(counted), true);
+    writeBlock(bits, symbols, counted, true);
     const std::size_t written = bits.finish();
 
     std::vector<unsigned char> out;
