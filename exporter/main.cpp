@@ -130,7 +130,9 @@ int main(int argc, char** argv)
     // they are reused, instead of being handed back to the system after each
     // file and faulted in anew: a PNG sheet costs about a millisecond less.
     // Memory that is not used is not touched, so the peak stays the same.
+#ifdef M_TOP_PAD
     mallopt(M_TOP_PAD, 8 * 1024 * 1024);
+#endif
     try {
         const int status = run(argc, argv);
         // After a failure already told, the exit flushes what is left.
