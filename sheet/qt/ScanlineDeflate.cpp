@@ -17,9 +17,9 @@ constexpr std::size_t maximumMatch = 258;
 constexpr std::size_t maximumDistance = 32768;
 // A shorter repeat costs about as many bits as its literals.
 constexpr std::size_t minimumMatch = 4;
-// Symbols a block: enough that its code tables cost little, few enough that
-// the codes follow the sheet's areas.
-constexpr std::size_t blockSymbols = 32768;
+// Input bytes a block: enough that its code tables cost little, few enough
+// that the codes follow the sheet's areas.
+constexpr std::size_t blockBytes = 64 * 1024;
 
 constexpr int literalCodes = 286;
 constexpr int distanceCodes = 30;
@@ -37,12 +37,6 @@ constexpr std::array<std::uint8_t, 30> distanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,
                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a block header gives the code lengths' own lengths.
 constexpr std::array<std::uint8_t, 19> lengthCodeOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-
-// One symbol of the block: a literal byte (distance 0) or a repeat.
-struct Symbol {
-    std::uint16_t value; // the byte, or the repeat's length
-    std::uint16_t distance;
-};
 
 // Bits into bytes, first bit lowest, as deflate packs them, into a buffer
 // that the caller sized for the worst case; whole 32-bit words are stored
@@ -261,24 +255,27 @@ struct Frequencies {
     std::array<std::uint32_t, distanceCodes> distances{};
 };
 
-void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, const Frequencies& counted, bool last)
-{
-    std::vector<std::uint32_t> literalFrequencies(counted.literals.begin(), counted.literals.end());
-    std::vector<std::uint32_t> distanceFrequencies(counted.distances.begin(), counted.distances.end());
-    literalFrequencies[endOfBlock] = 1;
-    atLeastTwo(literalFrequencies);
-    atLeastTwo(distanceFrequencies);
-    const Code literals = buildCode(literalFrequencies, 15);
-    const Code distances = buildCode(distanceFrequencies, 15);
+// The codes of one block. They come from the counts of the block before it
+// (the file is written in one pass, and neighbouring parts of a sheet are
+// alike), every symbol counted once more, so that each has a code.
+struct BlockCodes {
+    Code literals;
+    Code distances;
+};
 
-    int literalCount = literalCodes;
-    while (literalCount > 257 && literals.lengths[literalCount - 1] == 0)
-        --literalCount;
-    int distanceCount = distanceCodes;
-    while (distanceCount > 1 && distances.lengths[distanceCount - 1] == 0)
-        --distanceCount;
-    std::vector<std::uint8_t> allLengths(literals.lengths.begin(), literals.lengths.begin() + literalCount);
-    allLengths.insert(allLengths.end(), distances.lengths.begin(), distances.lengths.begin() + distanceCount);
+// Writes a block header with codes made from previous; returns the codes.
+BlockCodes writeBlockHeader(BitWriter& bits, const Frequencies& previous, bool last)
+{
+    std::vector<std::uint32_t> literalFrequencies(previous.literals.begin(), previous.literals.end());
+    std::vector<std::uint32_t> distanceFrequencies(previous.distances.begin(), previous.distances.end());
+    for (auto& frequency : literalFrequencies)
+        ++frequency;
+    for (auto& frequency : distanceFrequencies)
+        ++frequency;
+    BlockCodes codes{buildCode(literalFrequencies, 15), buildCode(distanceFrequencies, 15)};
+
+    std::vector<std::uint8_t> allLengths(codes.literals.lengths);
+    allLengths.insert(allLengths.end(), codes.distances.lengths.begin(), codes.distances.lengths.end());
     const std::vector<LengthSymbol> runs = runLengths(allLengths);
     std::vector<std::uint32_t> runFrequencies(lengthCodeCodes, 0);
     for (const LengthSymbol& run : runs)
@@ -291,8 +288,8 @@ void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, const Frequ
 
     bits.put(last ? 1 : 0, 1);
     bits.put(2, 2); // Huffman codes of the block's own
-    bits.put(static_cast<std::uint32_t>(literalCount - 257), 5);
-    bits.put(static_cast<std::uint32_t>(distanceCount - 1), 5);
+    bits.put(static_cast<std::uint32_t>(literalCodes - 257), 5);
+    bits.put(static_cast<std::uint32_t>(distanceCodes - 1), 5);
     bits.put(static_cast<std::uint32_t>(orderCount - 4), 4);
     for (int i = 0; i < orderCount; ++i)
         bits.put(lengthsCode.lengths[lengthCodeOrder[i]], 3);
@@ -305,27 +302,7 @@ void writeBlock(BitWriter& bits, const std::vector<Symbol>& symbols, const Frequ
         else if (run.symbol == 18)
             bits.put(run.extra, 7);
     }
-
-    // Each literal's code and length in one word, the code above.
-    std::array<std::uint32_t, 256> literalWords{};
-    for (int value = 0; value < 256; ++value)
-        literalWords[value] = (static_cast<std::uint32_t>(literals.codes[value]) << 8) | literals.lengths[value];
-    for (const Symbol& symbol : symbols) {
-        if (symbol.distance == 0) {
-            const std::uint32_t word = literalWords[symbol.value];
-            bits.put(word >> 8, static_cast<int>(word & 0xFF));
-            continue;
-        }
-        const int length = lengthCode(symbol.value);
-        bits.put(literals.codes[257 + length], literals.lengths[257 + length]);
-        if (lengthExtra[length] > 0)
-            bits.put(symbol.value - lengthBase[length], lengthExtra[length]);
-        const int distance = distanceCode(symbol.distance);
-        bits.put(distances.codes[distance], distances.lengths[distance]);
-        if (distanceExtra[distance] > 0)
-            bits.put(symbol.distance - distanceBase[distance], distanceExtra[distance]);
-    }
-    bits.put(literals.codes[endOfBlock], literals.lengths[endOfBlock]);
+    return codes;
 }
 
 // How many bytes from a match those before it, up to limit.
@@ -356,7 +333,7 @@ std::vector<unsigned char> deflateScanlines(const unsigned char* data, std::size
     // At most 15 bits a byte (a literal), a block header of at most 2,400
     // bits; the bytes are left uninitialized, so that only what is written
     // costs memory.
-    const std::size_t blocks = size / blockSymbols + 1;
+    const std::size_t blocks = size / blockBytes + 2;
     const auto bound = 2 * size + 400 * blocks + 64;
     const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bound);
     BitWriter bits(buffer.get());
@@ -368,56 +345,70 @@ std::vector<unsigned char> deflateScanlines(const unsigned char* data, std::size
         std::memcpy(&value, at, minimumMatch);
         return value;
     };
-    std::vector<Symbol> symbols;
-    symbols.reserve(blockSymbols);
-    Frequencies counted;
+    Frequencies previous;
     std::size_t position = 0;
-    while (position < size) {
-        const unsigned char* here = data + position;
-        std::size_t best = 0;
-        std::size_t bestDistance = 0;
-        // Most bytes of an edge repeat neither neighbour: the first four
-        // bytes decide, before any longer comparison.
-        if (size - position >= minimumMatch) {
-            const std::uint32_t first = head(here);
-            const bool left = leftUsable && position >= pixelBytes && head(here - pixelBytes) == first;
-            const bool up = upUsable && position >= rowBytes && head(here - rowBytes) == first;
-            if (left || up) {
-                const std::size_t limit = std::min(maximumMatch, size - position);
-                const auto length = [&](std::size_t distance) {
-                    return minimumMatch + matchLength(here + minimumMatch, here + minimumMatch - distance,
-                                                      limit - minimumMatch);
-                };
-                if (left) {
-                    best = length(pixelBytes);
-                    bestDistance = pixelBytes;
-                }
-                if (up && best < limit) {
-                    const std::size_t above = length(rowBytes);
-                    if (above > best) {
-                        best = above;
-                        bestDistance = rowBytes;
+    bool last = false;
+    while (!last) {
+        const std::size_t blockEnd = std::min(size, position + blockBytes);
+        last = blockEnd == size;
+        const BlockCodes codes = writeBlockHeader(bits, previous, last);
+        // Each literal's code and length in one word, the code above.
+        std::array<std::uint32_t, 256> literalWords{};
+        for (int value = 0; value < 256; ++value)
+            literalWords[value] =
+                (static_cast<std::uint32_t>(codes.literals.codes[value]) << 8) | codes.literals.lengths[value];
+        Frequencies counted;
+        while (position < blockEnd) {
+            const unsigned char* here = data + position;
+            std::size_t best = 0;
+            std::size_t bestDistance = 0;
+            // Most bytes of an edge repeat neither neighbour: the first four
+            // bytes decide, before any longer comparison.
+            if (size - position >= minimumMatch) {
+                const std::uint32_t first = head(here);
+                const bool left = leftUsable && position >= pixelBytes && head(here - pixelBytes) == first;
+                const bool up = upUsable && position >= rowBytes && head(here - rowBytes) == first;
+                if (left || up) {
+                    const std::size_t limit = std::min(maximumMatch, size - position);
+                    const auto length = [&](std::size_t distance) {
+                        return minimumMatch + matchLength(here + minimumMatch, here + minimumMatch - distance,
+                                                          limit - minimumMatch);
+                    };
+                    if (left) {
+                        best = length(pixelBytes);
+                        bestDistance = pixelBytes;
+                    }
+                    if (up && best < limit) {
+                        const std::size_t above = length(rowBytes);
+                        if (above > best) {
+                            best = above;
+                            bestDistance = rowBytes;
+                        }
                     }
                 }
             }
-        }
-        if (best >= minimumMatch) {
-            symbols.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(bestDistance)});
-            ++counted.literals[257 + lengthCode(best)];
-            ++counted.distances[distanceCode(bestDistance)];
+            if (best < minimumMatch) {
+                const std::uint32_t word = literalWords[*here];
+                bits.put(word >> 8, static_cast<int>(word & 0xFF));
+                ++counted.literals[*here];
+                ++position;
+                continue;
+            }
+            const int length = lengthCode(best);
+            bits.put(codes.literals.codes[257 + length], codes.literals.lengths[257 + length]);
+            if (lengthExtra[length] > 0)
+                bits.put(static_cast<std::uint32_t>(best - lengthBase[length]), lengthExtra[length]);
+            const int distance = distanceCode(bestDistance);
+            bits.put(codes.distances.codes[distance], codes.distances.lengths[distance]);
+            if (distanceExtra[distance] > 0)
+                bits.put(static_cast<std::uint32_t>(bestDistance - distanceBase[distance]), distanceExtra[distance]);
+            ++counted.literals[257 + length];
+            ++counted.distances[distance];
             position += best;
-        } else {
-            symbols.push_back({*here, 0});
-            ++counted.literals[*here];
-            ++position;
         }
-        if (symbols.size() == blockSymbols && position < size) {
-            writeBlock(bits, symbols, counted, false);
-            symbols.clear();
-            counted = Frequencies();
-        }
+        bits.put(codes.literals.codes[endOfBlock], codes.literals.lengths[endOfBlock]);
+        previous = counted;
     }
-    writeBlock(bits, symbols, counted, true);
     const std::size_t written = bits.finish();
 
     std::vector<unsigned char> out;
