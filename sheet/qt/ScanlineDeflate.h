@@ -4,9 +4,11 @@
 // the rest is antialiased edges and text, which no search finds repeats in.
 // So the only repeats looked for are the pixel to the left and the row
 // above, each a few comparisons, instead of zlib's hash chain at every
-// byte: about a third of zlib's time at its fastest level, the file about
-// as small. Blocks use their own Huffman codes. Plain C++ on top of zlib's
-// checksum.
+// byte, and the stream is written in one pass: each block of 64 KiB is
+// coded with Huffman codes made from the counts of the block before it.
+// About a third of zlib's time at its fastest level; the file is about half
+// again as large (a sheet: 155 kB instead of 100 kB). Plain C++ on top of
+// zlib's checksum.
 
 #include <cstddef>
 #include <vector>
