@@ -318,6 +318,10 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
         written_.insert(key);
     }
 
+    if (needsSheetLibrary(options_.format) && beforeFirstDrawing_) {
+        beforeFirstDrawing_();
+        beforeFirstDrawing_ = nullptr;
+    }
     if (options_.format == OutputFormat::exhibit) {
 #ifdef LOBEX_WITH_SHEET
         SheetRenderOptions sheetOptions = options_.sheet;

@@ -7,6 +7,7 @@
 #include "core/PatternDocument.h"
 #include "export/AtomicFile.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -24,6 +25,11 @@ public:
     // 0 when every file was written, 1 when one failed (the others still
     // run), 2 when the options do not fit the file system (a missing folder).
     int run();
+
+    // Called once, before the first sheet, exhibit or PDF is drawn: main
+    // starts Qt there, after the first file was read, so that a file near
+    // the size limit and Qt's start-up are never held at once.
+    void beforeFirstDrawing(std::function<void()> start) { beforeFirstDrawing_ = std::move(start); }
 
 private:
     bool exportFile(const std::string& file);
@@ -46,6 +52,7 @@ private:
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input
     std::optional<FieldArray> reference_; // --compare, as loaded (its composite)
     std::string referenceName_;           // its file name, without the folder
+    std::function<void()> beforeFirstDrawing_;
 };
 
 } // namespace lobex

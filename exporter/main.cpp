@@ -108,13 +108,17 @@ int run(int argc, char** argv)
     char platformOption[] = "-platform";
     char platformName[] = "offscreen";
     char* qtArgv[] = {programName, platformOption, platformName, nullptr};
-    if (lobex::needsSheetLibrary(parsed.options.format)) {
+    const auto startQt = [&] {
         qInstallMessageHandler(filterQtMessages);
         application.emplace(qtArgc, qtArgv);
-    }
+    };
 #endif
 
     lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint);
+#ifdef LOBEX_WITH_SHEET
+    if (lobex::needsSheetLibrary(parsed.options.format))
+        runner.beforeFirstDrawing(startQt);
+#endif
     return runner.run();
 }
 
