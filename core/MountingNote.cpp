@@ -28,34 +28,44 @@ std::string joined(std::initializer_list<std::string_view> parts)
 
 } // namespace
 
-std::string buildMountingNote(const PatternDocument& document)
+MountingNoteParts mountingNoteParts(const PatternDocument& document)
 {
     const PatternHeader& header = document.header;
     const MountingFlags& flags = header.flags;
     const bool mountSentence = flags.mountNote == HeaderAnswer::yes;
-    std::string note;
-    if (flags.mountKind == MountKind::leg && mountSentence)
-        note = joined({header.comments(), " The antenna is mounted on the ", header.mountAzimuth(), degreeSign,
-                       " tower leg. "});
-    if (flags.mountKind == MountKind::face && mountSentence)
-        note = joined({header.comments(), " The antenna is mounted on the ", header.orientation(), degreeSign,
-                       " tower face. "});
+    MountingNoteParts note;
+    if (flags.mountKind == MountKind::leg && mountSentence) {
+        note.withComments = true;
+        note.after = joined({" The antenna is mounted on the ", header.mountAzimuth(), degreeSign, " tower leg. "});
+    }
+    if (flags.mountKind == MountKind::face && mountSentence) {
+        note.withComments = true;
+        note.after = joined({" The antenna is mounted on the ", header.orientation(), degreeSign, " tower face. "});
+    }
     if (flags.mountKind == MountKind::leg && flags.bracketNote == HeaderAnswer::yes) {
         const std::string bracket = document.bracketAzimuth ? plainNumberText(*document.bracketAzimuth) : "";
-        note += " The anti-rotation bracket is attached to the " + bracket + degreeSign + " tower leg. ";
+        note.after += " The anti-rotation bracket is attached to the " + bracket + degreeSign + " tower leg. ";
     }
     if (flags.mountNote == HeaderAnswer::no)
-        note = joined({header.comments()});
+        note = {true, {}};
 
     // Right after a rotation the index-plate sentence takes the place of the
     // rotation sentence.
     const bool plateSentence = flags.indexPlate && document.justRotated;
-    std::string caption = std::move(note);
     if (plateSentence)
-        caption += " This tower has a rotatable index plate. ";
+        note.after += " This tower has a rotatable index plate. ";
     else if (document.totalRotation != 0)
-        caption += " Comments may not include rotation. ";
-    return caption;
+        note.after += " Comments may not include rotation. ";
+    return note;
+}
+
+std::string buildMountingNote(const PatternDocument& document, std::size_t commentLimit)
+{
+    const MountingNoteParts parts = mountingNoteParts(document);
+    if (!parts.withComments)
+        return parts.after;
+    const std::string_view comments = std::string_view(document.header.comments()).substr(0, commentLimit);
+    return joined({comments, parts.after});
 }
 
 } // namespace lobex

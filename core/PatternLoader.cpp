@@ -107,6 +107,8 @@ LoadSuccess importedDocument(ImportedPattern pattern)
         antenna += " ";
     header[HeaderSlot::antenna] = antenna + pattern.name;
     header[HeaderSlot::frequency] = pattern.frequency;
+    // The comment may be megabytes long: the antenna facts take it over
+    // when they have none of their own.
     header[HeaderSlot::comments] = pattern.comment;
     for (std::size_t i = 0; i < azimuthCount; ++i) {
         document.horizontalField[i] = pattern.horizontal ? (*pattern.horizontal)[i] : patVerticalPlaceholder;
@@ -118,14 +120,20 @@ LoadSuccess importedDocument(ImportedPattern pattern)
     if (document.antennaFacts.model.empty())
         document.antennaFacts.model = pattern.name;
     if (document.antennaFacts.comments.empty())
-        document.antennaFacts.comments = pattern.comment;
+        document.antennaFacts.comments = std::move(pattern.comment);
     return LoadSuccess{std::move(document), PatternFileKind::imported, true, std::move(pattern.facts)};
 }
 
 } // namespace
 
-LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous,
-                            std::optional<SourceFormat> forced, std::optional<double> frequency)
+namespace {
+
+// The load of bytes; when owner holds them, they are given back as soon as
+// an exchange format is read, before its document is made: a header text
+// may be megabytes long.
+LoadResult loadBytes(std::string_view bytes, std::string* owner, const std::string& fileName,
+                     const PatternDocument& previous, std::optional<SourceFormat> forced,
+                     std::optional<double> frequency)
 {
     const std::string shownName = quotedName(fileName);
     if (bytes.size() > patternFileLimit)
@@ -146,9 +154,19 @@ LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName,
         break;
     }
     ReadOutcome outcome = readExchangeFormat(*format, bytes, frequency);
+    if (owner != nullptr)
+        std::string().swap(*owner);
     if (const auto* error = std::get_if<std::string>(&outcome))
         return LoadError{shownName + ": " + sourceFormatTitle(*format) + ": " + safeMessageText(*error)};
     return rememberingSource(importedDocument(std::get<ImportedPattern>(std::move(outcome))), fileName);
+}
+
+} // namespace
+
+LoadResult loadPatternBytes(std::string_view bytes, const std::string& fileName, const PatternDocument& previous,
+                            std::optional<SourceFormat> forced, std::optional<double> frequency)
+{
+    return loadBytes(bytes, nullptr, fileName, previous, forced, frequency);
 }
 
 LoadResult loadPatternFile(const std::string& fileName, const PatternDocument& previous,
@@ -189,7 +207,7 @@ LoadResult loadPatternStream(std::FILE* file, const std::string& fileName, const
     }
     if (std::ferror(file))
         return LoadError{shownName + ": cannot read the file: " + std::generic_category().message(errno)};
-    return loadPatternBytes(bytes, fileName, previous, forced, frequency);
+    return loadBytes(bytes, &bytes, fileName, previous, forced, frequency);
 }
 
 } // namespace lobex

@@ -709,4 +709,85 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
     return staged.place(content);
 }
 
+WriteResult writeFileAtomically(const std::string& path, const PartWriter& write)
+{
+    const auto whole = [&] {
+        std::string content;
+        write([&content](std::string_view part) {
+            content += part;
+            return true;
+        });
+        return writeFileAtomically(path, content);
+    };
+    if (path.empty() || openDescriptorNamed(path))
+        return whole();
+    const Resolved resolved = followLinks(path);
+    if (!resolved.ok)
+        return resolved.error;
+    const std::string& target = resolved.target;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Whatever is not a plain new file or a file to replace, and any refusal,
+    // takes the way of the whole content, which tells it as that way does.
+    if (exists && !S_ISREG(existing.st_mode))
+        return whole();
+    int oldFile = -1;
+    if (exists) {
+        oldFile = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (oldFile < 0 || ::fstat(oldFile, &existing) != 0 || !S_ISREG(existing.st_mode) || existing.st_nlink != 1) {
+            if (oldFile >= 0)
+                ::close(oldFile);
+            return whole();
+        }
+    }
+    const auto closeOld = [&] {
+        if (oldFile >= 0)
+            ::close(oldFile);
+        oldFile = -1;
+    };
+    BesideFile beside(target);
+    if (!beside.create()) {
+        closeOld();
+        return whole();
+    }
+    int code = 0;
+    const bool written = write([&](std::string_view part) {
+        if (writeAll(beside.descriptor(), part))
+            return true;
+        code = errno;
+        return false;
+    });
+    if (!written || ::fsync(beside.descriptor()) != 0) {
+        code = written ? errno : code;
+        closeOld();
+        return failure(path, "cannot write", code);
+    }
+    if (!exists) {
+        const bool unnamed = beside.unnamed();
+        if (!(unnamed ? beside.placeUnnamed(false) : beside.place()))
+            return failure(path, "cannot create the file", errno);
+        return {true, {}};
+    }
+    // As writeFileAtomically(path, content): replaced by a rename when the
+    // new file is the same to a user, else written in place.
+    if (takeOverAttributes(oldFile, existing, beside.descriptor())) {
+        const bool unnamed = beside.unnamed();
+        if (unnamed ? beside.placeUnnamed(true) : beside.place()) {
+            closeOld();
+            return {true, {}};
+        }
+        const int renameCode = errno;
+        if (renameCode != EPERM && renameCode != EACCES) {
+            closeOld();
+            return failure(path, "cannot replace the file", renameCode);
+        }
+    }
+    std::string content;
+    write([&content](std::string_view part) {
+        content += part;
+        return true;
+    });
+    return writeInPlace(path, oldFile, content, &beside);
+}
+
 } // namespace lobex

@@ -22,6 +22,7 @@
 // No temporary name outlives an interruption by SIGINT or SIGTERM. Every
 // failure names the path in double quotes and the system's reason.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,14 @@ struct WriteResult {
 };
 
 WriteResult writeFileAtomically(const std::string& path, std::string_view content);
+
+// The same for content made in parts, for an output too large to hold whole:
+// write hands each part to put in order and returns false when put did (a
+// write failed). A new file, and a file replaced by a new one, take the parts
+// straight into the file beside the target; a descriptor, a device and a
+// file written in place take the content gathered whole, write being called
+// once more for it.
+using PartWriter = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+WriteResult writeFileAtomically(const std::string& path, const PartWriter& write);
 
 } // namespace lobex

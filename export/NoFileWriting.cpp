@@ -31,4 +31,9 @@ void BatchWriter::stage(const std::string& path, std::string content, Done done)
 
 void BatchWriter::commit() {}
 
+WriteResult writeFileAtomically(const std::string& path, const PartWriter&)
+{
+    return writeFileAtomically(path, std::string_view());
+}
+
 } // namespace lobex

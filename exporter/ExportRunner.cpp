@@ -252,13 +252,15 @@ bool ExportRunner::exportFile(const std::string& file)
 
     std::string content;
     if (options_.format == OutputFormat::stats) {
-        if (reference_) {
-            const PatternComparison comparison =
-                comparePatterns(document.horizontalField, document.verticalField, *reference_);
-            content = statsJson(document, buildMountingNote(document), &source, &comparison);
-        } else {
-            content = statsJson(document, buildMountingNote(document), &source);
-        }
+        // Made in parts as it is written: it holds each header text twice.
+        std::optional<PatternComparison> comparison;
+        if (reference_)
+            comparison = comparePatterns(document.horizontalField, document.verticalField, *reference_);
+        const MountingNoteParts note = mountingNoteParts(document);
+        const PartWriter parts = [&](const std::function<bool(std::string_view)>& put) {
+            return writeStatsJson(put, document, note, &source, comparison ? &*comparison : nullptr);
+        };
+        return deliver(file, document, content, &parts);
     } else if (options_.format == OutputFormat::fccTable) {
         ExportContent table = fccTableContent(
             checkPattern(document.horizontalField, document.verticalField, nullptr, options_.check), decimalPoint_);
@@ -309,7 +311,8 @@ bool ExportRunner::isOneOfTheInputs(const std::string& destination) const
                           static_cast<unsigned long long>(status.st_ino)}) > 0;
 }
 
-bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content)
+bool ExportRunner::deliver(const std::string& file, PatternDocument& document, const std::string& content,
+                           const PartWriter* parts)
 {
     const bool toStandardOutput = options_.output && *options_.output == "-";
     std::string destination;
@@ -374,10 +377,26 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 #endif
     }
 
+    // Content made in parts goes straight into a single file; standard
+    // output and a batch, which holds its outputs until they are flushed
+    // together, take it whole.
+    std::string gathered;
+    const std::string* text = &content;
+    if (parts != nullptr) {
+        if (!toStandardOutput && !batch_) {
+            const WriteResult result = writeFileAtomically(destination, *parts);
+            return result.ok ? reportWritten(destination) : fail(file, result.error);
+        }
+        (*parts)([&gathered](std::string_view part) {
+            gathered += part;
+            return true;
+        });
+        text = &gathered;
+    }
     if (toStandardOutput)
-        return writeStandardOutput(file, content);
+        return writeStandardOutput(file, *text);
     if (batch_) {
-        batch_->stage(destination, content, [this, file, destination](const WriteResult& result) {
+        batch_->stage(destination, *text, [this, file, destination](const WriteResult& result) {
             if (result.ok)
                 reportWritten(destination);
             else

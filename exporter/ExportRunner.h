@@ -5,7 +5,9 @@
 #include "ExportOptions.h"
 
 #include "core/PatternDocument.h"
+#include "export/AtomicFile.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -29,10 +31,16 @@ public:
     // run), 2 when the options do not fit the file system (a missing folder).
     int run();
 
+    // Called once, before the first sheet, exhibit or PDF is drawn: main
+    // starts Qt there, after the first file was read, so that a file near
+    // the size limit and Qt's start-up are never held at once.
+
 private:
     bool exportFile(const std::string& file);
     bool writeStandardOutput(const std::string& file, const std::string& content);
-    bool deliver(const std::string& file, PatternDocument& document, const std::string& content);
+    // parts, when given, makes the content in place of content (stats).
+    bool deliver(const std::string& file, PatternDocument& document, const std::string& content,
+                 const PartWriter* parts = nullptr);
     std::string destinationFor(const std::string& file, const PatternDocument& document) const;
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);

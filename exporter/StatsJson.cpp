@@ -8,17 +8,19 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <string_view>
 
 namespace lobex {
 
 namespace {
 
-// text as a JSON string, quotes included, appended to out.
-void appendJsonString(std::string& out, std::string_view text)
+// text escaped for a JSON string, without the quotes, appended to out.
+void appendJsonStringBody(std::string& out, std::string_view text)
 {
-    out.push_back('"');
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -58,6 +60,13 @@ void appendJsonString(std::string& out, std::string_view text)
             }
         }
     }
+}
+
+// text as a JSON string, quotes included, appended to out.
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out.push_back('"');
+    appendJsonStringBody(out, text);
     out.push_back('"');
 }
 
@@ -197,29 +206,125 @@ std::string comparisonJson(const PatternComparison& comparison)
     return out;
 }
 
-std::string sourceJson(const SourceFacts& source)
-{
-    std::string out = "{\n";
-    out += "    \"format\": " + jsonString(sourceFormatName(source.format)) + ",\n";
-    out += "    \"formatTitle\": " + jsonString(sourceFormatTitle(source.format)) + ",\n";
-    out += "    \"polarizations\": [";
-    if (source.horizontalFound)
-        out += "\"horizontal\"";
-    if (source.verticalFound)
-        out += std::string(source.horizontalFound ? ", " : "") + "\"vertical\"";
-    out += "],\n";
-    out += "    \"units\": " + jsonString(sourceUnitsName(source.units)) + ",\n";
-    out += "    \"step\": " + jsonNumber(source.step) + ",\n";
-    out += std::string("    \"interpolated\": ") + (source.interpolated ? "true" : "false") + ",\n";
-    out += "    \"headerFields\": [";
-    for (std::size_t i = 0; i < source.headerFields.size(); ++i) {
-        out += i == 0 ? "\n      " : ",\n      ";
-        out += "{\"name\": " + jsonString(source.headerFields[i].first) +
-               ", \"value\": " + jsonString(source.headerFields[i].second) + "}";
+} // namespace
+
+namespace {
+
+// The JSON as it is made, handed on in parts of about 64 KiB: a header text
+// may be megabytes long and stands twice in the JSON (again in the note).
+class JsonParts {
+public:
+    explicit JsonParts(const std::function<bool(std::string_view)>& put) : put_(put) { buffer_.reserve(limit + 16); }
+
+    void add(std::string_view text)
+    {
+        buffer_ += text;
+        if (buffer_.size() >= limit)
+            flush();
     }
-    out += source.headerFields.empty() ? "]\n" : "\n    ]\n";
-    out += "  }";
-    return out;
+
+    // The texts one after another as one JSON string, quotes included.
+    void addString(std::initializer_list<std::string_view> texts)
+    {
+        // A short text is escaped whole; a long one a slice at a time, each
+        // slice ending before a character's first byte, so that no escape
+        // (a C1 control is two bytes) is split.
+        buffer_.push_back('"');
+        for (std::string_view text : texts) {
+            while (!text.empty()) {
+                std::size_t take = std::min(text.size(), limit);
+                while (take < text.size() && take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80)
+                    --take;
+                if (take == 0)
+                    take = text.size();
+                appendJsonStringBody(buffer_, text.substr(0, take));
+                text.remove_prefix(take);
+                if (buffer_.size() >= limit)
+                    flush();
+            }
+        }
+        buffer_.push_back('"');
+    }
+
+    // Hands on what is left; false when a part was refused.
+    bool finish()
+    {
+        flush();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t limit = 64 * 1024;
+
+    void flush()
+    {
+        if (ok_ && !buffer_.empty())
+            ok_ = put_(buffer_);
+        buffer_.clear();
+    }
+
+    const std::function<bool(std::string_view)>& put_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+// What the file held; a header field's value may be megabytes long.
+void addSourceJson(JsonParts& out, const SourceFacts& source)
+{
+    std::string head = "{\n";
+    head += "    \"format\": " + jsonString(sourceFormatName(source.format)) + ",\n";
+    head += "    \"formatTitle\": " + jsonString(sourceFormatTitle(source.format)) + ",\n";
+    head += "    \"polarizations\": [";
+    if (source.horizontalFound)
+        head += "\"horizontal\"";
+    if (source.verticalFound)
+        head += std::string(source.horizontalFound ? ", " : "") + "\"vertical\"";
+    head += "],\n";
+    head += "    \"units\": " + jsonString(sourceUnitsName(source.units)) + ",\n";
+    head += "    \"step\": " + jsonNumber(source.step) + ",\n";
+    head += std::string("    \"interpolated\": ") + (source.interpolated ? "true" : "false") + ",\n";
+    head += "    \"headerFields\": [";
+    out.add(head);
+    for (std::size_t i = 0; i < source.headerFields.size(); ++i) {
+        out.add(i == 0 ? "\n      " : ",\n      ");
+        out.add("{\"name\": ");
+        out.addString({source.headerFields[i].first});
+        out.add(", \"value\": ");
+        out.addString({source.headerFields[i].second});
+        out.add("}");
+    }
+    out.add(source.headerFields.empty() ? "]\n" : "\n    ]\n");
+    out.add("  }");
+}
+
+bool emitStatsJson(JsonParts& out, const PatternDocument& document, std::initializer_list<std::string_view> note,
+                   const SourceFacts* source, const PatternComparison* comparison)
+{
+    out.add("{\n  \"header\": [");
+    for (std::size_t i = 0; i < document.header.texts.size(); ++i) {
+        out.add(i == 0 ? "\n    " : ",\n    ");
+        out.addString({document.header.texts[i]});
+    }
+    out.add("\n  ],\n");
+    // The rotation state under the names of the viewer's fields, as number
+    // texts; no bracket azimuth is null.
+    out.add("  \"Textaz\": " + jsonString(plainNumberText(static_cast<double>(document.totalRotation))) + ",\n");
+    out.add("  \"antitext\": " +
+            (document.bracketAzimuth ? jsonString(plainNumberText(*document.bracketAzimuth)) : std::string("null")) +
+            ",\n");
+    out.add("  \"mountingNote\": ");
+    out.addString(note);
+    out.add(",\n");
+    out.add("  \"horizontal\": " + polarizationJson(document, Polarization::horizontal) + ",\n");
+    out.add("  \"vertical\": " + polarizationJson(document, Polarization::vertical));
+    if (source) {
+        out.add(",\n  \"source\": ");
+        addSourceJson(out, *source);
+    }
+    if (comparison != nullptr)
+        out.add(",\n  \"comparison\": " + comparisonJson(*comparison));
+    out.add("\n}\n");
+    return out.finish();
 }
 
 } // namespace
@@ -227,36 +332,22 @@ std::string sourceJson(const SourceFacts& source)
 std::string statsJson(const PatternDocument& document, const std::string& mountingNote, const SourceFacts* source,
                       const PatternComparison* comparison)
 {
-    // The texts go straight into one string sized for them: a header text
-    // may be megabytes long, and it is written twice (again in the note).
-    std::size_t textSize = mountingNote.size();
-    for (const std::string& text : document.header.texts)
-        textSize += text.size();
-    std::string out;
-    out.reserve(textSize + 4096);
-    out += "{\n  \"header\": [";
-    for (std::size_t i = 0; i < document.header.texts.size(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        appendJsonString(out, document.header.texts[i]);
-    }
-    out += "\n  ],\n";
-    // The rotation state under the names of the viewer's fields, as number
-    // texts; no bracket azimuth is null.
-    out += "  \"Textaz\": " + jsonString(plainNumberText(static_cast<double>(document.totalRotation))) + ",\n";
-    out += "  \"antitext\": " +
-           (document.bracketAzimuth ? jsonString(plainNumberText(*document.bracketAzimuth)) : std::string("null")) +
-           ",\n";
-    out += "  \"mountingNote\": ";
-    appendJsonString(out, mountingNote);
-    out += ",\n";
-    out += "  \"horizontal\": " + polarizationJson(document, Polarization::horizontal) + ",\n";
-    out += "  \"vertical\": " + polarizationJson(document, Polarization::vertical);
-    if (source)
-        out += ",\n  \"source\": " + sourceJson(*source);
-    if (comparison != nullptr)
-        out += ",\n  \"comparison\": " + comparisonJson(*comparison);
-    out += "\n}\n";
-    return out;
+    std::string json;
+    const std::function<bool(std::string_view)> put = [&json](std::string_view part) {
+        json += part;
+        return true;
+    };
+    JsonParts out(put);
+    emitStatsJson(out, document, {mountingNote}, source, comparison);
+    return json;
+}
+
+bool writeStatsJson(const std::function<bool(std::string_view)>& put, const PatternDocument& document,
+                    const MountingNoteParts& note, const SourceFacts* source, const PatternComparison* comparison)
+{
+    JsonParts out(put);
+    const std::string_view comments = note.withComments ? std::string_view(document.header.comments()) : "";
+    return emitStatsJson(out, document, {comments, note.after}, source, comparison);
 }
 
 } // namespace lobex

@@ -2,12 +2,15 @@
 // The stats output: header texts, rotation state, mounting note and the
 // figures of both polarizations, and what the file held, as one JSON object.
 
+#include "core/MountingNote.h"
 #include "core/PatternComparison.h"
 #include "core/PatternDocument.h"
 #include "core/formats/SourceFacts.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lobex {
 
@@ -20,6 +23,14 @@ namespace lobex {
 // one row a degree.
 std::string statsJson(const PatternDocument& document, const std::string& mountingNote,
                       const SourceFacts* source = nullptr, const PatternComparison* comparison = nullptr);
+
+// The same JSON handed to put in parts of about 64 KiB, the note given as its
+// parts, so that neither the note nor the whole JSON is held: a header text
+// may be megabytes long, and the JSON holds it twice. False when put refused
+// a part (the parts after it are not handed on).
+bool writeStatsJson(const std::function<bool(std::string_view)>& put, const PatternDocument& document,
+                    const MountingNoteParts& note, const SourceFacts* source = nullptr,
+                    const PatternComparison* comparison = nullptr);
 
 // A JSON string of UTF-8 text, control characters escaped.
 std::string jsonString(const std::string& text);

@@ -15,6 +15,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -111,6 +112,14 @@ int main(int argc, char** argv)
     // Nothing may leave main as an exception: whatever escapes the work is a
     // message and status 1.
     openStandardDescriptors();
+    // A batch makes the same buffers for every file (a sheet's image and its
+    // PNG rows are about a megabyte each). With room kept at the heap's top
+    // they are reused, instead of being handed back to the system after each
+    // file and faulted in anew: a PNG sheet costs about a millisecond less.
+    // Memory that is not used is not touched, so the peak stays the same.
+#ifdef M_TOP_PAD
+    mallopt(M_TOP_PAD, 8 * 1024 * 1024);
+#endif
     try {
         const int status = run(argc, argv);
         // After a failure already told, the exit flushes what is left.

@@ -86,6 +86,12 @@ HeaderLegendStyle printedHeaderLegendStyle()
     return {sheetColors::navy, "Call: ", 12, {1000, 1700}, {9200, 1700}, 300, 10, {1000, 11600}, 300, 5400};
 }
 
+std::size_t printedNoteReach()
+{
+    // Four bytes at most a code point, and the first byte of the one after.
+    return 4 * (noteOneLineLimit + 1 + shownLineLimit + 1) + 1;
+}
+
 NoteLines splitMountingNote(const std::string& note)
 {
     const std::vector<std::size_t> starts = codePointStarts(note, noteOneLineLimit + 1);

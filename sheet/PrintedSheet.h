@@ -39,6 +39,10 @@ struct NoteLines {
     std::string second;
 };
 NoteLines splitMountingNote(const std::string& note);
+// How many bytes of the mounting note the printed page reads at most (the
+// first line and what a one-line text shows of the second): a note that
+// agrees with another in that many first bytes is printed the same.
+std::size_t printedNoteReach();
 
 // The logo picture scaled into (900, 685), 1420 x 426 twips; nothing when
 // the picture is not available.

@@ -11,8 +11,9 @@
 #   - far-out values (0 and 1e15) as PNG / the same export of a normal
 #     pattern, at 96, 300, 600 and 1200 dpi, and the viewer's Zoom In to
 #     400 % of the same two patterns (lobex_zoom_probe, under Xvfb);
-#   - a batch of PNG sheets (CPU time per file) and the peak memory of a
-#     16 MiB input, each against its goal (5 ms a file, 3 times the input);
+#   - a batch of PNG sheets (CPU time per file) and the peak memory of
+#     inputs near the 16 MiB limit in every output format (memory.sh), each
+#     against its goal (5 ms a file, 3 times the input);
 #   - the viewer's start to a drawn sheet (lobex_start_probe, under Xvfb) /
 #     tk_polar.py opening a window and drawing the same polar chart.
 # Times are medians of the runs: wall clock and CPU (user + system, from
@@ -156,22 +157,8 @@ for ((i = 0; i < runs; i++)); do
   measure batch.lobex "$export_program" -q --format png --output "$work/batch-out" "$work"/batch-in/*.fig
 done
 echo "\"$export_program\" -q --format png --output OUT \"$work\"/batch-in/*.fig  (100 copies of $sample)" >"$work/batch.lobex.command"
-# Peak memory of a 16 MiB input (a .fig whose comment fills the file).
-python3 - "$sample" "$work/huge.fig" <<'PY'
-import sys
-lines = open(sys.argv[1], "rb").read().split(b"\n")
-head, rest = b"\n".join(lines[:13]) + b"\n", b"\n" + b"\n".join(lines[14:])
-n = 16 * 1024 * 1024 - 16 - len(head) - len(rest) - 1
-words = b"lorem ipsum dolor sit amet "
-open(sys.argv[2], "wb").write(head + (words * (n // len(words) + 1))[:n] + b"\x03" + rest)
-PY
-for format in csv text stats nsma png; do
-  for ((i = 0; i < runs; i++)); do
-    measure mem-$format.lobex "$export_program" -q --format $format --output "$work/huge.$format" "$work/huge.fig"
-  done
-  echo "\"$export_program\" -q --format $format --output OUT \"$work/huge.fig\"" >"$work/mem-$format.lobex.command"
-done
-input_kb=$(($(stat -c %s "$work/huge.fig") / 1024))
+# Peak memory of inputs near the 16 MiB limit, every output format.
+"$here/memory.sh" "$export_program" "$work" "$runs"
 
 echo "== viewer start: lobex against Python/Tk under Xvfb ($runs runs each)" >&2
 # The first-run dialog is not part of a start: the marker lies beside the
@@ -196,9 +183,9 @@ row zoom "viewer start and Zoom In to 400 %, far-out values (Xvfb)" "the same wi
 kill "$xvfb" 2>/dev/null || true
 
 # The table.
-python3 - "$work" "$runs" "$input_kb" "$svg_size" "$peer_svg_size" <<'PY'
-import os, statistics, sys
-work, runs, input_kb, svg_size, peer_svg_size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+python3 - "$work" "$runs" "$svg_size" "$peer_svg_size" <<'PY'
+import os, statistics, subprocess, sys
+work, runs, svg_size, peer_svg_size = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 
 def rows(label):
     return [[float(x) for x in line.split()] for line in open(f"{work}/{label}.times")]
@@ -228,16 +215,12 @@ per_file = [r[1] / 100 * 1000 for r in batch]
 print(f"| a batch of 100 PNG sheets, CPU per file | goal: 5 ms | | | | 5.0 ms | "
       f"{statistics.median(per_file):.1f} ms | {spread([p / 5 for p in per_file])} | | {max(r[2] for r in batch) / 1024:.1f} |")
 commands.append(("a batch of PNG sheets", command("batch.lobex"), "—"))
-for format in ["csv", "text", "stats", "nsma", "png"]:
-    rs = rows(f"mem-{format}.lobex")
-    peak = max(r[2] for r in rs)
-    print(f"| peak memory, 16 MiB .fig to {format} | goal: 3 × input | | | | | | | "
-          f"{3 * input_kb / 1024:.1f} | {peak / 1024:.1f} ({peak / input_kb:.2f} × input) |")
-    commands.append((f"peak memory, {format}", command(f"mem-{format}.lobex"), "—"))
-
+memory_rows = [sys.executable, "bench/compare/memory_rows.py", work]
+print(subprocess.run(memory_rows, check=True, capture_output=True, text=True).stdout, end="")
 print(f"\nMedians of {runs} runs each; a ratio is lobex / peer within one round, median (smallest–largest): below 1, lobex is ahead.")
 print(f"Our SVG: {int(svg_size) / 1000:.0f} kB; gnuplot's: {int(peer_svg_size) / 1000:.0f} kB.")
 print("\nCommands (WORK is the run's folder under the build folder):\n")
 for what, ours, theirs in commands:
     print(f"- {what}: `{ours}` against `{theirs}`")
+print(subprocess.run(memory_rows + ["--commands"], check=True, capture_output=True, text=True).stdout, end="")
 PY

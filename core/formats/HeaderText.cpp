@@ -22,15 +22,35 @@ std::string withoutControlCharacters(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+// The same in place: a header text may be megabytes long, and a text
+// without control characters (nearly every one) is left as it is.
+void removeControlCharacters(std::string& text)
+{
+    const auto isControl = [](unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; };
+    bool any = false;
+    for (std::size_t i = 0; i < text.size() && !any; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        any = isControl(byte) || (byte == 0xC2 && i + 1 < text.size() &&
+                                  static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                                  static_cast<unsigned char>(text[i + 1]) <= 0x9F);
+    }
+    if (any)
+        text = withoutControlCharacters(text);
+}
+
+} // namespace
+
 void cleanHeaderTexts(ImportedPattern& pattern)
 {
     for (std::string* text : {&pattern.name, &pattern.maker, &pattern.frequency, &pattern.comment,
                               &pattern.antenna.maker, &pattern.antenna.model, &pattern.antenna.polarization,
                               &pattern.antenna.comments})
-        *text = withoutControlCharacters(*text);
+        removeControlCharacters(*text);
     for (auto& [key, value] : pattern.facts.headerFields) {
-        key = withoutControlCharacters(key);
-        value = withoutControlCharacters(value);
+        removeControlCharacters(key);
+        removeControlCharacters(value);
     }
 }
 

@@ -187,18 +187,23 @@ ReadOutcome readMsi(std::string_view bytes)
             value = windows1252ToUtf8(line.text);
         }
         first = false;
-        pattern.facts.headerFields.emplace_back(word, value);
+        // The value goes to the source's fields and is copied from there: a
+        // comment may be megabytes long, and is held twice, not three times.
+        const std::string& kept = pattern.facts.headerFields.emplace_back(word, std::move(value)).second;
         if (word == "NAME")
-            pattern.name = value;
+            pattern.name = kept;
         else if (word == "MAKE")
-            pattern.maker = value;
+            pattern.maker = kept;
         else if (word == "FREQUENCY")
-            pattern.frequency = value;
+            pattern.frequency = kept;
         else if (word == "COMMENT")
-            pattern.comment = value;
+            pattern.comment = kept;
         else if (word == "POLARIZATION")
-            verticalPolarization = isVerticalPolarization(value);
-        noteAntennaFact(word, value, pattern);
+            verticalPolarization = isVerticalPolarization(kept);
+        // A fact may add a field of its own, which moves the fields; it reads
+        // a copy of its (short) value.
+        if (word == "GAIN" || word == "TILT" || word == "FREQUENCY")
+            noteAntennaFact(word, std::string(kept), pattern);
         ++i;
     }
     if (!horizontalBlock)

@@ -22,7 +22,7 @@ namespace {
 
 struct KeyLine {
     std::string key;   // upper case, without the colon
-    std::string value; // the rest after ":," with its trailing comma removed
+    std::string_view value; // the rest after ":," with its trailing comma removed, in the file's bytes
 };
 
 std::optional<KeyLine> keyLine(std::string_view line)
@@ -40,7 +40,7 @@ std::optional<KeyLine> keyLine(std::string_view line)
     value = trimmed(value);
     while (!value.empty() && value.back() == ',')
         value.remove_suffix(1);
-    return KeyLine{upperAscii(line.substr(0, colon)), std::string(trimmed(value))};
+    return KeyLine{upperAscii(line.substr(0, colon)), trimmed(value)};
 }
 
 bool isAzimuthCut(const std::string& cut)
@@ -83,7 +83,8 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
     ImportedPattern pattern;
     pattern.facts.format = SourceFormat::nsma;
     const std::vector<TextLine> lines = splitLines(bytes);
-    std::map<std::string, std::string> header;
+    // The values in the file's bytes: a description may be megabytes long.
+    std::map<std::string, std::string_view> header;
     SourceUnits units = SourceUnits::dB;
     bool inCuts = false;
     // PATFRE opens the cuts of one frequency; a file of several holds one
@@ -99,7 +100,7 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
         const std::optional<double> value = fieldNumber(key.value);
         if (!value)
             return lineText(number) + ": PATFRE is not a frequency in MHz";
-        frequencies.push_back(key.value);
+        frequencies.emplace_back(key.value);
         frequencyValues.push_back(*value);
         currentFrequency = frequencies.size() - 1;
         return std::nullopt;
@@ -290,9 +291,14 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
     pattern.antenna.electricalTilt = number("ELTILT");
     if (horizontalCut.found != verticalCut.found)
         pattern.antenna.polarization = horizontalCut.found ? "horizontal" : "vertical";
-    const std::string description = text("DESCR1");
-    const std::string comment = text("COMNT1");
-    pattern.comment = description.empty() ? comment : comment.empty() ? description : description + "; " + comment;
+    std::string description = text("DESCR1");
+    std::string comment = text("COMNT1");
+    if (description.empty())
+        pattern.comment = std::move(comment);
+    else if (comment.empty())
+        pattern.comment = std::move(description);
+    else
+        pattern.comment = description + "; " + comment;
     cleanHeaderTexts(pattern);
     return pattern;
 }

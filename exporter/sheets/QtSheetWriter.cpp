@@ -30,18 +30,13 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 
 // The sheet is drawn with Qt's fonts but never shown: the application runs
 // on the offscreen platform, no display needed. It lives as long as the
-// writer.
+// writer, from its first drawing on.
 class QtSheetWriter final : public SheetWriter {
 public:
-    QtSheetWriter()
-    {
-        qInstallMessageHandler(filterQtMessages);
-        application_.emplace(argc_, argv_);
-    }
-
     RenderedSheet sheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
                         const FieldArray* reference) override
     {
+        startQt();
         return renderSheet(document, format, options, reference);
     }
 
@@ -49,10 +44,22 @@ public:
                           const CheckOptions& checkOptions, const FieldArray* reference,
                           const ExhibitFacts& facts) override
     {
+        startQt();
         return renderExhibit(document, options, checkOptions, reference, facts);
     }
 
 private:
+    // Qt starts with the first drawing, after that file was read and its
+    // bytes freed, so that its own allocations do not add to a large
+    // input's peak.
+    void startQt()
+    {
+        if (application_)
+            return;
+        qInstallMessageHandler(filterQtMessages);
+        application_.emplace(argc_, argv_);
+    }
+
     // QGuiApplication keeps the count and the arguments for its lifetime.
     char programName_[13] = "lobex-export";
     char platformOption_[10] = "-platform";

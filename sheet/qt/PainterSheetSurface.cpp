@@ -40,6 +40,13 @@ QString toQString(const std::string& utf8)
 // it, converted without the rest (a note may be megabytes long). A character
 // takes at most three bytes per UTF-16 unit; the cut falls before a
 // character's first byte.
+// The bytes wrappedSource reads of a longer text: it looks at most three
+// bytes past `enough` for a character's first byte.
+std::size_t wrappedSourceBytes(std::size_t units)
+{
+    return 3 * (units + 1) + 4;
+}
+
 QString wrappedSource(const std::string& utf8, std::size_t units)
 {
     const std::size_t enough = 3 * (units + 1);
@@ -455,6 +462,17 @@ void PainterSheetSurface::clear()
     painter_->fillRect(QRectF(0, 0, paintDevice->width() / ratio, paintDevice->height() / ratio), Qt::white);
     painter_->restore();
     penSet_ = false;
+}
+
+std::size_t PainterSheetSurface::textBoxReach(double width, double height, const SheetFont& font, Wrap wrap) const
+{
+    if (wrap == Wrap::none)
+        return std::string::npos;
+    // As drawTextBox measures the box and its font.
+    const QFont qfont = deviceFont(font);
+    const std::size_t lineLimit = boxLineLimit(width * device_.scaleX, qfont);
+    const std::size_t lines = boxLines(height * device_.scaleY, qfont);
+    return wrappedSourceBytes(wrappedBoxTextUnits(lineLimit, lines));
 }
 
 void PainterSheetSurface::drawTextBox(SheetPoint topLeft, double width, double height, const std::string& utf8,

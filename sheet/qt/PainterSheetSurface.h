@@ -44,6 +44,10 @@ public:
     enum class Wrap { none, words };
     void drawTextBox(SheetPoint topLeft, double width, double height, const std::string& utf8, const SheetFont& font,
                      SheetColor color, SheetColor background, Wrap wrap);
+    // How many bytes of a UTF-8 text drawTextBox reads at most: a text that
+    // agrees with another in that many first bytes (and is no shorter) is
+    // drawn the same. npos when it reads the whole text.
+    std::size_t textBoxReach(double width, double height, const SheetFont& font, Wrap wrap) const;
 
 protected:
     void drawSegment(SheetPoint a, SheetPoint b, SheetColor color, int widthPixels, SheetLineStyle style) override;

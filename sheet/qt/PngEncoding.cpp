@@ -1,75 +1,46 @@
 #include "PngEncoding.h"
 
+#include "ScanlineDeflate.h"
+
 #include <QIODevice>
-#include <QSysInfo>
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace lobex {
 
 namespace {
 
-// zlib level 2: as fast as level 1 on the sheet, a little smaller.
-constexpr int compressionLevel = 2;
-
-struct Sink {
-    QIODevice* device;
-    bool failed = false;
-};
-
-void writeBytes(png_structp png, png_bytep data, png_size_t length)
+void appendBigEndian(std::vector<unsigned char>& out, std::uint32_t value)
 {
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    if (sink->failed)
-        return;
-    const auto size = static_cast<qint64>(length);
-    if (sink->device->write(reinterpret_cast<const char*>(data), size) != size)
-        sink->failed = true;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
-void flushNothing(png_structp)
+// One chunk: its length, type, data and the CRC of type and data.
+bool writeChunk(QIODevice& file, std::string_view type, const unsigned char* data, std::size_t size)
 {
-}
-
-// libpng reports its errors by a long jump back into writeRows; its
-// warnings (none for what is written here) are left unprinted.
-[[noreturn]] void failWrite(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp)
-{
-}
-
-// The rows of image into png; false when libpng gave up. Kept apart from
-// writePngImage so that no object with a destructor lives across setjmp.
-bool writeRows(png_structp png, png_infop info, const QImage& image)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
-                     static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, compressionLevel);
-    png_write_info(png, info);
-    // A 32-bit RGB pixel is 0xffRRGGBB in native order: on a little-endian
-    // machine blue, green, red and the unused byte in memory.
-    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
-    png_write_end(png, info);
-    return true;
+    std::vector<unsigned char> head;
+    appendBigEndian(head, static_cast<std::uint32_t>(size));
+    head.insert(head.end(), type.begin(), type.end());
+    // zlib restarts a CRC given no data, so an empty chunk adds none.
+    uLong crc = crc32_z(0, nullptr, 0);
+    crc = crc32_z(crc, head.data() + 4, 4);
+    if (size > 0)
+        crc = crc32_z(crc, data, size);
+    std::vector<unsigned char> tail;
+    appendBigEndian(tail, static_cast<std::uint32_t>(crc));
+    const auto put = [&file](const unsigned char* bytes, std::size_t count) {
+        return count == 0 || file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count)) ==
+                                 static_cast<qint64>(count);
+    };
+    return put(head.data(), head.size()) && put(data, size) && put(tail.data(), tail.size());
 }
 
 } // namespace
@@ -79,19 +50,53 @@ bool writePngImage(const QImage& image, QIODevice& file)
     if (image.isNull())
         return false;
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failWrite, ignoreWarning);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    const auto width = static_cast<std::size_t>(rgb.width());
+    const auto height = static_cast<std::size_t>(rgb.height());
+
+    // The scanlines as PNG has them: filter byte 0 (none), then red, green
+    // and blue of each pixel.
+    const std::size_t rowBytes = 1 + 3 * width;
+    const std::size_t size = rowBytes * height;
+    const auto rows = std::make_unique_for_overwrite<unsigned char[]>(size);
+    for (std::size_t y = 0; y < height; ++y) {
+        unsigned char* out = rows.get() + y * rowBytes;
+        *out++ = 0;
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(y)));
+        for (std::size_t x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            *out++ = static_cast<unsigned char>(qRed(pixel));
+            *out++ = static_cast<unsigned char>(qGreen(pixel));
+            *out++ = static_cast<unsigned char>(qBlue(pixel));
+        }
     }
-    Sink sink{&file};
-    png_set_write_fn(png, &sink, writeBytes, flushNothing);
-    const bool written = writeRows(png, info, rgb);
-    png_destroy_write_struct(&png, &info);
-    return written && !sink.failed;
+    const std::vector<unsigned char> stream = deflateScanlines(rows.get(), size, rowBytes, 3);
+
+    static constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.write(reinterpret_cast<const char*>(signature.data()), signature.size()) !=
+        static_cast<qint64>(signature.size()))
+        return false;
+    // 8 bits a sample, colour type 2 (RGB), deflate, adaptive filtering,
+    // no interlace.
+    std::vector<unsigned char> header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    if (!writeChunk(file, "IHDR", header.data(), header.size()))
+        return false;
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        std::vector<unsigned char> resolution;
+        appendBigEndian(resolution, static_cast<std::uint32_t>(image.dotsPerMeterX()));
+        appendBigEndian(resolution, static_cast<std::uint32_t>(image.dotsPerMeterY()));
+        resolution.push_back(1); // per metre
+        if (!writeChunk(file, "pHYs", resolution.data(), resolution.size()))
+            return false;
+    }
+    // Chunks of at most 1 GiB, far within the 2 GiB a chunk may hold.
+    constexpr std::size_t chunkLimit = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < stream.size(); at += chunkLimit)
+        if (!writeChunk(file, "IDAT", stream.data() + at, std::min(chunkLimit, stream.size() - at)))
+            return false;
+    return writeChunk(file, "IEND", nullptr, 0);
 }
 
 } // namespace lobex

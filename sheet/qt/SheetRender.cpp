@@ -31,8 +31,9 @@ namespace {
 constexpr double pdfResolution = 1200;
 
 // The two labels that stand on the screen sheet, as the window shows them
-// after a load: the mounting note and the underlined web address.
-void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNote)
+// after a load: the mounting note and the underlined web address. The note
+// is built with only as much of the comment as its box can show.
+void drawSheetLabels(PainterSheetSurface& surface, const PatternDocument& document)
 {
     const auto toUnits = [](const screenSheet::TwipsRect& r) {
         using screenSheet::unitsPerTwipX, screenSheet::unitsPerTwipY;
@@ -42,6 +43,8 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
 
     SheetFont noteFont{"Arial", screenSheet::mountingNoteFontPoints, true, false, false};
     const auto note = toUnits(screenSheet::mountingNoteLabel);
+    const std::string mountingNote = buildMountingNote(
+        document, surface.textBoxReach(note[2], note[3], noteFont, PainterSheetSurface::Wrap::words));
     surface.drawTextBox({note[0], note[1]}, note[2], note[3], mountingNote, noteFont, sheetColors::navy,
                         sheetColors::white, PainterSheetSurface::Wrap::words);
 
@@ -63,12 +66,11 @@ void drawSheetLabels(PainterSheetSurface& surface, const std::string& mountingNo
 void drawScreenSheet(QPainter& painter, double dpi, char decimalPoint, const PatternDocument& document,
                      const FieldArray* reference)
 {
-    const std::string mountingNote = buildMountingNote(document);
     const AngleTables tables = AngleTables::build();
     PainterSheetSurface surface(painter, SheetDevice::screenSheet(dpi));
     surface.clear();
     drawPatternSheetContent(surface, document, tables, decimalPoint, reference);
-    drawSheetLabels(surface, mountingNote);
+    drawSheetLabels(surface, document);
 }
 
 QImage screenSheetImage(const PatternDocument& document, double dpi, char decimalPoint, const FieldArray* reference)
@@ -135,7 +137,7 @@ bool writePdf(const PatternDocument& document, QIODevice& file, const SheetRende
 {
     // The printed sheet's mounting note is the one the screen shows for the
     // document as it stands.
-    const std::string mountingNote = buildMountingNote(document);
+    const std::string mountingNote = buildMountingNote(document, printedNoteReach());
 
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(options.paper == PaperSize::a4 ? QPageSize::A4 : QPageSize::Letter));
@@ -163,7 +165,7 @@ bool paintExhibit(QPainter& painter, double resolution, const std::function<bool
                   const PatternDocument& document, char decimalPoint, const CheckOptions& checkOptions,
                   const FieldArray* reference, const ExhibitFacts& facts)
 {
-    const std::string mountingNote = buildMountingNote(document);
+    const std::string mountingNote = buildMountingNote(document, printedNoteReach());
     const SheetStatistics statistics = sheetStatistics(document, decimalPoint);
     const AngleTables tables = AngleTables::build();
     int fontIndex = 0;

@@ -90,5 +90,23 @@ TEST(MountingNote, BracketAzimuthInThePlainNumberForm)
     EXPECT_EQ(buildMountingNote(document), " The anti-rotation bracket is attached to the 45.5\u00B0 tower leg. ");
 }
 
+// A comment limit keeps the comment's first bytes and every sentence after
+// it, for each way the note begins with the comment; a shorter comment is
+// whole.
+TEST(MountingNote, ACommentLimitCutsOnlyTheComment)
+{
+    PatternDocument document;
+    document.header[HeaderSlot::comments] = "Top mounted on the north face.";
+    document.header[HeaderSlot::mountAzimuth] = "120";
+    document.totalRotation = 90;
+    for (const HeaderAnswer mountNote : {HeaderAnswer::yes, HeaderAnswer::no}) {
+        document.header.flags = {mountNote, HeaderAnswer::neither, MountKind::leg, false};
+        const std::string whole = buildMountingNote(document);
+        const std::string cut = buildMountingNote(document, 3);
+        EXPECT_EQ(cut, "Top" + whole.substr(document.header.comments().size())) << whole;
+        EXPECT_EQ(buildMountingNote(document, 1000), whole);
+    }
+}
+
 } // namespace
 } // namespace lobex

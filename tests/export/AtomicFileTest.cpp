@@ -25,6 +25,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -88,6 +89,61 @@ TEST_F(AtomicFileTest, ReplacesAnExistingFileAndKeepsItsPermissions)
     EXPECT_EQ(fs::status(path("out.txt")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(), 1u);
+}
+
+// Content in parts arrives as their concatenation on every kind of target:
+// a new file, a replaced one, a file with a second link (written in place),
+// a character device; a part the file refuses is a failure naming the path.
+struct PartsCase {
+    const char* name;
+    const char* oldContent; // nullptr: no file is there
+    bool secondLink;
+};
+
+class AtomicFilePartsTest : public AtomicFileTest, public testing::WithParamInterface<PartsCase> {};
+
+TEST_P(AtomicFilePartsTest, TheFileHoldsThePartsInOrder)
+{
+    const PartsCase& c = GetParam();
+    const std::string file = path("out.json");
+    if (c.oldContent != nullptr) {
+        std::ofstream(file) << c.oldContent;
+        if (c.secondLink)
+            fs::create_hard_link(file, path("other-name.json"));
+    }
+    const std::vector<std::string> parts{"{", std::string(100000, 'a'), "", "\"b\"", std::string(70000, 'c'), "}"};
+    std::string expected;
+    for (const std::string& part : parts)
+        expected += part;
+    const PartWriter write = [&](const std::function<bool(std::string_view)>& put) {
+        for (const std::string& part : parts)
+            if (!put(part))
+                return false;
+        return true;
+    };
+    const WriteResult result = writeFileAtomically(file, write);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(read(file), expected);
+    if (c.secondLink) {
+        EXPECT_EQ(read(path("other-name.json")), expected);
+    }
+    EXPECT_EQ(entries(), c.secondLink ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, AtomicFilePartsTest,
+                         testing::Values(PartsCase{"NewFile", nullptr, false},
+                                         PartsCase{"ReplacedFile", "old content, longer than nothing", false},
+                                         PartsCase{"FileWithASecondLink", "old", true}),
+                         [](const testing::TestParamInfo<PartsCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AtomicFileTest, PartsADeviceRefusesAreAFailureNamingThePath)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const PartWriter write = [](const std::function<bool(std::string_view)>& put) { return put("stats"); };
+    const WriteResult result = writeFileAtomically("/dev/full", write);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("\"/dev/full\""), std::string::npos) << result.error;
 }
 
 TEST_F(AtomicFileTest, MissingFolderIsAnError)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace lobex {
 namespace {
 
@@ -115,6 +119,51 @@ TEST(StatsJson, ControlCharactersAreEscaped)
     document.header.texts[25] = std::string("a\x01z\r\n");
     const std::string json = statsJson(document, "");
     EXPECT_NE(json.find("\"a\\u0001z\\r\\n\""), std::string::npos) << json;
+}
+
+// Made in parts, the JSON is the same as made whole, for notes with and
+// without the comment and header texts longer than a part, with escapes
+// and a two-byte control character on a part's edge; a refused part stops
+// it.
+TEST(StatsJson, InPartsTheSameAsWhole)
+{
+    PatternDocument document;
+    for (std::size_t i = 0; i < 360; ++i) {
+        document.horizontalField[i] = 0.25 + static_cast<double>(i % 7) / 10;
+        document.verticalField[i] = 0.5;
+    }
+    std::string comment;
+    while (comment.size() < 200000)
+        comment += "words \"quoted\"\t\u00e9 ";
+    comment.insert(64 * 1024 - 1, "\u0085");
+    document.header[HeaderSlot::comments] = comment;
+    document.header[HeaderSlot::city] = std::string(70000, 'c');
+    document.header[HeaderSlot::mountAzimuth] = "120";
+    document.totalRotation = 30;
+    SourceFacts source;
+    source.format = SourceFormat::msi;
+    source.headerFields = {{"COMMENT", comment}, {"NAME", "x"}};
+    for (const HeaderAnswer mountNote : {HeaderAnswer::yes, HeaderAnswer::no, HeaderAnswer::neither}) {
+        document.header.flags = {mountNote, HeaderAnswer::yes, MountKind::leg, false};
+        const std::string whole = statsJson(document, buildMountingNote(document), &source);
+        std::string joined;
+        std::size_t largest = 0;
+        const auto put = [&](std::string_view part) {
+            joined += part;
+            largest = std::max(largest, part.size());
+            return true;
+        };
+        EXPECT_TRUE(writeStatsJson(put, document, mountingNoteParts(document), &source));
+        EXPECT_EQ(joined, whole);
+        EXPECT_LT(largest, 200000u);
+    }
+    std::size_t calls = 0;
+    const auto refuse = [&](std::string_view) {
+        ++calls;
+        return false;
+    };
+    EXPECT_FALSE(writeStatsJson(refuse, document, mountingNoteParts(document), &source));
+    EXPECT_EQ(calls, 1u);
 }
 
 } // namespace

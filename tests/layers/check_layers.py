@@ -36,6 +36,7 @@ OUTSIDE = {
     "Qt Svg": ["Qt6::Svg"],
     "libcurl": ["CURL::libcurl"],
     "libpng": ["PNG::PNG"],
+    "zlib": ["ZLIB::ZLIB"],
     "libsodium": ["PkgConfig::SODIUM"],
     "xcb": ["PkgConfig::XCB"],
 }

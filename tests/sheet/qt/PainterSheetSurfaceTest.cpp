@@ -333,6 +333,34 @@ TEST_F(PainterSurfaceTest, TextBoxWrapsAndCuts)
     EXPECT_GT(ink.height(), QFontMetricsF(toQFont(font), &image).height());
 }
 
+// A wrapped box reads no more than its reach of a text: two texts that agree
+// in that many bytes draw the same pixels, two that differ within it do not.
+TEST_F(PainterSurfaceTest, TextBoxReadsNoMoreThanItsReach)
+{
+    const SheetFont font{"Arial", 7.5, true, false, false};
+    const std::size_t reach = surface->textBoxReach(3000, 800, font, PainterSheetSurface::Wrap::words);
+    ASSERT_LT(reach, 100000u);
+    EXPECT_EQ(surface->textBoxReach(3000, 800, font, PainterSheetSurface::Wrap::none), std::string::npos);
+    std::string words;
+    while (words.size() < 2 * reach)
+        words += "seven eight nine ";
+    const auto drawn = [&](const std::string& text) {
+        surface.reset();
+        if (painter->isActive())
+            painter->end();
+        image = QImage(image.size(), QImage::Format_RGB32);
+        painter = std::make_unique<QPainter>(&image);
+        surface = std::make_unique<PainterSheetSurface>(*painter, device);
+        surface->clear();
+        surface->drawTextBox({1000, 1000}, 3000, 800, text, font, sheetColors::navy, sheetColors::white,
+                             PainterSheetSurface::Wrap::words);
+        return finished();
+    };
+    const QImage whole = drawn(words);
+    EXPECT_EQ(drawn(words.substr(0, reach) + " other words after the reach"), whole);
+    EXPECT_NE(drawn("other words " + words.substr(0, reach)), whole);
+}
+
 TEST_F(PainterSurfaceTest, TextBoxWithoutWrapKeepsOneLine)
 {
     const SheetFont font{"Arial", 8.25, false, false, true};
