@@ -7,7 +7,9 @@
 #   - lobex-export --format csv and stats of one pattern / csv_peer.cpp, a
 #     std-only C++ program converting the same file to CSV;
 #   - lobex-export --format csv over many patterns / csv_peer.py, the same
-#     conversion in plain Python (outputs compared byte for byte);
+#     conversion in plain Python (outputs compared byte for byte), against
+#     the same script flushing and renaming each file, and against itself
+#     writing to tmpfs;
 #   - far-out values (0 and 1e15) as PNG / the same export of a normal
 #     pattern, at 96, 300, 600 and 1200 dpi, and the viewer's Zoom In to
 #     400 % of the same two patterns (lobex_zoom_probe, under Xvfb);
@@ -147,6 +149,23 @@ if ! diff -rq "$work/csv-lobex" "$work/csv-peer" >/dev/null; then
 fi
 csv_files=$(ls "$work/csv-lobex" | wc -l)
 row csv "csv of $patterns patterns ($csv_files files, identical), one call" "a plain Python script"
+# The same call against a Python script that flushes and renames each file
+# as lobex-export does, and against itself writing to tmpfs, where a flush
+# costs nothing: what the disk still costs. The file system is flushed
+# before each run, outside the timing.
+mkdir -p "$work/csv-durable"
+pair csv-durable \
+  "\"$export_program\" --format csv --output \"$work/csv-lobex\" \"$work\"/patterns/*" \
+  "python3 $here/csv_peer.py --durable --output \"$work/csv-durable\" \"$work\"/patterns/*" \
+  "rm -f \"$work\"/csv-lobex/*; sync" "rm -f \"$work\"/csv-durable/*; sync"
+row csv-durable "csv of $patterns patterns, one call, on disk" "the Python script, each file flushed and renamed (--durable)"
+tmpfs_out=$(mktemp -d /dev/shm/lobex-bench.XXXXXX)
+pair csv-tmpfs \
+  "\"$export_program\" --format csv --output \"$work/csv-lobex\" \"$work\"/patterns/*" \
+  "\"$export_program\" --format csv --output \"$tmpfs_out\" \"$work\"/patterns/*" \
+  "rm -f \"$work\"/csv-lobex/*; sync" "rm -f \"$tmpfs_out\"/*; sync"
+rm -rf "$tmpfs_out"
+row csv-tmpfs "csv of $patterns patterns, one call, on disk" "the same call writing to tmpfs (/dev/shm)"
 
 echo "== goals without a peer ($runs runs each)" >&2
 # A batch of PNG sheets: CPU time per file against 5 ms.
@@ -184,7 +203,7 @@ kill "$xvfb" 2>/dev/null || true
 
 # The table.
 python3 - "$work" "$runs" "$svg_size" "$peer_svg_size" <<'PY'
-import os, statistics, subprocess, sys
+import os, re, statistics, subprocess, sys
 work, runs, svg_size, peer_svg_size = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 
 def rows(label):
@@ -194,7 +213,8 @@ def spread(values):
     return f"{statistics.median(values):.2f} ({min(values):.2f}–{max(values):.2f})"
 
 def command(label):
-    return open(f"{work}/{label}.command").read().strip().replace(work, "WORK")
+    text = open(f"{work}/{label}.command").read().strip().replace(work, "WORK")
+    return re.sub(r"/dev/shm/lobex-bench\.\w+", "TMPFS", text)
 
 print("| Work | Peer | peer wall s | lobex wall s | wall ratio | peer CPU s | lobex CPU s | CPU ratio | peer peak MB | lobex peak MB |")
 print("|---|---|---:|---:|---|---:|---:|---|---:|---:|")
