@@ -5,6 +5,7 @@
 // and the system's reason.
 #include "export/AtomicFile.h"
 
+#include "tests/support/TestFolder.h"
 #include "tests/support/FailingCall.h"
 #include "tests/support/FullDisk.h"
 
@@ -39,11 +40,7 @@ class AtomicFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("lobex-atomic-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test::freshTestFolder("lobex-atomic");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

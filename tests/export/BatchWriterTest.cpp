@@ -6,6 +6,7 @@
 #include "export/BatchWriter.h"
 #include "export/AtomicFile.h"
 
+#include "tests/support/TestFolder.h"
 #include "tests/support/FailingCall.h"
 
 #include <gtest/gtest.h>
@@ -132,11 +133,7 @@ class BatchWriterTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("lobex-batch-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test::freshTestFolder("lobex-batch");
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The per-file work of lobex-export in process: where each output goes, the
 // order of rotations and scalings, and failures that write nothing.
 #include "exporter/ExportRunner.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ class ExportRunnerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("lobex-runner-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test::freshTestFolder("lobex-runner");
         previous_ = fs::current_path();
         fs::current_path(folder_);
     }

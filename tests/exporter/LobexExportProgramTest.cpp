@@ -2,6 +2,7 @@
 // goes to standard output and standard error, and the files it leaves:
 // whole or not at all in every format, a full disk a failure naming the
 // path and the reason, links followed, names always plain and visible.
+#include "tests/support/TestFolder.h"
 #include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +44,7 @@ class LobexExportProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("lobex-program-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = lobex::test::freshTestFolder("lobex-program");
         fs::create_directories(folder_ / "work");
     }
     void TearDown() override { fs::remove_all(folder_); }

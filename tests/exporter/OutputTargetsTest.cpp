@@ -6,6 +6,7 @@
 // overwritten. Each case says which of the two allowed outcomes it expects:
 // the whole new content at the target, or a told failure with the old
 // content kept.
+#include "tests/support/TestFolder.h"
 #include "tests/support/ProgramAsUser.h"
 
 #include <gtest/gtest.h>
@@ -301,12 +302,7 @@ class ProgramFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '-';
-        folder_ = fs::temp_directory_path() / ("lobex-targets-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("lobex-targets");
         fs::create_directories(folder_ / "work");
         ::chmod(folder_.c_str(), 0755);
         fs::copy_file(dataFolder + "/exporter/example-rows.fig", folder_ / "in.fig");

@@ -5,6 +5,7 @@
 // (LD_TRACE_LOADED_OBJECTS, as ldd asks it). A copy of the program without
 // its module still writes the other formats and refuses the sheets, naming
 // the module and the loader's reason.
+#include "tests/support/TestFolder.h"
 #include "tests/support/ProgramAsUser.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,7 @@ class ProgramRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '-';
-        folder_ = fs::temp_directory_path() / ("lobex-module-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test::freshTestFolder("lobex-module");
     }
     void TearDown() override { fs::remove_all(folder_); }
 

@@ -2,6 +2,7 @@
 // formed and carries no control character to a terminal: the SVG passes
 // xmllint, the JSON passes Python's parser, and the text, spread-sheet and
 // exchange outputs hold no control byte besides their line ends.
+#include "tests/support/TestFolder.h"
 #include "tests/support/ProgramAsUser.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,7 @@ class WellFormedOutput : public testing::TestWithParam<std::tuple<HostileInput, 
 protected:
     void SetUp() override
     {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '-';
-        folder_ = fs::temp_directory_path() / ("lobex-wellformed-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = test::freshTestFolder("lobex-wellformed");
     }
     void TearDown() override { fs::remove_all(folder_); }
 
