@@ -157,12 +157,16 @@ protected:
         });
         if (!schedulerRuns)
             return;
-        int status = 1;
-        addQueueOutput = run(lpadmin, {QStringLiteral("-p"), QString::fromLatin1(queue), QStringLiteral("-E"),
-                                       QStringLiteral("-v"), QStringLiteral("lobexkeep:") + root.filePath(QStringLiteral("jobs")),
-                                       QStringLiteral("-m"), QStringLiteral("raw")},
-                             &status);
-        queueAdded = status == 0;
+        // A scheduler that answers lpstat may still refuse a connection for
+        // a moment on a busy machine; adding the queue again is harmless.
+        const QStringList addQueue = {QStringLiteral("-p"), QString::fromLatin1(queue), QStringLiteral("-E"),
+                                      QStringLiteral("-v"), QStringLiteral("lobexkeep:") + root.filePath(QStringLiteral("jobs")),
+                                      QStringLiteral("-m"), QStringLiteral("raw")};
+        queueAdded = waitFor([&addQueue] {
+            int status = 1;
+            addQueueOutput = run(lpadmin, addQueue, &status);
+            return status == 0;
+        });
     }
 
     static void TearDownTestSuite()
