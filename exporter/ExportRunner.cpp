@@ -343,8 +343,7 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
             return fail(file, exhibit.error);
         if (toStandardOutput)
             return writeStandardOutput(file, exhibit.bytes);
-        const WriteResult result = writeFileAtomically(destination, exhibit.bytes);
-        return result.ok ? reportWritten(destination) : fail(file, result.error);
+        return place(file, destination, exhibit.bytes);
 #else
         return fail(file, "the exhibit is not built into this lobex-export");
 #endif
@@ -369,8 +368,7 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
                                   "--output FILE");
         if (toStandardOutput)
             return writeStandardOutput(file, sheet.bytes);
-        const WriteResult result = writeFileAtomically(destination, sheet.bytes);
-        return result.ok ? reportWritten(destination) : fail(file, result.error);
+        return place(file, destination, sheet.bytes);
 #else
         (void)document;
         return fail(file, "the sheet formats are not built into this lobex-export");
@@ -395,8 +393,15 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
     }
     if (toStandardOutput)
         return writeStandardOutput(file, *text);
+    return place(file, destination, *text);
+}
+
+// Writes a whole output to its destination: at once for a single file; in a
+// batch, staged with the others and put in place when its group is flushed.
+bool ExportRunner::place(const std::string& file, const std::string& destination, std::string_view content)
+{
     if (batch_) {
-        batch_->stage(destination, *text, [this, file, destination](const WriteResult& result) {
+        batch_->stage(destination, std::string(content), [this, file, destination](const WriteResult& result) {
             if (result.ok)
                 reportWritten(destination);
             else

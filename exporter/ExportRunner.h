@@ -12,6 +12,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace lobex {
@@ -45,6 +46,7 @@ private:
     bool isOneOfTheInputs(const std::string& destination) const;
     bool fail(const std::string& file, const std::string& message);
     bool reportWritten(const std::string& destination);
+    bool place(const std::string& file, const std::string& destination, std::string_view content);
     bool loadReference();
 
     const ExportOptions& options_;

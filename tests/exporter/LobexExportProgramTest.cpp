@@ -253,6 +253,24 @@ TEST_F(LobexExportProgram, SheetFormatWhenBuiltIn)
 }
 
 #ifdef LOBEX_WITH_SHEET
+// Sheets of several files go out in a flushed group as the text outputs do:
+// the one whose name is taken by a folder is named, the others are whole
+// and each the same as a sheet of its file alone.
+TEST_F(LobexExportProgram, ASheetBatchNamesTheOutputThatFailedAndWritesTheOthers)
+{
+    for (const std::string name : {"a", "b", "c"})
+        fs::copy_file(LOBEX_EXAMPLES "/face-mount.fig", work(name + ".fig"));
+    fs::create_directories(work("out/b.png"));
+    const ProgramRun alone = run({"--format", "png", "--output", "alone.png", "a.fig"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const ProgramRun batch = run({"--format", "png", "--output", "out", "a.fig", "b.fig", "c.fig"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.err, "lobex-export: \"b.fig\": \"out/b.png\": is a folder\nwrote out/a.png\nwrote out/c.png\n");
+    EXPECT_EQ(read(work("out/a.png")), read(work("alone.png")));
+    EXPECT_EQ(read(work("out/c.png")), read(work("alone.png")));
+    EXPECT_TRUE(fs::is_directory(work("out/b.png")));
+}
+
 // --compare draws the reference on every sheet file: the file differs from
 // the one without it, and the SVG names it in its legend line.
 class LobexExportCompareSheet : public LobexExportProgram, public testing::WithParamInterface<const char*> {};
