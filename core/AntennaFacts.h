@@ -46,13 +46,15 @@ struct AntennaFacts {
     std::optional<double> lowFrequency;   // MHz
     std::optional<double> highFrequency;  // MHz; the same as low for one frequency
     std::string polarization;             // as the file names it
-    std::string comments;
+    // The file gave comments; the document's header holds them (a comment
+    // may be megabytes long, and is held once).
+    bool hasComments = false;
     std::vector<ElevationCut> elevationCuts;
 
     bool empty() const
     {
         return maker.empty() && model.empty() && !gain && !electricalTilt && !lowFrequency && !highFrequency &&
-               polarization.empty() && comments.empty() && elevationCuts.empty();
+               polarization.empty() && !hasComments && elevationCuts.empty();
     }
 };
 

@@ -107,9 +107,26 @@ LoadSuccess importedDocument(ImportedPattern pattern)
         antenna += " ";
     header[HeaderSlot::antenna] = antenna + pattern.name;
     header[HeaderSlot::frequency] = pattern.frequency;
-    // The comment may be megabytes long: the antenna facts take it over
-    // when they have none of their own.
-    header[HeaderSlot::comments] = pattern.comment;
+    // The comment may be megabytes long: it is held once, by the header. The
+    // fields it is made of give their values up and name their part of it;
+    // the antenna facts only note that there is one.
+    if (!pattern.commentFields.empty()) {
+        std::size_t size = 0;
+        for (std::size_t field : pattern.commentFields)
+            size += pattern.facts.headerFields[field].second.size() + 2;
+        pattern.comment.clear();
+        pattern.comment.reserve(size);
+        for (std::size_t i = 0; i < pattern.commentFields.size(); ++i) {
+            if (i > 0)
+                pattern.comment += "; ";
+            const std::size_t field = pattern.commentFields[i];
+            std::string& value = pattern.facts.headerFields[field].second;
+            pattern.facts.commentParts.push_back({field, pattern.comment.size(), value.size()});
+            pattern.comment += value;
+            std::string().swap(value);
+        }
+    }
+    header[HeaderSlot::comments] = std::move(pattern.comment);
     for (std::size_t i = 0; i < azimuthCount; ++i) {
         document.horizontalField[i] = pattern.horizontal ? (*pattern.horizontal)[i] : patVerticalPlaceholder;
         document.verticalField[i] = pattern.vertical ? (*pattern.vertical)[i] : patVerticalPlaceholder;
@@ -119,8 +136,7 @@ LoadSuccess importedDocument(ImportedPattern pattern)
         document.antennaFacts.maker = pattern.maker;
     if (document.antennaFacts.model.empty())
         document.antennaFacts.model = pattern.name;
-    if (document.antennaFacts.comments.empty())
-        document.antennaFacts.comments = std::move(pattern.comment);
+    document.antennaFacts.hasComments = !header.comments().empty();
     return LoadSuccess{std::move(document), PatternFileKind::imported, true, std::move(pattern.facts)};
 }
 

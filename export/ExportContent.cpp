@@ -51,7 +51,7 @@ std::vector<std::string> leftOutBy(const PatternDocument& document, ExportFormat
             left.push_back("the electrical tilt (" + degreesInWords(*facts.electricalTilt) + ")");
         if (facts.lowFrequency)
             left.push_back("the frequency");
-        if (!facts.comments.empty() && format != ExportFormat::text && format != ExportFormat::csv)
+        if (facts.hasComments && format != ExportFormat::text && format != ExportFormat::csv)
             left.push_back("the comments");
         if (polarization == Polarization::vertical && format != ExportFormat::text && format != ExportFormat::csv &&
             format != ExportFormat::comstudy && format != ExportFormat::fccElevationXml)

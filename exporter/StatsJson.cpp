@@ -268,8 +268,9 @@ private:
     bool ok_ = true;
 };
 
-// What the file held; a header field's value may be megabytes long.
-void addSourceJson(JsonParts& out, const SourceFacts& source)
+// What the file held; a header field's value may be megabytes long, and may
+// be a part of the document's comments.
+void addSourceJson(JsonParts& out, const SourceFacts& source, std::string_view comments)
 {
     std::string head = "{\n";
     head += "    \"format\": " + jsonString(sourceFormatName(source.format)) + ",\n";
@@ -290,7 +291,7 @@ void addSourceJson(JsonParts& out, const SourceFacts& source)
         out.add("{\"name\": ");
         out.addString({source.headerFields[i].first});
         out.add(", \"value\": ");
-        out.addString({source.headerFields[i].second});
+        out.addString({headerFieldValue(source, i, comments)});
         out.add("}");
     }
     out.add(source.headerFields.empty() ? "]\n" : "\n    ]\n");
@@ -319,7 +320,7 @@ bool emitStatsJson(JsonParts& out, const PatternDocument& document, std::initial
     out.add("  \"vertical\": " + polarizationJson(document, Polarization::vertical));
     if (source) {
         out.add(",\n  \"source\": ");
-        addSourceJson(out, *source);
+        addSourceJson(out, *source, document.header.comments());
     }
     if (comparison != nullptr)
         out.add(",\n  \"comparison\": " + comparisonJson(*comparison));

@@ -189,7 +189,7 @@ WebSession::Answer WebSession::information() const
 {
     if (!loaded())
         return notLoaded();
-    return {true, {}, "{\"rows\":" + jsonRows(sourceFactsRows(source_, *fileName_)) + "}"};
+    return {true, {}, "{\"rows\":" + jsonRows(sourceFactsRows(source_, *fileName_, document_.header.comments())) + "}"};
 }
 
 WebSession::Answer WebSession::exportFile(const std::string& format, const std::string& polarization,

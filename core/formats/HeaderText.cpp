@@ -45,8 +45,7 @@ void removeControlCharacters(std::string& text)
 void cleanHeaderTexts(ImportedPattern& pattern)
 {
     for (std::string* text : {&pattern.name, &pattern.maker, &pattern.frequency, &pattern.comment,
-                              &pattern.antenna.maker, &pattern.antenna.model, &pattern.antenna.polarization,
-                              &pattern.antenna.comments})
+                              &pattern.antenna.maker, &pattern.antenna.model, &pattern.antenna.polarization})
         removeControlCharacters(*text);
     for (auto& [key, value] : pattern.facts.headerFields) {
         removeControlCharacters(key);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace lobex {
 
@@ -22,6 +23,10 @@ struct ImportedPattern {
     std::string maker;
     std::string frequency;
     std::string comment;
+    // When not empty, the comment is these header fields' values joined by
+    // "; ", in place of `comment`. The document takes them over once the
+    // file's bytes are given back: a comment may be megabytes long.
+    std::vector<std::size_t> commentFields;
     SourceFacts facts;
     // Maker, model, gain, tilt, frequency and elevation cuts as numbers.
     AntennaFacts antenna;

@@ -187,8 +187,9 @@ ReadOutcome readMsi(std::string_view bytes)
             value = windows1252ToUtf8(line.text);
         }
         first = false;
-        // The value goes to the source's fields and is copied from there: a
-        // comment may be megabytes long, and is held twice, not three times.
+        // The value goes to the source's fields and is copied from there; the
+        // comment, which may be megabytes long, is not copied: the document
+        // takes it from its field.
         const std::string& kept = pattern.facts.headerFields.emplace_back(word, std::move(value)).second;
         if (word == "NAME")
             pattern.name = kept;
@@ -197,7 +198,7 @@ ReadOutcome readMsi(std::string_view bytes)
         else if (word == "FREQUENCY")
             pattern.frequency = kept;
         else if (word == "COMMENT")
-            pattern.comment = kept;
+            pattern.commentFields = {pattern.facts.headerFields.size() - 1};
         else if (word == "POLARIZATION")
             verticalPolarization = isVerticalPolarization(kept);
         // A fact may add a field of its own, which moves the fields; it reads

@@ -291,14 +291,19 @@ ReadOutcome readNsma(std::string_view bytes, std::optional<double> frequency)
     pattern.antenna.electricalTilt = number("ELTILT");
     if (horizontalCut.found != verticalCut.found)
         pattern.antenna.polarization = horizontalCut.found ? "horizontal" : "vertical";
-    std::string description = text("DESCR1");
-    std::string comment = text("COMNT1");
-    if (description.empty())
-        pattern.comment = std::move(comment);
-    else if (comment.empty())
-        pattern.comment = std::move(description);
-    else
-        pattern.comment = description + "; " + comment;
+    // The comment is DESCR1 and COMNT1, those of them that say something,
+    // joined by "; ": the document takes them from their fields (the last of
+    // each key's), as a description may be megabytes long.
+    for (const char* key : {"DESCR1", "COMNT1"}) {
+        const auto& fields = pattern.facts.headerFields;
+        for (std::size_t at = fields.size(); at-- > 0;) {
+            if (fields[at].first == key) {
+                if (!fields[at].second.empty())
+                    pattern.commentFields.push_back(at);
+                break;
+            }
+        }
+    }
     cleanHeaderTexts(pattern);
     return pattern;
 }

@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 #include "core/formats/PatternFormats.h"
 
+#include <algorithm>
+
 namespace lobex {
 
 // The table's texts end in a NUL: they are string literals.
@@ -38,8 +40,17 @@ const char* sourceUnitsName(SourceUnits units)
     return "";
 }
 
-std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFacts& facts,
-                                                                 const std::string& fileName)
+std::string_view headerFieldValue(const SourceFacts& facts, std::size_t index, std::string_view comments)
+{
+    for (const SourceFacts::CommentPart& part : facts.commentParts) {
+        if (part.field == index)
+            return comments.substr(std::min(part.offset, comments.size()), part.length);
+    }
+    return facts.headerFields[index].second;
+}
+
+std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFacts& facts, const std::string& fileName,
+                                                                 std::string_view comments)
 {
     std::string polarizations;
     if (facts.horizontalFound)
@@ -56,7 +67,8 @@ std::vector<std::pair<std::string, std::string>> sourceFactsRows(const SourceFac
         {"Step", degreesInWords(facts.step)},
         {"Interpolated", facts.interpolated ? "yes" : "no"},
     };
-    rows.insert(rows.end(), facts.headerFields.begin(), facts.headerFields.end());
+    for (std::size_t i = 0; i < facts.headerFields.size(); ++i)
+        rows.emplace_back(facts.headerFields[i].first, headerFieldValue(facts, i, comments));
     return rows;
 }
 

@@ -160,7 +160,8 @@ void expectPanelFacts(const PatternDocument& document, const std::string& route)
     EXPECT_NEAR(facts.gain->dBi(), 12.15, 1e-12) << route;
     EXPECT_EQ(facts.electricalTilt, 3.0) << route;
     EXPECT_EQ(facts.lowFrequency, 98.1) << route;
-    EXPECT_EQ(facts.comments, "Eight-bay panel test fixture") << route;
+    EXPECT_TRUE(facts.hasComments) << route;
+    EXPECT_EQ(document.header.comments(), "Eight-bay panel test fixture") << route;
     ASSERT_EQ(facts.elevationCuts.size(), 1u) << route;
     const ElevationCut& cut = facts.elevationCuts.front();
     ASSERT_EQ(cut.points.size(), 360u) << route;

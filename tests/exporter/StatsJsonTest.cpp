@@ -113,6 +113,26 @@ TEST(StatsJson, SourceObject)
     EXPECT_EQ(statsJson(document, "").find("source"), std::string::npos);
 }
 
+// A header field the comment was made of lists its part of the document's
+// comments.
+TEST(StatsJson, ACommentFieldListsItsPartOfTheComments)
+{
+    PatternDocument document;
+    document.header[HeaderSlot::comments] = "Panel; Measured";
+    SourceFacts source;
+    source.format = SourceFormat::nsma;
+    source.headerFields = {{"DESCR1", ""}, {"MODNUM", "M-1"}, {"COMNT1", ""}};
+    source.commentParts = {{0, 0, 5}, {2, 7, 8}};
+    const std::string json = statsJson(document, "", &source);
+    EXPECT_NE(json.find("    \"headerFields\": [\n"
+                        "      {\"name\": \"DESCR1\", \"value\": \"Panel\"},\n"
+                        "      {\"name\": \"MODNUM\", \"value\": \"M-1\"},\n"
+                        "      {\"name\": \"COMNT1\", \"value\": \"Measured\"}\n"
+                        "    ]\n"),
+              std::string::npos)
+        << json;
+}
+
 TEST(StatsJson, ControlCharactersAreEscaped)
 {
     PatternDocument document;

@@ -181,7 +181,7 @@ void mainform::showPatternInformation()
         information_ = new PatternInformation(this);
         information_->setFrequencyChosen([this](double megahertz) { reloadAtFrequency(megahertz); });
     }
-    information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
+    information_->showFacts(source_, sourceFile_, document_.header.comments(), beamFigureRows(document_));
     sideWindows().show(*information_, QStringLiteral("PatternInformation"));
 }
 
@@ -200,7 +200,7 @@ void mainform::followLoadedFile()
     if (elevation_)
         elevation_->showCuts(cuts);
     if (information_)
-        information_->showFacts(source_, sourceFile_, beamFigureRows(document_));
+        information_->showFacts(source_, sourceFile_, document_.header.comments(), beamFigureRows(document_));
 }
 
 void mainform::createSheet()

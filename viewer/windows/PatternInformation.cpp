@@ -37,10 +37,10 @@ PatternInformation::PatternInformation(QWidget* parent) : QDialog(parent)
     resize(420, 340);
 }
 
-void PatternInformation::showFacts(const SourceFacts& facts, const std::string& fileName,
+void PatternInformation::showFacts(const SourceFacts& facts, const std::string& fileName, std::string_view comments,
                                    const std::vector<std::pair<std::string, std::string>>& figures)
 {
-    auto listed = sourceFactsRows(facts, fileName);
+    auto listed = sourceFactsRows(facts, fileName, comments);
     listed.insert(listed.end(), figures.begin(), figures.end());
     std::vector<QStringList> rows;
     for (const auto& [item, value] : listed)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,11 @@ class PatternInformation : public QDialog {
 public:
     explicit PatternInformation(QWidget* parent = nullptr);
 
-    // figures: the beam figures' rows (core/BeamFigures.h), listed after
-    // the source facts.
-    void showFacts(const SourceFacts& facts, const std::string& fileName,
+    // comments: those of the document loaded with the facts, which hold the
+    // header fields the comment was made of (headerFieldValue). figures:
+    // the beam figures' rows (core/BeamFigures.h), listed after the source
+    // facts.
+    void showFacts(const SourceFacts& facts, const std::string& fileName, std::string_view comments,
                    const std::vector<std::pair<std::string, std::string>>& figures = {});
 
     // Called with the frequency in MHz the user chose in the frequency

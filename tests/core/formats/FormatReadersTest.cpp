@@ -115,7 +115,7 @@ TEST_P(Readers, ReadWhatTheFileSaysOrNameTheLine)
     if (c.sourceRow.first != nullptr) {
         const std::pair<std::string, std::string> wanted{c.sourceRow.first, c.sourceRow.second};
         bool found = false;
-        for (const auto& row : loaded.source.headerFields)
+        for (const auto& row : sourceFactsRows(loaded.source, c.fileName, loaded.document.header.comments()))
             found = found || row == wanted;
         EXPECT_TRUE(found) << c.sourceRow.first << " = " << c.sourceRow.second;
     }
@@ -205,6 +205,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file of several frequencies lists them, as written and in MHz, with the
 // one read, so that a window can offer the others; a file of one lists none.
+// The comment is held once, by the document; the header fields it was made
+// of still list their own values, in file order, a repeated key each time.
+struct CommentFieldsCase {
+    const char* name;
+    std::string bytes;
+    const char* fileName;
+    const char* comment;
+    std::vector<std::pair<std::string, std::string>> fields;
+};
+
+class CommentFields : public testing::TestWithParam<CommentFieldsCase> {};
+
+TEST_P(CommentFields, TheFieldsKeepTheirValues)
+{
+    const CommentFieldsCase& c = GetParam();
+    const LoadResult result = loadPatternBytes(c.bytes, c.fileName, PatternDocument());
+    ASSERT_TRUE(std::holds_alternative<LoadSuccess>(result)) << std::get<LoadError>(result).message;
+    const LoadSuccess& loaded = std::get<LoadSuccess>(result);
+    EXPECT_EQ(loaded.document.header.comments(), c.comment);
+    EXPECT_EQ(loaded.document.antennaFacts.hasComments, !std::string(c.comment).empty());
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (std::size_t i = 0; i < loaded.source.headerFields.size(); ++i)
+        fields.emplace_back(loaded.source.headerFields[i].first,
+                            headerFieldValue(loaded.source, i, loaded.document.header.comments()));
+    EXPECT_EQ(fields, c.fields);
+    const auto rows = sourceFactsRows(loaded.source, c.fileName, loaded.document.header.comments());
+    ASSERT_GE(rows.size(), c.fields.size());
+    EXPECT_TRUE(std::equal(c.fields.begin(), c.fields.end(), rows.end() - static_cast<long>(c.fields.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, CommentFields,
+    testing::Values(
+        CommentFieldsCase{"NsmaBoth",
+                          "REVNUM:,R,\r\nDESCR1:,Panel \x01" "array,\r\nCOMNT1:,Measured,\r\n" + nsmaCut("H/H", 0),
+                          "a.adf", "Panel array; Measured",
+                          {{"REVNUM", "R"}, {"DESCR1", "Panel array"}, {"COMNT1", "Measured"}}},
+        // The last of a repeated key counts; an empty one says nothing.
+        CommentFieldsCase{"NsmaRepeatedAndEmpty",
+                          "REVNUM:,R,\r\nDESCR1:,First,\r\nCOMNT1:,Old,\r\nDESCR1:,,\r\nCOMNT1:,New,\r\n" +
+                              nsmaCut("H/H", 0),
+                          "a.adf", "New",
+                          {{"REVNUM", "R"}, {"DESCR1", "First"}, {"COMNT1", "Old"}, {"DESCR1", ""}, {"COMNT1", "New"}}},
+        CommentFieldsCase{"NsmaNone", "REVNUM:,R,\r\nDESCR1:,,\r\n" + nsmaCut("H/H", 0), "a.adf", "",
+                          {{"REVNUM", "R"}, {"DESCR1", ""}}},
+        CommentFieldsCase{"MsiTwoComments", msi("NAME Panel\r\nCOMMENT Old\r\nCOMMENT New \xE9t\xE9\r\n", "1"),
+                          "a.msi", "New \u00E9t\u00E9",
+                          {{"NAME", "Panel"},
+                           {"COMMENT", "Old"},
+                           {"COMMENT", "New \u00E9t\u00E9"}}}),
+    [](const testing::TestParamInfo<CommentFieldsCase>& param) { return std::string(param.param.name); });
+
 TEST(NsmaFrequencies, TheHeldFrequenciesAndTheOneRead)
 {
     const struct {

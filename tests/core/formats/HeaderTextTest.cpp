@@ -68,7 +68,7 @@ TEST_P(HostileHeader, LosesItsControlCharacters)
         EXPECT_FALSE(holdsControlCharacters(text)) << testing::PrintToString(text);
         found = found || text.find(cleaned) != std::string::npos;
     }
-    for (const auto& [key, value] : loaded.source.headerFields) {
+    for (const auto& [key, value] : sourceFactsRows(loaded.source, c.file, loaded.document.header.comments())) {
         EXPECT_FALSE(holdsControlCharacters(key)) << testing::PrintToString(key);
         EXPECT_FALSE(holdsControlCharacters(value)) << testing::PrintToString(value);
         found = found || value.find(cleaned) != std::string::npos;

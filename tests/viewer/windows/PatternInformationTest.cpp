@@ -59,7 +59,7 @@ class InformationCopy : public testing::TestWithParam<CopyCase> {};
 TEST_P(InformationCopy, CopiesEveryRow)
 {
     PatternInformation window;
-    window.showFacts(nsmaFacts(10), "/data/cardioid.adf");
+    window.showFacts(nsmaFacts(10), "/data/cardioid.adf", "");
     window.show();
     auto* table = window.findChild<QTableWidget*>(QStringLiteral("informationTable"));
     ASSERT_NE(table, nullptr);
@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PatternInformation, OneDegreeStepInTheSingular)
 {
     PatternInformation window;
-    window.showFacts(nsmaFacts(1), "a.adf");
+    window.showFacts(nsmaFacts(1), "a.adf", "");
     auto* table = window.findChild<QTableWidget*>(QStringLiteral("informationTable"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->item(4, 0)->text(), QStringLiteral("Step"));
     EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("1 degree"));
-    window.showFacts(nsmaFacts(2.5), "a.adf");
+    window.showFacts(nsmaFacts(2.5), "a.adf", "");
     EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("2.5 degrees"));
 }
 
@@ -121,7 +121,7 @@ TEST(PatternInformation, FrequencyChoiceOfAFileOfSeveral)
     SourceFacts facts = nsmaFacts(10);
     facts.frequencies = {{"98.1", 98.1}, {"101.1", 101.1}, {"104.7", 104.7}};
     facts.frequencyUsed = 1;
-    window.showFacts(facts, "a.adf");
+    window.showFacts(facts, "a.adf", "");
     window.show();
     auto* choice = window.findChild<QComboBox*>(QStringLiteral("frequencyChoice"));
     ASSERT_NE(choice, nullptr);
@@ -139,7 +139,7 @@ TEST(PatternInformation, FrequencyChoiceOfAFileOfSeveral)
     EXPECT_EQ(chosen, std::vector<double>{104.7});
 
     facts.frequencies.clear();
-    window.showFacts(facts, "a.adf");
+    window.showFacts(facts, "a.adf", "");
     EXPECT_FALSE(choice->isVisible());
 }
 
