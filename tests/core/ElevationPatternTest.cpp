@@ -87,7 +87,7 @@ TEST_P(ElevationNulls, TiltAndNullsBelowTheBeam)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, ElevationNulls, testing::ValuesIn(nullCases),
-                         [](const testing::TestParamInfo<NullCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NullCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ElevationPattern, AnglesInDepressionOrderAndFieldOverTheMaximum)
 {
@@ -154,8 +154,8 @@ TEST_P(ElevationFigureTexts, ValueAndMeaning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, ElevationFigureTexts, testing::ValuesIn(figureTextCases),
-                         [](const testing::TestParamInfo<FigureTextCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FigureTextCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST(ElevationPattern, MeaningsSayWhatTheFiguresAre)

@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, ElevationAxis,
                                          AxisCase{1, 0.275}, AxisCase{10, 0.5}, AxisCase{18, 0.55},
                                          AxisCase{50, 0.75}, AxisCase{90, 1}, AxisCase{-20, -0.25},
                                          AxisCase{170, 1.5}),
-                         [](const testing::TestParamInfo<AxisCase>& info) {
-                             const double angle = info.param.angle;
+                         [](const testing::TestParamInfo<AxisCase>& testCase) {
+                             const double angle = testCase.param.angle;
                              return (angle < 0 ? "Minus" : "") + std::to_string(static_cast<int>(std::abs(angle)));
                          });
 

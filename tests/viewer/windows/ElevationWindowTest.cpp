@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Window, ElevationCopy,
                                          CopyCase{"CopyButtonOnSelectedRows", true, copyButton},
                                          CopyCase{"CopyButtonWithNothingSelected", false, copyButton},
                                          CopyCase{"ContextMenuOnSelectedRows", true, contextMenuCopy}),
-                         [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CopyCase>& testCase) { return std::string(testCase.param.name); });
 
 // The NSMA fixture's first frequency holds an H/H and a V/V elevation cut:
 // the choice names both and starts on the first.
