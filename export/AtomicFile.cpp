@@ -397,8 +397,6 @@ public:
 
     int descriptor() const { return descriptor_; }
 
-    bool write(std::string_view content) { return writeAll(descriptor_, content); }
-
     // Starts writing the content to disk, for a batch whose files are then
     // flushed one after the other while the disk is already busy with them.
     void startFlush() { ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE); }
@@ -537,7 +535,7 @@ struct StagedFile::Parts {
     ~Parts() { closeOld(); }
 
     // Every step up to the flush (see StagedFile.h).
-    void begin(const std::string& path, std::string_view content);
+    void begin(const std::string& path, Content& content);
 
     void closeOld()
     {
@@ -560,19 +558,54 @@ struct StagedFile::Parts {
     }
 };
 
+bool Content::writeTo(int descriptor)
+{
+    if (isWhole_)
+        return writeAll(descriptor, whole_);
+    int code = 0;
+    const bool written = (*parts_)([&](std::string_view part) {
+        if (writeAll(descriptor, part))
+            return true;
+        code = errno;
+        return false;
+    });
+    if (!written)
+        errno = code;
+    return written;
+}
+
+std::string_view Content::whole()
+{
+    if (!isWhole_) {
+        (*parts_)([this](std::string_view part) {
+            gathered_ += part;
+            return true;
+        });
+        whole_ = gathered_;
+        isWhole_ = true;
+    }
+    return whole_;
+}
+
 StagedFile::StagedFile(const std::string& path, std::string_view content) : parts_(std::make_unique<Parts>())
+{
+    Content whole(content);
+    parts_->begin(path, whole);
+}
+
+StagedFile::StagedFile(const std::string& path, Content& content) : parts_(std::make_unique<Parts>())
 {
     parts_->begin(path, content);
 }
 
-void StagedFile::Parts::begin(const std::string& path, std::string_view content)
+void StagedFile::Parts::begin(const std::string& path, Content& content)
 {
     Parts& p = *this;
     p.given = path;
     if (path.empty())
         return p.end({false, "no file name given"});
     if (const std::optional<int> descriptor = openDescriptorNamed(path))
-        return p.end(writeDescriptor(path, *descriptor, content));
+        return p.end(writeDescriptor(path, *descriptor, content.whole()));
 
     const Resolved resolved = followLinks(path);
     if (!resolved.ok)
@@ -585,7 +618,7 @@ void StagedFile::Parts::begin(const std::string& path, std::string_view content)
     if (exists && S_ISDIR(existing.st_mode))
         return p.end({false, quotedName(path) + ": is a folder"});
     if (exists && !S_ISREG(existing.st_mode))
-        return p.end(writeSpecial(path, target, content));
+        return p.end(writeSpecial(path, target, content.whole()));
 
     // What may not be written (a write-protected file) is refused, as the
     // shell's > refuses it; the open also holds the file for an in-place
@@ -603,11 +636,11 @@ void StagedFile::Parts::begin(const std::string& path, std::string_view content)
         const int code = errno;
         if (p.oldFile >= 0 && (code == EACCES || code == EPERM)) {
             p.beside.reset();
-            return p.end(writeInPlace(path, p.takeOld(), content, nullptr));
+            return p.end(writeInPlace(path, p.takeOld(), content.whole(), nullptr));
         }
         return p.end(failure(path, "cannot create a file in its folder", code));
     }
-    if (!p.beside->write(content))
+    if (!content.writeTo(p.beside->descriptor()))
         return p.end(failure(path, "cannot write", errno));
     if (!exists) {
         p.kind = Parts::Kind::create;
@@ -626,7 +659,7 @@ void StagedFile::Parts::begin(const std::string& path, std::string_view content)
     }
     if (!p.beside->flush())
         return p.end(failure(path, "cannot write", errno));
-    p.end(writeInPlace(path, p.takeOld(), content, p.beside.get()));
+    p.end(writeInPlace(path, p.takeOld(), content.whole(), p.beside.get()));
 }
 
 
@@ -660,6 +693,12 @@ bool StagedFile::flush()
 
 const WriteResult& StagedFile::place(std::string_view content)
 {
+    Content whole(content);
+    return place(whole);
+}
+
+const WriteResult& StagedFile::place(Content& content)
+{
     Parts& p = *parts_;
     if (!pending())
         return p.outcome;
@@ -682,7 +721,7 @@ const WriteResult& StagedFile::place(std::string_view content)
     if (code != EPERM && code != EACCES)
         p.end(failure(p.given, "cannot replace the file", code));
     else
-        p.end(writeInPlace(p.given, p.takeOld(), content, p.beside.get()));
+        p.end(writeInPlace(p.given, p.takeOld(), content.whole(), p.beside.get()));
     return p.outcome;
 }
 
@@ -711,83 +750,11 @@ WriteResult writeFileAtomically(const std::string& path, std::string_view conten
 
 WriteResult writeFileAtomically(const std::string& path, const PartWriter& write)
 {
-    const auto whole = [&] {
-        std::string content;
-        write([&content](std::string_view part) {
-            content += part;
-            return true;
-        });
-        return writeFileAtomically(path, content);
-    };
-    if (path.empty() || openDescriptorNamed(path))
-        return whole();
-    const Resolved resolved = followLinks(path);
-    if (!resolved.ok)
-        return resolved.error;
-    const std::string& target = resolved.target;
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    // Whatever is not a plain new file or a file to replace, and any refusal,
-    // takes the way of the whole content, which tells it as that way does.
-    if (exists && !S_ISREG(existing.st_mode))
-        return whole();
-    int oldFile = -1;
-    if (exists) {
-        oldFile = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (oldFile < 0 || ::fstat(oldFile, &existing) != 0 || !S_ISREG(existing.st_mode) || existing.st_nlink != 1) {
-            if (oldFile >= 0)
-                ::close(oldFile);
-            return whole();
-        }
-    }
-    const auto closeOld = [&] {
-        if (oldFile >= 0)
-            ::close(oldFile);
-        oldFile = -1;
-    };
-    BesideFile beside(target);
-    if (!beside.create()) {
-        closeOld();
-        return whole();
-    }
-    int code = 0;
-    const bool written = write([&](std::string_view part) {
-        if (writeAll(beside.descriptor(), part))
-            return true;
-        code = errno;
-        return false;
-    });
-    if (!written || ::fsync(beside.descriptor()) != 0) {
-        code = written ? errno : code;
-        closeOld();
-        return failure(path, "cannot write", code);
-    }
-    if (!exists) {
-        const bool unnamed = beside.unnamed();
-        if (!(unnamed ? beside.placeUnnamed(false) : beside.place()))
-            return failure(path, "cannot create the file", errno);
-        return {true, {}};
-    }
-    // As writeFileAtomically(path, content): replaced by a rename when the
-    // new file is the same to a user, else written in place.
-    if (takeOverAttributes(oldFile, existing, beside.descriptor())) {
-        const bool unnamed = beside.unnamed();
-        if (unnamed ? beside.placeUnnamed(true) : beside.place()) {
-            closeOld();
-            return {true, {}};
-        }
-        const int renameCode = errno;
-        if (renameCode != EPERM && renameCode != EACCES) {
-            closeOld();
-            return failure(path, "cannot replace the file", renameCode);
-        }
-    }
-    std::string content;
-    write([&content](std::string_view part) {
-        content += part;
-        return true;
-    });
-    return writeInPlace(path, oldFile, content, &beside);
+    detail::Content content(write);
+    detail::StagedFile staged(path, content);
+    if (!staged.pending() || !staged.flush())
+        return staged.outcome();
+    return staged.place(content);
 }
 
 } // namespace lobex

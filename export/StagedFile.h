@@ -15,10 +15,31 @@
 
 namespace lobex::detail {
 
+// The new content of a write: whole in memory, or made in parts as it is
+// written, gathered whole only where a target needs it so (a descriptor, a
+// device, a file written in place).
+class Content {
+public:
+    explicit Content(std::string_view whole) : whole_(whole), isWhole_(true) {}
+    explicit Content(const PartWriter& parts) : parts_(&parts) {}
+
+    // Writes the content to the descriptor; false, errno set, on failure.
+    bool writeTo(int descriptor);
+    // The whole content, gathered once from its parts.
+    std::string_view whole();
+
+private:
+    std::string_view whole_;
+    bool isWhole_ = false;
+    const PartWriter* parts_ = nullptr;
+    std::string gathered_;
+};
+
 class StagedFile {
 public:
     // The content must stay valid until place() when needsContent() says so.
     StagedFile(const std::string& path, std::string_view content);
+    StagedFile(const std::string& path, Content& content);
     ~StagedFile(); // a file beside that was not placed is removed
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -38,6 +59,7 @@ public:
     bool flush();
     // Gives the flushed content the target's name; the outcome.
     const WriteResult& place(std::string_view content);
+    const WriteResult& place(Content& content);
 
     // The folder that holds the target's name, once placed ("." for a bare
     // name), to flush.
