@@ -1,5 +1,6 @@
 #include "BeamFigures.h"
 
+#include "ElevationPattern.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -89,16 +90,7 @@ AzimuthFigures azimuthFigures(const FieldArray& field)
 ElevationFigures elevationFigures(const ElevationCut& cut)
 {
     ElevationFigures figures;
-    std::vector<ElevationPoint> points = cut.points;
-    for (ElevationPoint& point : points) {
-        point.angle = std::fmod(point.angle, 360.0);
-        if (point.angle > 180)
-            point.angle -= 360;
-        if (point.angle <= -180)
-            point.angle += 360;
-    }
-    std::sort(points.begin(), points.end(),
-              [](const ElevationPoint& x, const ElevationPoint& y) { return x.angle < y.angle; });
+    const std::vector<ElevationPoint> points = depressionOrder(cut);
     if (points.size() < 2)
         return figures;
     std::size_t peak = 0;

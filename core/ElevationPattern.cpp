@@ -28,21 +28,25 @@ std::string nullText(const ElevationNull& null)
 
 } // namespace
 
-ElevationPattern elevationPattern(const ElevationCut& cut)
+std::vector<ElevationPoint> depressionOrder(const ElevationCut& cut)
 {
-    ElevationPattern pattern;
-    pattern.points = cut.points;
-    for (ElevationPoint& point : pattern.points) {
+    std::vector<ElevationPoint> points = cut.points;
+    for (ElevationPoint& point : points) {
         point.angle = std::fmod(point.angle, 360.0);
         if (point.angle > 180)
             point.angle -= 360;
         if (point.angle <= -180)
             point.angle += 360;
     }
-    // Stable, as the beam figures sort: of two points at one angle the
-    // file's first comes first.
-    std::stable_sort(pattern.points.begin(), pattern.points.end(),
+    std::stable_sort(points.begin(), points.end(),
                      [](const ElevationPoint& x, const ElevationPoint& y) { return x.angle < y.angle; });
+    return points;
+}
+
+ElevationPattern elevationPattern(const ElevationCut& cut)
+{
+    ElevationPattern pattern;
+    pattern.points = depressionOrder(cut);
     std::vector<ElevationPoint>& points = pattern.points;
     if (points.empty())
         return pattern;

@@ -31,6 +31,11 @@ struct ElevationPattern {
     std::vector<ElevationNull> nullsBelowBeam;
 };
 
+// The cut's points with their angles brought into -180..180 (above 180
+// counts as negative, above the horizon; -180 as 180), in angle order; of
+// two points at one angle the file's first comes first.
+std::vector<ElevationPoint> depressionOrder(const ElevationCut& cut);
+
 ElevationPattern elevationPattern(const ElevationCut& cut);
 
 // One line of the window's table: the angle, the relative field (three

@@ -1,5 +1,6 @@
 #include "FormatWriters.h"
 
+#include "core/ElevationPattern.h"
 #include "core/NumberText.h"
 #include "core/formats/AzimuthResampler.h"
 #include "core/formats/FormatText.h"
@@ -432,21 +433,11 @@ FccElevationXml fccElevationXmlContent(const PatternDocument& document, Polariza
     }
     // The file's angles (MSI 0..359, NSMA -180..180) as depression angles
     // from -180 to 180; the FCC's pattern spans -90 to 90 only.
-    std::vector<ElevationPoint> points;
-    std::size_t beyond = 0;
-    for (ElevationPoint point : cut->points) {
-        point.angle = std::fmod(point.angle, 360.0);
-        if (point.angle > 180)
-            point.angle -= 360;
-        else if (point.angle <= -180)
-            point.angle += 360;
-        if (std::abs(point.angle) > 90)
-            ++beyond;
-        else
-            points.push_back(point);
-    }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const ElevationPoint& a, const ElevationPoint& b) { return a.angle < b.angle; });
+    std::vector<ElevationPoint> points = depressionOrder(*cut);
+    const auto beyondRange = std::remove_if(points.begin(), points.end(),
+                                            [](const ElevationPoint& point) { return std::abs(point.angle) > 90; });
+    const auto beyond = static_cast<std::size_t>(points.end() - beyondRange);
+    points.erase(beyondRange, points.end());
     // One value an angle, as written (to the thousandth): the first kept.
     std::size_t repeated = 0;
     std::vector<ElevationPoint> unique;
