@@ -3,8 +3,8 @@
 // QPdfWriter deflates every stream of a PDF (the page's drawing, pictures,
 // fonts) at zlib's default level and offers no setting. The printed page's
 // drawing is a quarter of a megabyte of coordinates, and at the default
-// level deflating it took a quarter of the export. At the fastest level
-// the file is some 8 % larger and inflates to the same bytes.
+// level deflating it took more than a quarter of the export. At the fastest
+// level the file is about a tenth larger and inflates to the same bytes.
 //
 // The module is opened on its own (RTLD_LOCAL) by a program that links
 // neither Qt nor zlib, so the loader binds the Qt libraries it brings to

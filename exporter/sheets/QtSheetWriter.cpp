@@ -34,7 +34,8 @@ constexpr const char* desktopSettings[] = {"QT_IM_MODULE", "QT_QPA_PLATFORMTHEME
 
 // The sheet is drawn with Qt's fonts but never shown: the application runs
 // on the offscreen platform, no display needed. It lives as long as the
-// writer, from its first drawing on.
+// writer, from its first drawing on (lobex-export keeps the writer to the
+// end of the process).
 class QtSheetWriter final : public SheetWriter {
 public:
     RenderedSheet sheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
