@@ -38,6 +38,9 @@ done
 # a CSV export loads neither the module nor Qt.
 module=$(dpkg -L lobex | grep '/lobex/lobex-export-sheets\.so$') || fail "the package holds no sheet module"
 [[ $(stat -c %a "$module") == 644 ]] || fail "the sheet module $module is installed executable"
+# The viewer loads its print module, in the same folder, on the first print.
+print_module=$(dpkg -L lobex | grep '/lobex/lobex-print\.so$') || fail "the package holds no print module"
+[[ $(stat -c %a "$print_module") == 644 ]] || fail "the print module $print_module is installed executable"
 LD_DEBUG=libs lobex-export --format pdf --output "$work/sheet.pdf" "$sample" 2>"$work/loader.log"
 [[ $(head -c 5 "$work/sheet.pdf") == "%PDF-" ]] || fail "lobex-export wrote no PDF"
 grep -q "calling init: $module\$" "$work/loader.log" || fail "the PDF was not drawn by $module"

@@ -48,6 +48,11 @@ public:
     // Why the last job failed, naming the file and the system's reason, when
     // it is known (a file the page could not be written to); empty otherwise.
     virtual std::string failureReason() const = 0;
+
+    // Why there is no print dialog or printer at all (the part that prints
+    // could not be loaded), naming what was missing; empty when there is
+    // one. A choosePrinter that found none gives nothing.
+    virtual std::string unavailableReason() const { return {}; }
 };
 
 } // namespace lobex

@@ -6,7 +6,7 @@
 #include "services/Dialogs.h"
 #include "services/Shell.h"
 #include "viewer/app/mainform.h"
-#include "services/QtPrintDevices.h"
+#include "services/PrintModule.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
 
     lobex::QtViewerDialogs dialogs;
     lobex::DesktopShell shell;
-    lobex::QtPrintDevices printDevices;
+    lobex::ModulePrintDevices printDevices;
     lobex::mainform window(dialogs, shell, printDevices);
 
     QWidget* sheet = window.findChild<QWidget*>(QStringLiteral("Picture1"));

@@ -4,7 +4,7 @@
 // each step drawn on the screen, then the end. bench/compare/run.sh times it
 // from process start to exit, a far-out pattern against a normal one.
 #include "services/Dialogs.h"
-#include "services/QtPrintDevices.h"
+#include "services/PrintModule.h"
 #include "services/Shell.h"
 #include "viewer/app/mainform.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
 
     lobex::QtViewerDialogs dialogs;
     lobex::DesktopShell shell;
-    lobex::QtPrintDevices printDevices;
+    lobex::ModulePrintDevices printDevices;
     lobex::mainform window(dialogs, shell, printDevices);
     // Room for the largest zoom, whatever the screen.
     window.setAvailableArea([] { return QSize(20000, 20000); });

@@ -50,8 +50,14 @@ bool runPrintExhibitCommand(QWidget* parent, PatternDocument& document, PrintSta
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName) + "exhibit");
     const std::optional<int> copies = devices.choosePrinter(parent);
-    if (!copies)
+    if (!copies) {
+        // Cancelled, unless there was no printer to choose at all.
+        if (const std::string missing = devices.unavailableReason(); !missing.empty())
+            messages.message(parent, QMessageBox::Warning, QStringLiteral("Print"),
+                             QString::fromStdString("The exhibit could not be printed: " + missing), QMessageBox::Ok,
+                             QMessageBox::Ok);
         return false;
+    }
     const char decimalPoint = userDecimalSeparator();
     const std::string mountingNote = buildMountingNote(document);
     closeTraces(document);

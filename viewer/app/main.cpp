@@ -6,7 +6,7 @@
 #include "desktop/EmptyCaption.h"
 #include "viewer/app/mainform.h"
 #include "services/Dialogs.h"
-#include "services/QtPrintDevices.h"
+#include "services/PrintModule.h"
 #include "services/Shell.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
 
     lobex::QtViewerDialogs dialogs;
     lobex::DesktopShell shell;
-    lobex::QtPrintDevices printDevices;
+    lobex::ModulePrintDevices printDevices;
     lobex::mainform window(dialogs, shell, printDevices);
     window.startUp(QApplication::arguments().mid(1));
     lobex::clearEmptyCaption(window);

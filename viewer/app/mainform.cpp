@@ -470,12 +470,13 @@ bool mainform::prepareForLoad()
     setLabelColors(*Label2, QColor(0, 0, 255));
     Label2->setCursor(linkCursor());
     document_.justRotated = false;
-    scroller& values = ensureValuesWindow();
-    values.setScrollPosition(0);
+    if (values_)
+        values_->setScrollPosition(0);
     const bool sheetWasShown = sheetShown_;
     collapseMainWindow();
     Picture1->clearSheet();
-    values.clearRows();
+    if (values_)
+        values_->clearRows();
     return sheetWasShown;
 }
 
@@ -504,7 +505,8 @@ void mainform::reloadAtFrequency(double megahertz)
     // The sheet stays shown while the file is read again: the window keeps
     // its size and place, and the drawing of the new pattern replaces it.
     document_.justRotated = false;
-    ensureValuesWindow().setScrollPosition(0);
+    if (values_)
+        values_->setScrollPosition(0);
     readPatternFile(QString::fromStdString(sourceFile_), megahertz, sheetShown_);
     // Also after a failed read: the choice shows again the frequency read.
     followLoadedFile();
@@ -597,6 +599,8 @@ void mainform::redrawSheet()
     Picture1->update();
 }
 
+// The values window is built when List first shows it, not at start-up or
+// load; List fills it from the document.
 scroller& mainform::ensureValuesWindow()
 {
     if (!values_)
@@ -607,19 +611,20 @@ scroller& mainform::ensureValuesWindow()
 void mainform::refillValuesLists()
 {
     computeDbTexts(document_, userDecimalSeparator());
-    ensureValuesWindow().fillFromDocument(document_);
+    if (values_)
+        values_->fillFromDocument(document_);
 }
 
 void mainform::fillValuesWindow()
 {
     refillValuesLists();
-    scroller& values = ensureValuesWindow();
     QString caption = QString::fromStdString(document_.header.callSign() + "#"
                                              + document_.header.figureNumber());
     if (imported_ && caption == QStringLiteral("#"))
         caption = patternName();
     setWindowTitle(caption);
-    values.setWindowTitle(caption);
+    if (values_)
+        values_->setWindowTitle(caption);
     checks_->setPatternName(patternName());
     checks_->refresh();
 }
@@ -643,7 +648,8 @@ void mainform::scalePattern()
 
 void mainform::rotatePattern()
 {
-    ensureValuesWindow().clearRows();
+    if (values_)
+        values_->clearRows();
     std::optional<int> amount;
     while (!amount) {
         const std::optional<QString> typed =
@@ -660,10 +666,10 @@ void mainform::listValues()
 {
     setBackground(Qt::white);
     showSheetSize();
+    scroller& values = ensureValuesWindow();
     fillValuesWindow();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    scroller& values = ensureValuesWindow();
     values.show();
     values.raise();
     values.activateWindow();

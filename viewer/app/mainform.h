@@ -89,7 +89,8 @@ public:
     const PatternDocument& document() const { return document_; }
     // Height of the collapsed window (client area) in twips.
     double collapsedHeightTwips() const { return baseHeight; }
-    // The values window and the download window, once created.
+    // The values window (built by the first List) and the download window,
+    // once created.
     scroller* valuesWindow() const;
     Fhyper* downloadWindow() const;
     Dialog* firstRunDialog() const;

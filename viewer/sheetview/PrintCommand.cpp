@@ -69,8 +69,14 @@ void runPrintCommand(QWidget* parent, const PatternDocument& document, PrintStat
 {
     devices.setJobName(proposedBaseName(document.header, document.sourceFileName));
     const std::optional<int> copies = devices.choosePrinter(parent);
-    if (!copies)
+    if (!copies) {
+        // Cancelled, unless there was no printer to choose at all.
+        if (const std::string missing = devices.unavailableReason(); !missing.empty())
+            messages.message(parent, QMessageBox::Warning, QStringLiteral("Print"),
+                             QString::fromStdString("The sheet could not be printed.\n" + missing), QMessageBox::Ok,
+                             QMessageBox::Ok);
         return;
+    }
     state.printCopies = toCopies(*copies);
     state.printOrientation = devices.orientation();
 

@@ -4,6 +4,7 @@
 // that cannot start a new page within a job is told, never silently cut.
 #include "viewer/app/ExhibitCommands.h"
 #include "viewer/sheetview/PrintCommand.h"
+#include "services/PrintModule.h"
 #include "tests/services/FakeServices.h"
 #include "sheet/RecordingSheetSurface.h"
 
@@ -142,6 +143,23 @@ TEST(PrintExhibitFailure, APrinterOfOnePageAJobIsTold)
     EXPECT_EQ(boxes.messageCalls[0].text, QStringLiteral("The exhibit could not be printed."));
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].pages.size(), 1u) << "the job is closed";
+}
+
+// Without the print module no dialog shows, and the user is told why.
+TEST(PrintExhibitFailure, AMissingPrintModuleIsTold)
+{
+    ModulePrintDevices printer([] { return loadPrintModule("/nonexistent/lobex-print.so"); });
+    test::FakeDialogs boxes;
+    PatternDocument document = exhibitDocument();
+    PrintState state;
+    EXPECT_FALSE(runPrintExhibitCommand(nullptr, document, state, printer, boxes, {}));
+    ASSERT_EQ(boxes.messageCalls.size(), 1u);
+    EXPECT_EQ(boxes.messageCalls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.messageCalls[0].title, QStringLiteral("Print"));
+    EXPECT_TRUE(boxes.messageCalls[0].text.startsWith(
+        QStringLiteral("The exhibit could not be printed: printing needs the module /nonexistent/lobex-print.so, "
+                       "which could not be loaded: ")))
+        << boxes.messageCalls[0].text.toStdString();
 }
 
 TEST(PrintExhibitFailure, CancelPrintsNothing)

@@ -273,6 +273,8 @@ TEST_F(MainformTest, AnImportedFileEnablesTheMenusAndTellsWhatItHeld)
     // Its header names no call sign or figure number: the window is titled
     // by the file's name.
     EXPECT_EQ(window->windowTitle(), QStringLiteral("cardioid.adf"));
+    item("lst")->trigger();
+    ASSERT_NE(window->valuesWindow(), nullptr);
     EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("cardioid.adf"));
 
     item("info")->trigger();
@@ -496,9 +498,16 @@ TEST_F(MainformTest, LoadAsksForAFigFileAndDrawsTheSheet)
     EXPECT_EQ(note->text().toStdString(), buildMountingNote(window->document()));
     EXPECT_TRUE(note->text().startsWith(QStringLiteral("Test pattern. The antenna is mounted on the")));
 
+    // The values window is built by the first List, titled by the pattern
+    // loaded before it and filled with its values.
+    EXPECT_EQ(window->valuesWindow(), nullptr);
+    item("lst")->trigger();
     ASSERT_NE(window->valuesWindow(), nullptr);
     EXPECT_EQ(window->valuesWindow()->windowTitle(), QStringLiteral("WXYZ#1234"));
-    EXPECT_FALSE(window->valuesWindow()->isVisible());
+    EXPECT_TRUE(window->valuesWindow()->isVisible());
+    ASSERT_EQ(window->valuesWindow()->rows().size(), 360u);
+    EXPECT_DOUBLE_EQ(window->valuesWindow()->rows()[90].horizontal, window->document().horizontalField[90]);
+    EXPECT_DOUBLE_EQ(window->valuesWindow()->rows()[90].vertical, window->document().verticalField[90]);
 }
 
 // The Open dialog as the user sees it: the pattern files' own filter first
@@ -1408,9 +1417,17 @@ TEST_F(MainformTest, ClickingTheChartScrollsAnOpenValuesWindow)
         return window->valuesWindow()->findChild<QLabel*>(QStringLiteral("az0"))->text();
     };
 
-    // A closed values window stays closed and where it was.
+    // A click opens no values window, and the one List opens afterwards
+    // starts at the first row.
     test::clickAt(sheet, chartPoint(*sheet, 120, 3000));
+    EXPECT_EQ(window->valuesWindow(), nullptr);
+    item("lst")->trigger();
     ASSERT_NE(window->valuesWindow(), nullptr);
+    EXPECT_EQ(firstRow(), QString::fromUtf8(" 0\u00B0"));
+
+    // A closed values window stays closed and where it was.
+    window->valuesWindow()->close();
+    test::clickAt(sheet, chartPoint(*sheet, 120, 3000));
     EXPECT_FALSE(window->valuesWindow()->isVisible());
     EXPECT_EQ(firstRow(), QString::fromUtf8(" 0\u00B0"));
 
