@@ -1,0 +1,36 @@
+#pragma once
+// The sheet's fonts measured without Qt, as Qt's fontconfig database and
+// FreeType engine measure them: the family matched through fontconfig with
+// its weight and slant, line metrics from the font's horizontal header
+// scaled to the pixel size and rounded to 1/64 pixel, glyph advances
+// unhinted and cut to 1/64 pixel, shaped by HarfBuzz (kerning) at a scale of
+// 1/64 pixel. So a text is as wide here as QFontMetricsF says it is.
+
+#include "sheet/SheetFontMetrics.h"
+
+#include <memory>
+
+namespace lobex {
+
+class FontMetrics final : public SheetFontMetrics {
+public:
+    FontMetrics();
+    ~FontMetrics() override;
+    FontMetrics(const FontMetrics&) = delete;
+    FontMetrics& operator=(const FontMetrics&) = delete;
+
+    // The file of the face used for the font; empty when none was found
+    // (then every text measures 0 and draws nothing).
+    std::string faceFile(const SheetFont& font) const;
+
+    FontLineMetrics lineMetrics(const SheetFont& font, int pixelSize) const override;
+    double advance(const std::string& utf8, const SheetFont& font, int pixelSize) const override;
+    std::string outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
+                        double baseline) const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace lobex
