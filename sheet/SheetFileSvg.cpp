@@ -19,13 +19,9 @@
 namespace lobex {
 namespace {
 
-// Six significant digits, as Qt's SVG writer gave its numbers: the same
-// coordinates render to the same pixels.
 void appendNumber(std::string& out, double value)
 {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
-    out += std::string_view(buffer.data()) == "-0" ? "0" : buffer.data();
+    appendSheetFileNumber(out, value);
 }
 
 std::string number(double value)
@@ -328,6 +324,24 @@ std::vector<std::vector<SheetPoint>> clipPolyline(const std::vector<SheetPoint>&
 
 } // namespace
 
+void appendSheetFileNumber(std::string& out, double value)
+{
+    std::array<char, 48> buffer{};
+    // A value that lies exactly halfway at the seventh digit is rounded away
+    // from zero, as Qt rounds it (printf rounds such a tie to even).
+    std::snprintf(buffer.data(), buffer.size(), "%.30e", value);
+    const std::string_view digits(buffer.data());
+    const std::size_t point = digits.find('.');
+    const std::size_t exponent = digits.find('e');
+    if (point != std::string_view::npos && exponent != std::string_view::npos && exponent > point + 7 &&
+        digits[point + 6] == '5' && digits.substr(point + 7, exponent - point - 7).find_first_not_of('0') ==
+                                        std::string_view::npos)
+        value = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
+                                                : -std::numeric_limits<double>::infinity());
+    std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
+    out += std::string_view(buffer.data()) == "-0" ? "0" : buffer.data();
+}
+
 std::string sheetFileXmlText(const std::string& utf8)
 {
     std::string out;
@@ -403,8 +417,10 @@ void SheetFileSvgSurface::strokeGroup(double width, SheetLineStyle style)
 {
     std::string attributes = " fill=\"none\" stroke-width=\"" + number(width) + "\" stroke-linejoin=\"bevel\"";
     if (style == SheetLineStyle::dashDot) {
-        // Dash, gap, dot, gap in 1/96 inch, flat caps keeping the gaps open.
-        const double unit = device_.dashUnit;
+        // Dash, gap, dot, gap, flat caps keeping the gaps open. The lengths
+        // are those Qt's SVG writer gave: the pen's pattern (1/96 inch in pen
+        // widths) taken as user units, the same on the screen sheet at 96 dpi.
+        const double unit = width > 0 ? device_.dashUnit / width : device_.dashUnit;
         attributes += " stroke-linecap=\"butt\" stroke-dasharray=\"" + number(6 * unit) + "," + number(3 * unit) +
                       "," + number(unit) + "," + number(3 * unit) + "\"";
     } else {
@@ -510,13 +526,20 @@ void SheetFileSvgSurface::appendText(double x, double baseline, const std::strin
              "</text>\n";
 }
 
+// Where the painter draws a text's underline: half a unit below the whole
+// units of the font's underline position, but above the font's descent,
+// from whole x to whole x.
+double underlineOffset(const FontLineMetrics& metrics)
+{
+    const double offset = std::ceil(metrics.underlinePosition) + 0.5;
+    return metrics.underlinePosition <= metrics.descent ? std::min(offset, metrics.descent - 0.5) : offset;
+}
+
 void SheetFileSvgSurface::appendUnderline(double x, double baseline, double width, const SheetFont& font,
                                           SheetColor color)
 {
-    // Where the painter draws it: half a unit below the whole units of the
-    // font's underline position, from whole x to whole x, a flat line.
     const FontLineMetrics metrics = fonts_.lineMetrics(font, pixelSize(font));
-    const double y = baseline + std::ceil(metrics.underlinePosition) + 0.5;
+    const double y = baseline + underlineOffset(metrics);
     openGroup(" fill=\"none\" stroke-width=\"" + number(metrics.lineWidth) +
               "\" stroke-linejoin=\"bevel\" stroke-linecap=\"butt\"");
     body_ += "<polyline stroke=\"" + colorText(color) + "\" points=\"";
@@ -618,21 +641,46 @@ void SheetFileSvgSurface::drawTextBox(SheetPoint topLeft, double width, double h
     const auto widthOf = [&](std::size_t from, std::size_t to) {
         return fonts_.advance(shown.substr(from, to - from), font, pixels);
     };
-    double bottom = -metrics.leading;
-    for (const BoxLine& line : layoutLines(shown, lineWidth, widthOf)) {
-        const double y = std::ceil(bottom + metrics.leading);
-        bottom = y + metrics.height();
+    // Two layouts, as the painter makes them: its box text puts each line
+    // after the last one's unrounded height and the leading, on whole units;
+    // the check of which lines the box holds whole takes line heights
+    // rounded up to whole units.
+    const std::vector<BoxLine> lines = layoutLines(shown, lineWidth, widthOf);
+    double drawnBottom = -metrics.leading;
+    double checkedBottom = -metrics.leading;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const BoxLine& line = lines[k];
+        const double drawnY = std::ceil(drawnBottom + metrics.leading);
+        drawnBottom = drawnY + metrics.height();
+        const double checkedY = std::ceil(checkedBottom + metrics.leading);
+        checkedBottom = checkedY + std::ceil(metrics.height());
         const double naturalWidth = widthOf(line.start, line.shown);
-        const std::string text = shown.substr(line.start, line.end - line.start);
-        const double baseline = at.y + y + metrics.ascent;
-        if (bottom <= boxHeight && naturalWidth <= boxWidth) {
-            appendText(at.x, baseline, text, font, color);
+        const bool cut = checkedBottom > boxHeight || naturalWidth > boxWidth;
+        if (!cut) {
+            // The lines before a cut are drawn as a text of their own, whose
+            // last line keeps the blanks it ends in.
+            std::size_t end = line.end;
+            if (k + 1 < lines.size()) {
+                const BoxLine& next = lines[k + 1];
+                const double nextY = std::ceil(checkedBottom + metrics.leading);
+                const bool nextCut = nextY + std::ceil(metrics.height()) > boxHeight ||
+                                     widthOf(next.start, next.shown) > boxWidth;
+                if (nextCut && next.start > line.end && shown.compare(line.end, 1, "\n") != 0)
+                    end = next.start;
+            }
+            const std::string text = shown.substr(line.start, end - line.start);
+            // The painter sets a box's lines from whole 1/64 pixels.
+            const double x = std::floor(at.x * 64) / 64;
+            const double baseline = std::floor((at.y + drawnY + metrics.ascent) * 64) / 64;
+            appendText(x, baseline, text, font, color);
             if (font.underline && !text.empty())
-                appendUnderline(at.x, baseline, fonts_.advance(text, font, pixels), font, color);
+                appendUnderline(x, baseline, fonts_.advance(text, font, pixels), font, color);
             continue;
         }
-        if (y >= boxHeight)
+        if (checkedY >= boxHeight)
             break;
+        const std::string text = shown.substr(line.start, line.end - line.start);
+        const double baseline = at.y + checkedY + metrics.ascent;
         std::string path = fonts_.outline(text, font, pixels, at.x, baseline);
         if (font.underline) {
             const double middle = baseline + std::ceil(metrics.underlinePosition) + 0.5;

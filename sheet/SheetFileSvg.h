@@ -81,6 +81,10 @@ private:
 RenderedSheet screenSheetFileSvg(const PatternDocument& document, const SheetRenderOptions& options,
                                  const FieldArray* reference, const SheetFontMetrics& fonts);
 
+// A number as the file writes it: six significant digits, as Qt's SVG writer
+// gave them, so that the same coordinates render to the same pixels.
+void appendSheetFileNumber(std::string& out, double value);
+
 // XML text as the file holds it: markup characters escaped, invalid UTF-8
 // as U+FFFD, and the control characters XML cannot hold (and DEL and the C1
 // controls, which a terminal might act on) dropped.

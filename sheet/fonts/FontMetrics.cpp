@@ -1,5 +1,7 @@
 #include "FontMetrics.h"
 
+#include "sheet/SheetFileSvg.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -29,12 +31,9 @@ long roundedFixed(double value)
     return std::lround(value * 64.0);
 }
 
-// Six significant digits, as Qt's SVG writer gives its numbers.
 void appendNumber(std::string& out, double value)
 {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
-    out += std::string(buffer.data()) == "-0" ? "0" : buffer.data();
+    appendSheetFileNumber(out, value);
 }
 
 struct Face {
