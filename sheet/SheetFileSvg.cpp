@@ -50,6 +50,48 @@ std::string colorText(SheetColor color)
     return buffer.data();
 }
 
+// Path data written as short as it reads: a blank between two numbers only
+// where the second would otherwise run into the first.
+class PathData {
+public:
+    void command(char c)
+    {
+        text_ += c;
+        afterNumber_ = false;
+    }
+    void number(const std::string& n)
+    {
+        const bool startsItself = n[0] == '-' || (n[0] == '.' && lastHasPoint_);
+        if (afterNumber_ && !startsItself)
+            text_ += ' ';
+        text_ += n;
+        afterNumber_ = true;
+        lastHasPoint_ = n.find_first_of(".e") != std::string::npos;
+    }
+    const std::string& text() const { return text_; }
+    bool empty() const { return text_.empty(); }
+
+private:
+    std::string text_;
+    bool afterNumber_ = false;
+    bool lastHasPoint_ = false;
+};
+
+// A line as path data, point after point.
+void appendLine(PathData& path, const std::vector<SheetPoint>& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i < 2)
+            path.command(i == 0 ? 'M' : 'L');
+        std::string x;
+        std::string y;
+        appendSheetFileNumber(x, line[i].x);
+        appendSheetFileNumber(y, line[i].y);
+        path.number(x);
+        path.number(y);
+    }
+}
+
 // The length of the UTF-8 sequence at i and its code point; 0 when invalid.
 std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& codePoint)
 {
@@ -471,6 +513,8 @@ void SheetFileSvgSurface::strokeLine(const std::vector<SheetPoint>& line)
                  number(width / 2) + "\" fill=\"" + colorText(pendingColor_) + "\"/>\n";
         return;
     }
+    // A polyline, as Qt's writer gave it: renderers stroke one as a path
+    // of the same points, yet not always to the same pixels.
     body_ += "<polyline stroke=\"" + colorText(pendingColor_) + "\" points=\"";
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0)
@@ -493,20 +537,16 @@ void SheetFileSvgSurface::flush()
             strokeLine(pending_);
         } else {
             const double width = pendingWidth_ * device_.drawWidthPixel;
-            std::string path;
+            PathData path;
             for (const std::vector<SheetPoint>& piece : clipPolyline(pending_, limits)) {
-                if (piece.size() == 1) {
+                if (piece.size() == 1)
                     strokeLine(piece);
-                    continue;
-                }
-                for (std::size_t i = 0; i < piece.size(); ++i) {
-                    path += path.empty() ? "M" : (i == 0 ? " M" : " L");
-                    appendPoint(path, piece[i]);
-                }
+                else
+                    appendLine(path, piece);
             }
             if (!path.empty()) {
                 strokeGroup(width, pendingStyle_);
-                body_ += "<path stroke=\"" + colorText(pendingColor_) + "\" d=\"" + path + "\"/>\n";
+                body_ += "<path stroke=\"" + colorText(pendingColor_) + "\" d=\"" + path.text() + "\"/>\n";
             }
         }
     }
