@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -368,20 +369,33 @@ std::vector<std::vector<SheetPoint>> clipPolyline(const std::vector<SheetPoint>&
 
 void appendSheetFileNumber(std::string& out, double value)
 {
-    std::array<char, 48> buffer{};
-    // A value that lies exactly halfway at the seventh digit is rounded away
-    // from zero, as Qt rounds it (printf rounds such a tie to even).
-    std::snprintf(buffer.data(), buffer.size(), "%.30e", value);
-    const std::string_view digits(buffer.data());
-    const std::size_t point = digits.find('.');
+    std::array<char, 64> buffer{};
+    // The shortest digits that read back as the value tell whether six
+    // significant digits need rounding at all; a value that lies exactly
+    // halfway at the seventh digit is rounded away from zero, as Qt rounds
+    // it (printf rounds such a tie to even).
+    const auto shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                        std::chars_format::scientific);
+    const std::string_view digits(buffer.data(), static_cast<std::size_t>(shortest.ptr - buffer.data()));
     const std::size_t exponent = digits.find('e');
-    if (point != std::string_view::npos && exponent != std::string_view::npos && exponent > point + 7 &&
-        digits[point + 6] == '5' && digits.substr(point + 7, exponent - point - 7).find_first_not_of('0') ==
-                                        std::string_view::npos)
-        value = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
-                                                : -std::numeric_limits<double>::infinity());
-    std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
-    out += std::string_view(buffer.data()) == "-0" ? "0" : buffer.data();
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    // d.ddddddde+x: the seventh significant digit is the last one.
+    const bool seventhIsLastAndFive = exponent == first + 8 && digits[exponent - 1] == '5';
+    if (seventhIsLastAndFive) {
+        std::array<char, 48> exact{};
+        std::snprintf(exact.data(), exact.size(), "%.30e", value);
+        const std::string_view all(exact.data());
+        const std::size_t e = all.find('e');
+        const std::size_t point = all.find('.');
+        if (point != std::string_view::npos && e != std::string_view::npos && e > point + 7 &&
+            all.substr(point + 7, e - point - 7).find_first_not_of('0') == std::string_view::npos)
+            value = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
+                                                    : -std::numeric_limits<double>::infinity());
+    }
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    out += text == "-0" ? std::string_view("0") : text;
 }
 
 std::string sheetFileXmlText(const std::string& utf8)
@@ -459,10 +473,11 @@ void SheetFileSvgSurface::strokeGroup(double width, SheetLineStyle style)
 {
     std::string attributes = " fill=\"none\" stroke-width=\"" + number(width) + "\" stroke-linejoin=\"bevel\"";
     if (style == SheetLineStyle::dashDot) {
-        // Dash, gap, dot, gap, flat caps keeping the gaps open. The lengths
-        // are those Qt's SVG writer gave: the pen's pattern (1/96 inch in pen
-        // widths) taken as user units, the same on the screen sheet at 96 dpi.
-        const double unit = width > 0 ? device_.dashUnit / width : device_.dashUnit;
+        // Dash, gap, dot, gap in 1/96 inch, flat caps keeping the gaps open.
+        // The lengths are those Qt's SVG writer gave: it scales the pen's
+        // pattern (in pen widths) by the pen's width, but by 1 for a pen that
+        // rounds to no whole unit.
+        const double unit = width > 0 && std::lround(width) == 0 ? device_.dashUnit / width : device_.dashUnit;
         attributes += " stroke-linecap=\"butt\" stroke-dasharray=\"" + number(6 * unit) + "," + number(3 * unit) +
                       "," + number(unit) + "," + number(3 * unit) + "\"";
     } else {

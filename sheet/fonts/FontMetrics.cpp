@@ -94,9 +94,14 @@ void appendOutline(std::string& path, const FT_Outline& outline, Point origin)
         path += path.empty() ? "M" : " M";
         appendPoint(path, p);
     };
+    Point current{0, 0};
+    // A line to where the path stands adds nothing, as in Qt's paths.
     const auto lineTo = [&](Point p) {
+        if (p.x == current.x && p.y == current.y)
+            return;
         path += " L";
         appendPoint(path, p);
+        current = p;
     };
     const auto cubicTo = [&](Point c1, Point c2, Point p) {
         path += " C";
@@ -113,7 +118,7 @@ void appendOutline(std::string& path, const FT_Outline& outline, Point origin)
         if (!onCurve(i))
             start = onCurve(last) ? at(last) : (at(last) + start) / 2.0;
         moveTo(start);
-        Point current = start;
+        current = start;
         std::array<Point, 4> c{start, start, start, start};
         int n = 1;
         while (i < last) {
@@ -136,7 +141,6 @@ void appendOutline(std::string& path, const FT_Outline& outline, Point origin)
             } else {
                 if (n == 2) {
                     lineTo(c[1]);
-                    current = c[1];
                     c[0] = c[1];
                     n = 1;
                     continue;
