@@ -16,10 +16,13 @@
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
 #include "SheetWriter.h"
-#include "sheet/SheetFontMetrics.h"
 #ifdef LOBEX_WITH_SHEET
 #include "sheet/SheetFileSvg.h"
 #include "sheet/fonts/FontMetrics.h"
+#else
+namespace lobex {
+class FontMetrics {};
+} // namespace lobex
 #endif
 
 #include <filesystem>
@@ -368,6 +371,10 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
             // Drawn here, its texts measured as Qt measures them.
             if (!fonts_)
                 fonts_ = std::make_unique<FontMetrics>();
+            if (const std::string error = fonts_->error(); !error.empty())
+                return fail(file, error);
+            if (fonts_->faceFile(SheetFont{}).empty())
+                return fail(file, "the SVG sheet found no font for Arial (fontconfig matched none)");
             sheet = screenSheetFileSvg(document, sheetOptions, reference, *fonts_);
         } else {
             sheet = sheets_->sheet(document, sheetFormat(options_.format), sheetOptions, reference);

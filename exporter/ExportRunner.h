@@ -19,7 +19,7 @@
 namespace lobex {
 
 class BatchWriter;
-class SheetFontMetrics;
+class FontMetrics;
 class SheetWriter;
 
 class ExportRunner {
@@ -60,7 +60,7 @@ private:
     char decimalPoint_;
     SheetWriter* sheets_;
     // The SVG sheet's fonts, opened with the first SVG and kept for a batch.
-    std::unique_ptr<SheetFontMetrics> fonts_;
+    std::unique_ptr<FontMetrics> fonts_;
     bool intoFolder_ = false;
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input

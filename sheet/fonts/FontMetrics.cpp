@@ -9,6 +9,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,86 @@
 
 namespace lobex {
 namespace {
+
+// The font libraries are opened when the first font is measured, not when
+// the program starts: lobex-export's other formats never map them.
+#define LOBEX_FONT_FUNCTIONS(X)                                                                                    \
+    X(fontconfig, FcInit)                                                                                          \
+    X(fontconfig, FcPatternCreate)                                                                                 \
+    X(fontconfig, FcPatternAddString)                                                                              \
+    X(fontconfig, FcPatternAddInteger)                                                                             \
+    X(fontconfig, FcPatternAddBool)                                                                                \
+    X(fontconfig, FcConfigSubstitute)                                                                              \
+    X(fontconfig, FcDefaultSubstitute)                                                                             \
+    X(fontconfig, FcFontMatch)                                                                                     \
+    X(fontconfig, FcPatternDestroy)                                                                                \
+    X(fontconfig, FcPatternGetString)                                                                              \
+    X(fontconfig, FcPatternGetInteger)                                                                             \
+    X(freetype, FT_Init_FreeType)                                                                                  \
+    X(freetype, FT_Done_FreeType)                                                                                  \
+    X(freetype, FT_New_Face)                                                                                       \
+    X(freetype, FT_Done_Face)                                                                                      \
+    X(freetype, FT_Set_Pixel_Sizes)                                                                                \
+    X(freetype, FT_Get_Advance)                                                                                    \
+    X(freetype, FT_Load_Glyph)                                                                                     \
+    X(freetype, FT_Get_Sfnt_Table)                                                                                 \
+    X(freetype, FT_MulFix)                                                                                         \
+    X(harfbuzz, hb_blob_create_from_file)                                                                          \
+    X(harfbuzz, hb_blob_destroy)                                                                                   \
+    X(harfbuzz, hb_buffer_create)                                                                                  \
+    X(harfbuzz, hb_buffer_destroy)                                                                                 \
+    X(harfbuzz, hb_buffer_add_utf8)                                                                                \
+    X(harfbuzz, hb_buffer_get_glyph_infos)                                                                         \
+    X(harfbuzz, hb_buffer_get_glyph_positions)                                                                     \
+    X(harfbuzz, hb_buffer_guess_segment_properties)                                                                \
+    X(harfbuzz, hb_face_create)                                                                                    \
+    X(harfbuzz, hb_face_destroy)                                                                                   \
+    X(harfbuzz, hb_font_create)                                                                                    \
+    X(harfbuzz, hb_font_create_sub_font)                                                                           \
+    X(harfbuzz, hb_font_destroy)                                                                                   \
+    X(harfbuzz, hb_font_funcs_create)                                                                              \
+    X(harfbuzz, hb_font_funcs_destroy)                                                                             \
+    X(harfbuzz, hb_font_funcs_make_immutable)                                                                      \
+    X(harfbuzz, hb_font_funcs_set_glyph_h_advance_func)                                                            \
+    X(harfbuzz, hb_font_set_funcs)                                                                                 \
+    X(harfbuzz, hb_font_set_scale)                                                                                 \
+    X(harfbuzz, hb_shape)
+
+struct FontLibraries {
+#define LOBEX_FONT_MEMBER(library, name) decltype(&::name) name = nullptr;
+    LOBEX_FONT_FUNCTIONS(LOBEX_FONT_MEMBER)
+#undef LOBEX_FONT_MEMBER
+    std::string error; // empty when all of them were found
+};
+
+const FontLibraries& lib()
+{
+    static const FontLibraries libraries = [] {
+        FontLibraries loaded;
+        const auto open = [&loaded](const char* file) -> void* {
+            void* handle = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr && loaded.error.empty()) {
+                const char* why = ::dlerror();
+                loaded.error = std::string("the SVG sheet's fonts need ") + file + ", which could not be loaded: " +
+                               (why != nullptr ? why : "no reason given");
+            }
+            return handle;
+        };
+        void* fontconfig = open("libfontconfig.so.1");
+        void* freetype = open("libfreetype.so.6");
+        void* harfbuzz = open("libharfbuzz.so.0");
+        if (!loaded.error.empty())
+            return loaded;
+#define LOBEX_FONT_LOAD(library, name)                                                                             \
+    loaded.name = reinterpret_cast<decltype(loaded.name)>(::dlsym(library, #name));                                \
+    if (loaded.name == nullptr && loaded.error.empty())                                                            \
+        loaded.error = std::string("the SVG sheet's fonts need ") + #name + ", which " #library " does not hold";
+        LOBEX_FONT_FUNCTIONS(LOBEX_FONT_LOAD)
+#undef LOBEX_FONT_LOAD
+        return loaded;
+    }();
+    return libraries;
+}
 
 double fromFixed(long value)
 {
@@ -49,7 +131,7 @@ hb_position_t glyphAdvance(hb_font_t*, void* data, hb_codepoint_t glyph, void*)
 {
     auto* face = static_cast<FT_Face>(data);
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, glyph, FT_LOAD_NO_HINTING, &advance) != 0)
+    if (lib().FT_Get_Advance(face, glyph, FT_LOAD_NO_HINTING, &advance) != 0)
         return 0;
     return static_cast<hb_position_t>(advance >> 10);
 }
@@ -180,26 +262,32 @@ struct FontMetrics::Impl {
     std::mutex mutex;
     std::map<std::tuple<std::string, bool, bool>, Face> faces;
 
+    bool ready = lib().error.empty();
+
     Impl()
     {
-        FcInit();
-        FT_Init_FreeType(&library);
-        funcs = hb_font_funcs_create();
-        hb_font_funcs_set_glyph_h_advance_func(funcs, glyphAdvance, nullptr, nullptr);
-        hb_font_funcs_make_immutable(funcs);
+        if (!ready)
+            return;
+        lib().FcInit();
+        lib().FT_Init_FreeType(&library);
+        funcs = lib().hb_font_funcs_create();
+        lib().hb_font_funcs_set_glyph_h_advance_func(funcs, glyphAdvance, nullptr, nullptr);
+        lib().hb_font_funcs_make_immutable(funcs);
     }
     ~Impl()
     {
+        if (!ready)
+            return;
         for (auto& [key, face] : faces) {
             for (auto& [size, font] : face.fonts)
-                hb_font_destroy(font);
+                lib().hb_font_destroy(font);
             if (face.hbFace != nullptr)
-                hb_face_destroy(face.hbFace);
+                lib().hb_face_destroy(face.hbFace);
             if (face.ft != nullptr)
-                FT_Done_Face(face.ft);
+                lib().FT_Done_Face(face.ft);
         }
-        hb_font_funcs_destroy(funcs);
-        FT_Done_FreeType(library);
+        lib().hb_font_funcs_destroy(funcs);
+        lib().FT_Done_FreeType(library);
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -213,51 +301,53 @@ struct FontMetrics::Impl {
         if (found != faces.end())
             return found->second;
         Face& face = faces[key];
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        if (!ready)
+            return face;
+        FcPattern* pattern = lib().FcPatternCreate();
+        lib().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
+        lib().FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        lib().FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        lib().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        lib().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        lib().FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
+        FcPattern* match = lib().FcFontMatch(nullptr, pattern, &result);
+        lib().FcPatternDestroy(pattern);
         if (match == nullptr)
             return face;
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (lib().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            lib().FcPatternGetInteger(match, FC_INDEX, 0, &index);
             FT_Face ft = nullptr;
-            if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &ft) == 0) {
+            if (lib().FT_New_Face(library, reinterpret_cast<const char*>(file), index, &ft) == 0) {
                 if (FT_IS_SCALABLE(ft)) {
                     face.file = reinterpret_cast<const char*>(file);
                     face.ft = ft;
-                    hb_blob_t* blob = hb_blob_create_from_file(face.file.c_str());
-                    face.hbFace = hb_face_create(blob, static_cast<unsigned>(index));
-                    hb_blob_destroy(blob);
+                    hb_blob_t* blob = lib().hb_blob_create_from_file(face.file.c_str());
+                    face.hbFace = lib().hb_face_create(blob, static_cast<unsigned>(index));
+                    lib().hb_blob_destroy(blob);
                 } else {
-                    FT_Done_Face(ft);
+                    lib().FT_Done_Face(ft);
                 }
             }
         }
-        FcPatternDestroy(match);
+        lib().FcPatternDestroy(match);
         return face;
     }
 
     // The face set to the pixel size, and its shaper at 1/64 pixel.
     hb_font_t* sized(Face& face, int pixelSize)
     {
-        FT_Set_Pixel_Sizes(face.ft, 0, static_cast<FT_UInt>(pixelSize));
+        lib().FT_Set_Pixel_Sizes(face.ft, 0, static_cast<FT_UInt>(pixelSize));
         const auto found = face.fonts.find(pixelSize);
         if (found != face.fonts.end())
             return found->second;
-        hb_font_t* parent = hb_font_create(face.hbFace);
-        hb_font_set_scale(parent, pixelSize * 64, pixelSize * 64);
-        hb_font_t* font = hb_font_create_sub_font(parent);
-        hb_font_destroy(parent);
-        hb_font_set_funcs(font, funcs, face.ft, nullptr);
+        hb_font_t* parent = lib().hb_font_create(face.hbFace);
+        lib().hb_font_set_scale(parent, pixelSize * 64, pixelSize * 64);
+        hb_font_t* font = lib().hb_font_create_sub_font(parent);
+        lib().hb_font_destroy(parent);
+        lib().hb_font_set_funcs(font, funcs, face.ft, nullptr);
         face.fonts[pixelSize] = font;
         return font;
     }
@@ -271,13 +361,14 @@ struct FontMetrics::Impl {
     std::vector<Glyph> shape(Face& face, const std::string& utf8, int pixelSize, long& advance)
     {
         hb_font_t* font = sized(face, pixelSize);
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font, buffer, nullptr, 0);
+        hb_buffer_t* buffer = lib().hb_buffer_create();
+        const auto length = static_cast<int>(utf8.size());
+        lib().hb_buffer_add_utf8(buffer, utf8.data(), length, 0, length);
+        lib().hb_buffer_guess_segment_properties(buffer);
+        lib().hb_shape(font, buffer, nullptr, 0);
         unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+        const hb_glyph_info_t* info = lib().hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* position = lib().hb_buffer_get_glyph_positions(buffer, &count);
         std::vector<Glyph> glyphs;
         glyphs.reserve(count);
         advance = 0;
@@ -285,7 +376,7 @@ struct FontMetrics::Impl {
             glyphs.push_back({info[i].codepoint, advance + position[i].x_offset});
             advance += position[i].x_advance;
         }
-        hb_buffer_destroy(buffer);
+        lib().hb_buffer_destroy(buffer);
         return glyphs;
     }
 };
@@ -293,6 +384,11 @@ struct FontMetrics::Impl {
 FontMetrics::FontMetrics() : impl_(std::make_unique<Impl>()) {}
 
 FontMetrics::~FontMetrics() = default;
+
+std::string FontMetrics::error() const
+{
+    return lib().error;
+}
 
 std::string FontMetrics::faceFile(const SheetFont& font) const
 {
@@ -314,7 +410,7 @@ FontLineMetrics FontMetrics::lineMetrics(const SheetFont& font, int pixelSize) c
     double ascender = ft->ascender;
     double descender = -ft->descender;
     double lineGap = ft->height - ft->ascender + ft->descender;
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(lib().FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     if (hhea != nullptr && !(hhea->Ascender == 0 && hhea->Descender == 0)) {
         ascender = hhea->Ascender;
         descender = -hhea->Descender;
@@ -326,8 +422,8 @@ FontLineMetrics FontMetrics::lineMetrics(const SheetFont& font, int pixelSize) c
     // The underline as Qt's FreeType engine places it: FreeType's position
     // of the line's top, less half the thickness; at least a pixel thick.
     const FT_Fixed yScale = ft->size->metrics.y_scale;
-    const long thickness = FT_MulFix(ft->underline_thickness, yScale);
-    const long position = -FT_MulFix(ft->underline_position, yScale);
+    const long thickness = lib().FT_MulFix(ft->underline_thickness, yScale);
+    const long position = -lib().FT_MulFix(ft->underline_position, yScale);
     metrics.underlinePosition = fromFixed(position - thickness / 2);
     metrics.lineWidth = fromFixed(thickness < 64 ? 64 : thickness);
     return metrics;
@@ -357,7 +453,7 @@ std::string FontMetrics::outline(const std::string& utf8, const SheetFont& font,
     FT_Face ft = face.ft;
     // Outlines unhinted at the pixel size, in 1/64 pixel, as Qt takes them.
     for (const Impl::Glyph& glyph : glyphs) {
-        if (FT_Load_Glyph(ft, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        if (lib().FT_Load_Glyph(ft, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
             ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             continue;
         appendOutline(path, ft->glyph->outline, {x + fromFixed(glyph.x), baseline});

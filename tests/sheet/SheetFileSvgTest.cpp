@@ -186,7 +186,7 @@ TEST_P(SheetFileSvgDrawing, HoldsThePiecesInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, SheetFileSvgDrawing, testing::ValuesIn(drawingCases),
-                         [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DrawingCase>& testCase) { return testCase.param.name; });
 
 struct BoxCase {
     const char* name;
@@ -244,7 +244,7 @@ TEST_P(SheetFileSvgBox, LaysOutAsThePainter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SheetFileSvgBox, testing::ValuesIn(boxCases),
-                         [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BoxCase>& testCase) { return testCase.param.name; });
 
 // The whole sheet: the screen sheet's size at the resolution, its labels,
 // a resolution out of range refused with the reason.

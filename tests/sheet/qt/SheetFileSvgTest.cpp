@@ -149,10 +149,10 @@ TEST_P(FontMeasure, OutlinesAreQtsGlyphPaths)
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetFonts, FontMeasure, testing::ValuesIn(measureCases()),
-                         [](const testing::TestParamInfo<MeasureCase>& info) {
-                             const SheetFont& f = info.param.font;
+                         [](const testing::TestParamInfo<MeasureCase>& testCase) {
+                             const SheetFont& f = testCase.param.font;
                              return std::string(f.bold ? "Bold" : "Regular") + (f.italic ? "Italic" : "") +
-                                    std::to_string(info.param.pixels) + "px";
+                                    std::to_string(testCase.param.pixels) + "px";
                          });
 
 // What an SVG draws, one line per element in document order, with every
@@ -308,7 +308,7 @@ TEST_P(SheetFileSvgAgainstQt, DrawsWhatQtsWriterDrew)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetFileSvgAgainstQt, testing::ValuesIn(sheetCases),
-                         [](const testing::TestParamInfo<SheetCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SheetCase>& testCase) { return testCase.param.name; });
 
 } // namespace
 } // namespace lobex
