@@ -367,34 +367,54 @@ std::vector<std::vector<SheetPoint>> clipPolyline(const std::vector<SheetPoint>&
 
 } // namespace
 
+namespace {
+
+// Whether a value lies exactly halfway between two numbers of six
+// significant digits, given its digits in scientific notation.
+bool exactTieAtTheSeventhDigit(double value)
+{
+    std::array<char, 48> exact{};
+    std::snprintf(exact.data(), exact.size(), "%.30e", value);
+    const std::string_view all(exact.data());
+    const std::size_t e = all.find('e');
+    const std::size_t point = all.find('.');
+    return point != std::string_view::npos && e != std::string_view::npos && e > point + 7 &&
+           all[point + 6] == '5' &&
+           all.substr(point + 7, e - point - 7).find_first_not_of('0') == std::string_view::npos;
+}
+
+} // namespace
+
 void appendSheetFileNumber(std::string& out, double value)
 {
     std::array<char, 64> buffer{};
-    // The shortest digits that read back as the value tell whether six
-    // significant digits need rounding at all; a value that lies exactly
-    // halfway at the seventh digit is rounded away from zero, as Qt rounds
-    // it (printf rounds such a tie to even).
-    const auto shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                        std::chars_format::scientific);
+    // A value that lies exactly halfway at the seventh digit is rounded away
+    // from zero, as Qt rounds it (printf rounds such a tie to even). Only a
+    // value whose shortest digits end in a 5 at the seventh can be one.
+#if defined(__cpp_lib_to_chars)
+    const auto shortest =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     const std::string_view digits(buffer.data(), static_cast<std::size_t>(shortest.ptr - buffer.data()));
     const std::size_t exponent = digits.find('e');
     const std::size_t first = digits[0] == '-' ? 1 : 0;
-    // d.ddddddde+x: the seventh significant digit is the last one.
-    const bool seventhIsLastAndFive = exponent == first + 8 && digits[exponent - 1] == '5';
-    if (seventhIsLastAndFive) {
-        std::array<char, 48> exact{};
-        std::snprintf(exact.data(), exact.size(), "%.30e", value);
-        const std::string_view all(exact.data());
-        const std::size_t e = all.find('e');
-        const std::size_t point = all.find('.');
-        if (point != std::string_view::npos && e != std::string_view::npos && e > point + 7 &&
-            all.substr(point + 7, e - point - 7).find_first_not_of('0') == std::string_view::npos)
-            value = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
-                                                    : -std::numeric_limits<double>::infinity());
-    }
+    const bool candidate = exponent == first + 8 && digits[exponent - 1] == '5';
+#else
+    std::snprintf(buffer.data(), buffer.size(), "%.7e", value);
+    const std::string_view digits(buffer.data());
+    const std::size_t point = digits.find('.');
+    const bool candidate = point != std::string_view::npos && digits[point + 6] == '5' && digits[point + 7] == '0';
+#endif
+    if (candidate && exactTieAtTheSeventhDigit(value))
+        value = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
+                                                : -std::numeric_limits<double>::infinity());
+#if defined(__cpp_lib_to_chars)
     const auto written =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+#else
+    std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
+    const std::string_view text(buffer.data());
+#endif
     out += text == "-0" ? std::string_view("0") : text;
 }
 
