@@ -365,6 +365,246 @@ std::vector<std::vector<SheetPoint>> clipPolyline(const std::vector<SheetPoint>&
     return pieces;
 }
 
+// Outlines cut to a rectangle, as Qt's paths intersect them: every closed
+// contour of lines and cubic curves cut at each of the rectangle's four
+// edges in turn, the parts outside replaced by the edge between where the
+// contour leaves and where it comes back. The curves inside keep their
+// shape; the pieces cut from a curve are the same curve (de Casteljau).
+struct Segment {
+    bool curve = false;
+    SheetPoint c1;
+    SheetPoint c2;
+    SheetPoint end;
+};
+
+struct Contour {
+    SheetPoint start;
+    std::vector<Segment> segments;
+};
+
+std::vector<Contour> parsedOutline(const std::string& data)
+{
+    std::vector<Contour> contours;
+    std::vector<double> numbers;
+    char command = 0;
+    const auto flush = [&] {
+        if (command == 'M' && numbers.size() >= 2) {
+            contours.push_back({{numbers[0], numbers[1]}, {}});
+        } else if (command == 'L' && numbers.size() >= 2 && !contours.empty()) {
+            contours.back().segments.push_back({false, {}, {}, {numbers[0], numbers[1]}});
+        } else if (command == 'C' && numbers.size() >= 6 && !contours.empty()) {
+            contours.back().segments.push_back(
+                {true, {numbers[0], numbers[1]}, {numbers[2], numbers[3]}, {numbers[4], numbers[5]}});
+        }
+        numbers.clear();
+    };
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const char c = data[i];
+        if (c == 'M' || c == 'L' || c == 'C' || c == 'Z') {
+            flush();
+            command = c;
+            ++i;
+        } else if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+            std::size_t used = 0;
+            numbers.push_back(std::stod(data.substr(i, 32), &used));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    flush();
+    return contours;
+}
+
+// Which side of an edge a point lies on: inside when not negative.
+struct Edge {
+    bool vertical; // x = at, else y = at
+    double at;
+    bool insideAbove; // inside where the coordinate is at least `at`
+    double distance(SheetPoint p) const
+    {
+        const double v = vertical ? p.x : p.y;
+        return insideAbove ? v - at : at - v;
+    }
+};
+
+SheetPoint mix(SheetPoint a, SheetPoint b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// The parameters in (0, 1) where a segment from `from` crosses the edge.
+std::vector<double> crossings(SheetPoint from, const Segment& s, const Edge& edge)
+{
+    std::vector<double> ts;
+    if (!s.curve) {
+        const double a = edge.distance(from);
+        const double b = edge.distance(s.end);
+        if ((a < 0 && b > 0) || (a > 0 && b < 0))
+            ts.push_back(a / (a - b));
+        return ts;
+    }
+    const double p0 = edge.distance(from);
+    const double p1 = edge.distance(s.c1);
+    const double p2 = edge.distance(s.c2);
+    const double p3 = edge.distance(s.end);
+    const auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    // Monotonic pieces between the extrema, each searched by bisection.
+    const double a = 3 * (-p0 + 3 * p1 - 3 * p2 + p3);
+    const double b = 6 * (p0 - 2 * p1 + p2);
+    const double c = 3 * (p1 - p0);
+    std::vector<double> bounds{0};
+    if (std::fabs(a) > 1e-12) {
+        const double disc = b * b - 4 * a * c;
+        if (disc >= 0) {
+            const double root = std::sqrt(disc);
+            for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)})
+                if (t > 0 && t < 1)
+                    bounds.push_back(t);
+        }
+    } else if (std::fabs(b) > 1e-12) {
+        const double t = -c / b;
+        if (t > 0 && t < 1)
+            bounds.push_back(t);
+    }
+    bounds.push_back(1);
+    std::sort(bounds.begin(), bounds.end());
+    for (std::size_t k = 1; k < bounds.size(); ++k) {
+        double lo = bounds[k - 1];
+        double hi = bounds[k];
+        double flo = at(lo);
+        const double fhi = at(hi);
+        if (!((flo < 0 && fhi > 0) || (flo > 0 && fhi < 0)))
+            continue;
+        for (int step = 0; step < 60; ++step) {
+            const double mid = (lo + hi) / 2;
+            const double fmid = at(mid);
+            if ((fmid < 0) == (flo < 0)) {
+                lo = mid;
+                flo = fmid;
+            } else {
+                hi = mid;
+            }
+        }
+        ts.push_back((lo + hi) / 2);
+    }
+    return ts;
+}
+
+// The part of a segment from `from` between parameters t0 and t1.
+Segment part(SheetPoint from, const Segment& s, double t0, double t1, SheetPoint& partStart)
+{
+    if (!s.curve) {
+        partStart = mix(from, s.end, t0);
+        return {false, {}, {}, t1 >= 1 ? s.end : mix(from, s.end, t1)};
+    }
+    // de Casteljau at t1, then at t0 / t1 of the first piece.
+    const auto split = [](SheetPoint p0, SheetPoint p1, SheetPoint p2, SheetPoint p3, double t,
+                          std::array<SheetPoint, 4>& left, std::array<SheetPoint, 4>& right) {
+        const SheetPoint a = mix(p0, p1, t);
+        const SheetPoint b = mix(p1, p2, t);
+        const SheetPoint c = mix(p2, p3, t);
+        const SheetPoint d = mix(a, b, t);
+        const SheetPoint e = mix(b, c, t);
+        const SheetPoint f = mix(d, e, t);
+        left = {p0, a, d, f};
+        right = {f, e, c, p3};
+    };
+    std::array<SheetPoint, 4> first{from, s.c1, s.c2, s.end};
+    std::array<SheetPoint, 4> rest{};
+    if (t1 < 1) {
+        split(from, s.c1, s.c2, s.end, t1, first, rest);
+        if (t1 >= 1)
+            first[3] = s.end;
+    }
+    std::array<SheetPoint, 4> piece = first;
+    if (t0 > 0) {
+        std::array<SheetPoint, 4> before{};
+        split(first[0], first[1], first[2], first[3], t0 / t1, before, piece);
+    }
+    partStart = piece[0];
+    return {true, piece[1], piece[2], piece[3]};
+}
+
+std::vector<Contour> clippedToEdge(const std::vector<Contour>& contours, const Edge& edge)
+{
+    std::vector<Contour> out;
+    for (const Contour& contour : contours) {
+        Contour result;
+        bool started = false;
+        SheetPoint last{};
+        const auto lineTo = [&](SheetPoint p) {
+            if (!(p == last))
+                result.segments.push_back({false, {}, {}, p});
+            last = p;
+        };
+        SheetPoint from = contour.start;
+        std::vector<Segment> segments = contour.segments;
+        if (!(segments.empty() || segments.back().end == contour.start))
+            segments.push_back({false, {}, {}, contour.start});
+        for (const Segment& s : segments) {
+            std::vector<double> ts = crossings(from, s, edge);
+            ts.insert(ts.begin(), 0.0);
+            ts.push_back(1.0);
+            for (std::size_t k = 1; k < ts.size(); ++k) {
+                SheetPoint pieceStart{};
+                Segment piece = part(from, s, ts[k - 1], ts[k], pieceStart);
+                // A piece lies wholly on one side: its middle tells which.
+                SheetPoint middleStart{};
+                const Segment middle = part(from, s, ts[k - 1], (ts[k - 1] + ts[k]) / 2, middleStart);
+                if (edge.distance(middle.end) < 0)
+                    continue;
+                if (!started) {
+                    result.start = pieceStart;
+                    last = pieceStart;
+                    started = true;
+                } else {
+                    lineTo(pieceStart);
+                }
+                result.segments.push_back(piece);
+                last = piece.end;
+            }
+            from = s.end;
+        }
+        if (started) {
+            lineTo(result.start);
+            out.push_back(result);
+        }
+    }
+    return out;
+}
+
+// The outline's path data cut to the rectangle; empty when nothing is left.
+std::string clippedOutline(const std::string& data, double left, double top, double right, double bottom)
+{
+    std::vector<Contour> contours = parsedOutline(data);
+    for (const Edge& edge : {Edge{true, left, true}, Edge{true, right, false}, Edge{false, top, true},
+                             Edge{false, bottom, false}})
+        contours = clippedToEdge(contours, edge);
+    std::string out;
+    for (const Contour& contour : contours) {
+        out += out.empty() ? "M" : " M";
+        appendPoint(out, contour.start);
+        for (const Segment& s : contour.segments) {
+            if (s.curve) {
+                out += " C";
+                appendPoint(out, s.c1);
+                out += ' ';
+                appendPoint(out, s.c2);
+                out += ' ';
+            } else {
+                out += " L";
+            }
+            appendPoint(out, s.end);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -665,7 +905,6 @@ void SheetFileSvgSurface::clear()
     body_.clear();
     group_.clear();
     pending_.clear();
-    clips_ = 0;
     body_ += "<rect width=\"" + std::to_string(width_) + "\" height=\"" + std::to_string(height_) +
              "\" fill=\"#fff\"/>\n";
 }
@@ -710,8 +949,8 @@ void SheetFileSvgSurface::drawTextBox(SheetPoint topLeft, double width, double h
 
     // Laid out as the painter lays it out: each line after the font's
     // leading, on whole units; the lines wholly inside are texts, the first
-    // one that the box cuts its glyph outlines cut to the box, the rest
-    // left out.
+    // one that the box cuts its glyph outlines cut to the box (a file's
+    // renderer may not clip), the rest left out.
     const double lineWidth = wrap == Wrap::words ? std::max(0.0, boxWidth) : double{0x01000000};
     const auto widthOf = [&](std::size_t from, std::size_t to) {
         return fonts_.advance(shown.substr(from, to - from), font, pixels);
@@ -773,13 +1012,10 @@ void SheetFileSvgSurface::drawTextBox(SheetPoint topLeft, double width, double h
             appendPoint(path, {right, top});
             path += " Z";
         }
+        path = clippedOutline(path, at.x, at.y, at.x + boxWidth, at.y + boxHeight);
         if (!path.empty()) {
-            const std::string clip = "c" + std::to_string(++clips_);
             openGroup({});
-            body_ += "<clipPath id=\"" + clip + "\"><rect x=\"" + number(at.x) + "\" y=\"" + number(at.y) +
-                     "\" width=\"" + number(boxWidth) + "\" height=\"" + number(boxHeight) + "\"/></clipPath>\n";
-            body_ += "<path clip-path=\"url(#" + clip + ")\" fill=\"" + colorText(color) + "\" d=\"" + path +
-                     "\"/>\n";
+            body_ += "<path fill=\"" + colorText(color) + "\" d=\"" + path + "\"/>\n";
         }
         break;
     }

@@ -72,7 +72,6 @@ private:
     SheetColor pendingColor_;
     int pendingWidth_ = 0;
     SheetLineStyle pendingStyle_ = SheetLineStyle::solid;
-    int clips_ = 0;
 };
 
 // The screen sheet of the document as it stands, at options.dpi, with the

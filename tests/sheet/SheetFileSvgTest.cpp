@@ -4,7 +4,7 @@
 // their baseline, their fonts in whole pixels, outside text escaped and
 // control characters dropped; underlines where Qt's painter draws them; a
 // box's lines laid out as Qt lays them out, the line that its edge cuts as
-// glyph outlines clipped to the box; lines far outside cut to the sheet.
+// glyph outlines cut to the box; lines far outside cut to the sheet.
 #include "sheet/SheetFileSvg.h"
 #include "sheet/PatternSheet.h"
 #include "sheet/SheetText.h"
@@ -22,7 +22,7 @@ namespace {
 
 // Every code point half a pixel wide per pixel of font size; ascent 0.75,
 // descent 0.25, no leading; the underline 0.1 below the baseline, a pixel
-// thick. An outline is a marker that says which text stands where.
+// thick. A text's outline is its cell above the baseline.
 class FixedPitchFonts final : public SheetFontMetrics {
 public:
     FontLineMetrics lineMetrics(const SheetFont&, int pixelSize) const override
@@ -36,13 +36,24 @@ public:
             codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         return codePoints * 0.5 * pixelSize;
     }
-    std::string outline(const std::string& utf8, const SheetFont&, int, double x, double baseline) const override
+    // The outline: the text's cell above the baseline, one rectangle.
+    std::string outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
+                        double baseline) const override
     {
-        std::string path = "M";
-        appendSheetFileNumber(path, x);
-        path += ',';
-        appendSheetFileNumber(path, baseline);
-        return path + " h" + std::to_string(utf8.size());
+        const double right = x + advance(utf8, font, pixelSize);
+        const double top = baseline - 0.75 * pixelSize;
+        std::string path;
+        const auto point = [&path](const char* command, double px, double py) {
+            path += command;
+            appendSheetFileNumber(path, px);
+            path += ',';
+            appendSheetFileNumber(path, py);
+        };
+        point("M", x, baseline);
+        point(" L", right, baseline);
+        point(" L", right, top);
+        point(" L", x, top);
+        return path;
     }
 };
 
@@ -207,14 +218,18 @@ const BoxCase boxCases[] = {
     {"BreaksAfterAHyphen", 40, "aaaaaaa-bbbbbbb",
      {"y=\"13.5\">aaaaaaa-</text>", "y=\"23.5\">bbbbbbb</text>"},
      {}},
-    {"ALineTheEdgeCutsIsItsOutlineClippedToTheBox", 25, "aaaa bbbb cccc dddd eeee ffff",
+    // The third line stands at 20 (line heights rounded up to 10), its
+    // cell from 26 to 33.5, cut at the box's bottom at 31.
+    {"ALineTheEdgeCutsIsItsOutlineCutToTheBox", 25, "aaaa bbbb cccc dddd eeee ffff",
      {"y=\"13.5\">aaaa bbbb</text>", "y=\"23.5\">cccc dddd </text>",
-      "<clipPath id=\"c1\"><rect x=\"4\" y=\"6\" width=\"60\" height=\"25\"/></clipPath>",
-      "<path clip-path=\"url(#c1)\" fill=\"#000080\" d=\"M4,33.5 h9\"/>"},
-     {"eeee ffff</text>", "#c2"}},
+      "<path fill=\"#000080\" d=\"M49,31 L49,26 L4,26 L4,31 L49,31\"/>"},
+     {"eeee ffff</text>", "<clipPath", "33.5"}},
     {"AWordWiderThanTheBoxIsCut", 40, "abcdefghijklmnopqrstuvwxyz",
-     {"<path clip-path=\"url(#c1)\" fill=\"#000080\" d=\"M4,13.5 h26\"/>"},
-     {"</text>"}},
+     {"<path fill=\"#000080\" d=\"M4,13.5 L64,13.5 L64,6 L4,6 L4,13.5\"/>"},
+     {"</text>", "134"}},
+    {"TheLinesAfterTheCutOneAreLeftOut", 9, "aaaa bbbb cccc dddd",
+     {"<path fill=\"#000080\" d=\"M"},
+     {"</text>", "cccc"}},
     {"LineBreaksAlwaysBreak", 40, "one\ntwo",
      {"y=\"13.5\">one</text>", "y=\"23.5\">two</text>"},
      {}},
