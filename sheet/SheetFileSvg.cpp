@@ -625,8 +625,50 @@ bool exactTieAtTheSeventhDigit(double value)
 
 } // namespace
 
+// Six significant digits of a value from 1e-4 up to 1e6 by integer
+// arithmetic, as %.6g writes them; false, writing nothing, where the value
+// lies too near halfway between two such numbers to be sure of the
+// rounding (the slow path decides those).
+bool appendPlainNumber(std::string& out, double value)
+{
+    static constexpr std::array<double, 10> powers{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e6))
+        return false;
+    // Digits before the point: 1 to 6, or 0 to -3 for values below 1.
+    int whole = 6;
+    while (whole > -3 && magnitude < powers[static_cast<std::size_t>(whole + 2)] / 1e3)
+        --whole;
+    const int decimals = 6 - whole;
+    const double scaled = magnitude * powers[static_cast<std::size_t>(decimals)];
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    const auto rounded = static_cast<long long>(std::floor(scaled + 0.5));
+    if (rounded >= 1000000)
+        return false;
+    std::string digits = std::to_string(rounded);
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    while (digits.back() == '0')
+        digits.pop_back();
+    if (digits.back() == '.')
+        digits.pop_back();
+    if (value < 0 && digits != "0")
+        out += '-';
+    out += digits;
+    return true;
+}
+
 void appendSheetFileNumber(std::string& out, double value)
 {
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (appendPlainNumber(out, value))
+        return;
     std::array<char, 64> buffer{};
     // A value that lies exactly halfway at the seventh digit is rounded away
     // from zero, as Qt rounds it (printf rounds such a tie to even). Only a

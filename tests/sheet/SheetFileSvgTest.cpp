@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,58 @@ TEST_P(SheetFileSvgBox, LaysOutAsThePainter)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SheetFileSvgBox, testing::ValuesIn(boxCases),
                          [](const testing::TestParamInfo<BoxCase>& testCase) { return testCase.param.name; });
+
+struct NumberCase {
+    double value;
+    const char* written;
+};
+
+// Six significant digits as Qt's SVG writer gave them: a value exactly
+// halfway rounds away from zero.
+const NumberCase numberCases[] = {
+    {0, "0"},
+    {-0.0, "0"},
+    {197.278, "197.278"},
+    {44.21875, "44.2188"},
+    {59.78125, "59.7813"},
+    {1.390625, "1.39063"},
+    {-1.390625, "-1.39063"},
+    {123456.5, "123457"},
+    {999999.7, "1e+06"},
+    {0.1, "0.1"},
+    {0.000123456789, "0.000123457"},
+    {0.00001, "1e-05"},
+    {1e15, "1e+15"},
+    {-2.5, "-2.5"},
+    {419, "419"},
+    {110.86041666666667, "110.86"},
+};
+
+TEST(SheetFileSvgNumbers, SixDigitsRoundedAsQtRoundsThem)
+{
+    for (const NumberCase& c : numberCases) {
+        std::string out;
+        appendSheetFileNumber(out, c.value);
+        EXPECT_EQ(out, c.written) << c.value;
+    }
+}
+
+// Away from exact ties, the digits are printf's %.6g, whichever way they
+// were made.
+TEST(SheetFileSvgNumbers, AreThoseOfPrintfAwayFromTies)
+{
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> exponent(-6, 8);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = mantissa(random) * std::pow(10, exponent(random));
+        std::string out;
+        appendSheetFileNumber(out, value);
+        std::array<char, 64> expected{};
+        std::snprintf(expected.data(), expected.size(), "%.6g", value);
+        EXPECT_EQ(out, std::string(expected.data()) == "-0" ? "0" : expected.data()) << value;
+    }
+}
 
 // The whole sheet: the screen sheet's size at the resolution, its labels,
 // a resolution out of range refused with the reason.
