@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -64,6 +65,29 @@ bool closeStandardOutput()
     return false;
 }
 
+// The process ends without the teardown of what it loaded, once all it
+// wrote is flushed: freeing the sheet module's Qt (its fonts, font files
+// and platform) and running every library's finalizers took a millisecond
+// of a sheet's export and only gave back memory the end gives back anyway.
+// Under AddressSanitizer it ends the usual way, so that the leak check at
+// exit sees everything freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool endsWithoutTeardown = false;
+#else
+constexpr bool endsWithoutTeardown = true;
+#endif
+
+[[noreturn]] void endProcess(int status)
+{
+    // Standard output is closed after a success; after a failure what the
+    // C streams hold is flushed (std::cout writes through stdout, unbuffered
+    // of its own, and std::cerr is unbuffered).
+    std::fflush(nullptr);
+    if (endsWithoutTeardown)
+        ::_exit(status);
+    std::exit(status);
+}
+
 int run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -103,7 +127,12 @@ int run(int argc, char** argv)
 #endif
 
     lobex::ExportRunner runner(parsed.options, std::cout, std::cerr, decimalPoint, sheets.get());
-    return runner.run();
+    const int status = runner.run();
+    // Every file is written and closed: Qt's teardown would only free what
+    // the end of the process frees (see endProcess).
+    if (endsWithoutTeardown)
+        static_cast<void>(sheets.release());
+    return status;
 }
 
 } // namespace
@@ -121,16 +150,16 @@ int main(int argc, char** argv)
 #ifdef M_TOP_PAD
     mallopt(M_TOP_PAD, 8 * 1024 * 1024);
 #endif
+    int status = 1;
     try {
-        const int status = run(argc, argv);
-        // After a failure already told, the exit flushes what is left.
+        status = run(argc, argv);
+        // After a failure already told, the end flushes what is left.
         if (status == 0 && !closeStandardOutput())
-            return 1;
-        return status;
+            status = 1;
     } catch (const std::exception& error) {
         std::cerr << "lobex-export: " << lobex::safeMessageText(error.what()) << "\n";
     } catch (...) {
         std::cerr << "lobex-export: an unexpected error stopped the run\n";
     }
-    return 1;
+    endProcess(status);
 }

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -28,9 +29,13 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
     std::cerr << "lobex-export: " << safeMessageText(message.toStdString()) << "\n";
 }
 
+// What a desktop session tells Qt programs and a drawing into files ignores.
+constexpr const char* desktopSettings[] = {"QT_IM_MODULE", "QT_QPA_PLATFORMTHEME"};
+
 // The sheet is drawn with Qt's fonts but never shown: the application runs
 // on the offscreen platform, no display needed. It lives as long as the
-// writer, from its first drawing on.
+// writer, from its first drawing on (lobex-export keeps the writer to the
+// end of the process).
 class QtSheetWriter final : public SheetWriter {
 public:
     RenderedSheet sheet(const PatternDocument& document, SheetFileFormat format, const SheetRenderOptions& options,
@@ -57,7 +62,17 @@ private:
         if (application_)
             return;
         qInstallMessageHandler(filterQtMessages);
+        // Nothing is typed and no window is shown, so the desktop's input
+        // method and theme (a plugin each, the theme's also its own fonts)
+        // stay out: the sheet is drawn the same in and out of a session.
+        for (const char* setting : desktopSettings)
+            ::unsetenv(setting);
         application_.emplace(argc_, argv_);
+        // Past the platform, which is loaded now, the drawing needs no
+        // plugin: the PDF writer asks which image formats could be written
+        // (its pictures are lossless all the same), which loads every image
+        // plugin, unless there are no plugin folders to look in.
+        QCoreApplication::setLibraryPaths({});
     }
 
     // QGuiApplication keeps the count and the arguments for its lifetime.
