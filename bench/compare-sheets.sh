@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders every sample and test pattern with two builds of lobex-export and
-# compares the results: PNG at 96 and 192 dpi pixel for pixel, SVG byte for
-# byte, PDF page images (pdftoppm at 150 dpi) pixel for pixel. Used before and
-# after any change that touches drawing code: the sheets must not move.
+# compares the results: PNG at 96 and 192 dpi pixel for pixel; SVG by what it
+# shows, not by its bytes (the two builds may write the same picture in other
+# words): each SVG rendered by rsvg-convert at 96 and 192 dpi, pixel for
+# pixel; PDF page images (pdftoppm at 150 dpi) pixel for pixel. Used before
+# and after any change that touches drawing code: the sheets must not move.
 #
 #   bench/compare-sheets.sh OLD_LOBEX_EXPORT NEW_LOBEX_EXPORT [PATTERN...]
 #
@@ -17,8 +19,8 @@ if (($# < 2)); then
 fi
 old=$(realpath "$1") new=$(realpath "$2"); shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
-for tool in compare pdftoppm; do
-  command -v $tool >/dev/null || { echo "$0: needs $tool (imagemagick, poppler-utils)" >&2; exit 2; }
+for tool in compare pdftoppm rsvg-convert; do
+  command -v $tool >/dev/null || { echo "$0: needs $tool (imagemagick, poppler-utils, librsvg2-bin)" >&2; exit 2; }
 done
 
 patterns=("$@")
@@ -43,7 +45,9 @@ render() {
   case $kind in
     png96) "$bin" --format png --dpi 96 --output "$dir/out.png" "$pattern" ;;
     png192) "$bin" --format png --dpi 192 --output "$dir/out.png" "$pattern" ;;
-    svg) "$bin" --format svg --output "$dir/out.svg" "$pattern" ;;
+    svg) "$bin" --format svg --output "$dir/out.svg" "$pattern" &&
+      rsvg-convert --dpi-x 96 --dpi-y 96 -o "$dir/svg96.png" "$dir/out.svg" &&
+      rsvg-convert --dpi-x 192 --dpi-y 192 -o "$dir/svg192.png" "$dir/out.svg" ;;
     pdf) "$bin" --format pdf --output "$dir/out.pdf" "$pattern" &&
       pdftoppm -r 150 -png "$dir/out.pdf" "$dir/page" ;;
   esac
@@ -67,7 +71,9 @@ for pattern in "${patterns[@]}"; do
     same=true
     case $kind in
       png*) same_pixels "$a/out.png" "$b/out.png" || same=false ;;
-      svg) cmp -s "$a/out.svg" "$b/out.svg" || same=false ;;
+      svg)
+        same_pixels "$a/svg96.png" "$b/svg96.png" || same=false
+        same_pixels "$a/svg192.png" "$b/svg192.png" || same=false ;;
       pdf)
         pages_a=$(ls "$a"/page*.png | wc -l) pages_b=$(ls "$b"/page*.png | wc -l)
         if ((pages_a != pages_b)); then

@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LOBEX_HOME_PAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sheet asks for Arial, which fontconfig maps to Liberation Sans; the
-# association refreshes the desktop's caches with these tools.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# association refreshes the desktop's caches with these tools. lobex-export
+# opens fontconfig, FreeType and HarfBuzz itself for the SVG sheet (dlopen),
+# which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libfontconfig1, libfreetype6, libharfbuzz0b")
 # qt6-wayland lets the viewer run on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info, xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")

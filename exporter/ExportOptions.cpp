@@ -111,6 +111,11 @@ bool needsSheetLibrary(OutputFormat format)
     return isSheetFormat(format) || format == OutputFormat::exhibit;
 }
 
+bool needsSheetModule(OutputFormat format)
+{
+    return needsSheetLibrary(format) && format != OutputFormat::svg;
+}
+
 std::optional<ExportFormat> exportFormat(OutputFormat format)
 {
     switch (format) {

@@ -65,6 +65,9 @@ bool sheetFormatsAvailable();
 bool isSheetFormat(OutputFormat format);
 // The formats drawn with the Qt sheet library: the sheets and the exhibit.
 bool needsSheetLibrary(OutputFormat format);
+// The formats drawn by the sheet module, which loads Qt: png, pdf and the
+// exhibit. The SVG sheet is drawn by the program itself, without Qt.
+bool needsSheetModule(OutputFormat format);
 
 // Whether a format writes one polarization, the one --polarization names.
 bool usesOnePolarization(OutputFormat format);

@@ -16,6 +16,14 @@
 #include "export/ExportContent.h"
 #include "export/PatternExport.h"
 #include "SheetWriter.h"
+#ifdef LOBEX_WITH_SHEET
+#include "sheet/SheetFileSvg.h"
+#include "sheet/fonts/FontMetrics.h"
+#else
+namespace lobex {
+class FontMetrics {};
+} // namespace lobex
+#endif
 
 #include <filesystem>
 #include <cerrno>
@@ -114,6 +122,8 @@ ExportRunner::ExportRunner(const ExportOptions& options, std::ostream& out, std:
     : options_(options), out_(out), err_(err), decimalPoint_(decimalPoint), sheets_(sheets)
 {
 }
+
+ExportRunner::~ExportRunner() = default;
 
 int ExportRunner::run()
 {
@@ -351,12 +361,24 @@ bool ExportRunner::deliver(const std::string& file, PatternDocument& document, c
 
     if (isSheetFormat(options_.format)) {
 #ifdef LOBEX_WITH_SHEET
-        if (sheets_ == nullptr)
+        if (sheets_ == nullptr && options_.format != OutputFormat::svg)
             return fail(file, "the sheet formats need the sheet module, which this run did not load");
         SheetRenderOptions sheetOptions = options_.sheet;
         sheetOptions.decimalPoint = decimalPoint_;
-        const RenderedSheet sheet = sheets_->sheet(document, sheetFormat(options_.format), sheetOptions,
-                                                   reference_ ? &*reference_ : nullptr);
+        const FieldArray* reference = reference_ ? &*reference_ : nullptr;
+        RenderedSheet sheet;
+        if (options_.format == OutputFormat::svg) {
+            // Drawn here, its texts measured as Qt measures them.
+            if (!fonts_)
+                fonts_ = std::make_unique<FontMetrics>();
+            if (const std::string error = fonts_->error(); !error.empty())
+                return fail(file, error);
+            if (fonts_->faceFile(SheetFont{}).empty())
+                return fail(file, "the SVG sheet found no font for Arial (fontconfig matched none)");
+            sheet = screenSheetFileSvg(document, sheetOptions, reference, *fonts_);
+        } else {
+            sheet = sheets_->sheet(document, sheetFormat(options_.format), sheetOptions, reference);
+        }
         if (!sheet.ok)
             return fail(file, sheet.error);
         // Picture bytes mean nothing on a terminal and can upset it; as

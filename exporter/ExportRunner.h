@@ -8,6 +8,7 @@
 #include "export/AtomicFile.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -18,6 +19,7 @@
 namespace lobex {
 
 class BatchWriter;
+class FontMetrics;
 class SheetWriter;
 
 class ExportRunner {
@@ -27,6 +29,9 @@ public:
     // exhibit (the loaded sheet module), needed only for them.
     ExportRunner(const ExportOptions& options, std::ostream& out, std::ostream& err, char decimalPoint,
                  SheetWriter* sheets = nullptr);
+    ~ExportRunner();
+    ExportRunner(const ExportRunner&) = delete;
+    ExportRunner& operator=(const ExportRunner&) = delete;
 
     // 0 when every file was written, 1 when one failed (the others still
     // run), 2 when the options do not fit the file system (a missing folder).
@@ -54,6 +59,8 @@ private:
     std::ostream& err_;
     char decimalPoint_;
     SheetWriter* sheets_;
+    // The SVG sheet's fonts, opened with the first SVG and kept for a batch.
+    std::unique_ptr<FontMetrics> fonts_;
     bool intoFolder_ = false;
     std::set<std::string> written_;
     std::set<std::pair<unsigned long long, unsigned long long>> inputs_; // device and inode of each input

@@ -1,8 +1,9 @@
 #pragma once
-// What lobex-export asks of the sheet module: the formats that draw a sheet
-// (png, svg, pdf and the exhibit) need Qt, which the text and exchange
-// formats never load. The module (exporter/sheets/) is loaded only when a
-// sheet is asked for (SheetModule.h); this header is all the two share.
+// What lobex-export asks of the sheet module: the png and pdf sheets and the
+// exhibit need Qt, which the text and exchange formats and the svg sheet
+// (drawn by the program itself, sheet/SheetFileSvg.h) never load. The module
+// (exporter/sheets/) is loaded only when one of them is asked for
+// (SheetModule.h); this header is all the two share.
 
 #include "core/FccChecks.h"
 #include "core/PatternDocument.h"

@@ -111,11 +111,12 @@ int run(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     const char decimalPoint = lobex::userDecimalSeparator();
 
-    // The sheet formats draw with Qt, in a module loaded only for them: the
-    // other formats load no Qt library.
+    // The png and pdf sheets and the exhibit draw with Qt, in a module
+    // loaded only for them: the other formats, svg among them, load no Qt
+    // library.
     std::unique_ptr<lobex::SheetWriter> sheets;
 #ifdef LOBEX_WITH_SHEET
-    if (lobex::needsSheetLibrary(parsed.options.format)) {
+    if (lobex::needsSheetModule(parsed.options.format)) {
         lobex::LoadedSheetModule module = lobex::loadSheetModule();
         if (!module.writer) {
             std::cerr << "lobex-export: " << lobex::safeMessageText(module.error) << "\n";

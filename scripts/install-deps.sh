@@ -17,6 +17,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build lld pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev fonts-liberation2
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsodium-dev libxcb1-dev libxcb-xtest0-dev libx11-dev
   minisign xvfb xauth imagemagick poppler-utils librsvg2-bin

@@ -1,10 +1,11 @@
-// lobex-export loads Qt only to draw a sheet: every other format runs with
-// no Qt library mapped, and the sheet formats load the sheet module beside
-// the program, which brings Qt. What was loaded is the dynamic loader's own
-// report (LD_DEBUG=libs); what the program's file needs, its trace
+// lobex-export loads Qt only to draw a PNG or PDF sheet or the exhibit:
+// every other format, the SVG sheet among them, runs with no Qt library
+// mapped, and those three load the sheet module beside the program, which
+// brings Qt. What was loaded is the dynamic loader's own report
+// (LD_DEBUG=libs); what the program's file needs, its trace
 // (LD_TRACE_LOADED_OBJECTS, as ldd asks it). A copy of the program without
-// its module still writes the other formats and refuses the sheets, naming
-// the module and the loader's reason.
+// its module still writes the other formats and the SVG sheet, and refuses
+// the module's formats, naming the module and the loader's reason.
 #include "tests/support/TestFolder.h"
 #include "tests/support/ProgramAsUser.h"
 
@@ -89,9 +90,11 @@ protected:
     fs::path folder_;
 };
 
+// Which formats load the sheet module, and with it Qt: the png and pdf
+// sheets and the exhibit. The svg sheet is drawn by the program itself.
 struct FormatCase {
     const char* format;
-    bool drawsSheet;
+    bool loadsModule;
 };
 
 const FormatCase formats[] = {
@@ -99,13 +102,13 @@ const FormatCase formats[] = {
     {"msi", false}, {"edx", false}, {"fcc-csv", false}, {"splat-az", false}, {"fcc-table", false},
     {"check", false}, {"elevation-csv", false}, {"fcc-elevation-xml", false},
 #ifdef LOBEX_WITH_SHEET
-    {"png", true}, {"svg", true}, {"pdf", true}, {"exhibit", true},
+    {"png", true}, {"svg", false}, {"pdf", true}, {"exhibit", true},
 #endif
 };
 
 class LoadedLibraries : public ProgramRun, public testing::WithParamInterface<FormatCase> {};
 
-TEST_P(LoadedLibraries, QtOnlyForASheet)
+TEST_P(LoadedLibraries, QtOnlyForTheModulesSheets)
 {
     const FormatCase& c = GetParam();
     std::set<std::string> loaded;
@@ -117,7 +120,7 @@ TEST_P(LoadedLibraries, QtOnlyForASheet)
     for (const std::string& object : loaded)
         if (fs::path(object).filename() == "lobex-export-sheets.so")
             modules.insert(object);
-    if (c.drawsSheet) {
+    if (c.loadsModule) {
         EXPECT_FALSE(qtAmong(loaded).empty()) << "a sheet drew without Qt?";
         ASSERT_EQ(modules.size(), 1u);
         EXPECT_TRUE(fs::equivalent(*modules.begin(), fs::path(LOBEX_EXPORT_PROGRAM).parent_path() /
@@ -174,13 +177,22 @@ TEST_F(ProgramRun, ACopyUsesTheModuleBesideItOrRefusesTheSheets)
     }
     fs::copy_file(LOBEX_EXPORT_SHEET_MODULE, paired.parent_path() / "lobex-export-sheets.so");
 
-    const test::ProgramResult built = run(LOBEX_EXPORT_PROGRAM, {"-q", "-f", "svg", "-o", "-", input}, nullptr);
+    const test::ProgramResult built = run(LOBEX_EXPORT_PROGRAM, {"-q", "-f", "png", "-o", "-", input}, nullptr);
     ASSERT_EQ(built.status, 0) << built.err;
-    const test::ProgramResult copied = run(paired.string(), {"-q", "-f", "svg", "-o", "-", input}, nullptr);
+    const test::ProgramResult copied = run(paired.string(), {"-q", "-f", "png", "-o", "-", input}, nullptr);
     ASSERT_EQ(copied.status, 0) << copied.err;
     EXPECT_EQ(copied.piped, built.piped);
 
-    for (const char* format : {"png", "svg", "pdf", "exhibit"}) {
+    // The SVG sheet needs no module: the lone copy draws the same one.
+    const test::ProgramResult builtSvg = run(LOBEX_EXPORT_PROGRAM, {"-q", "-f", "svg", "-o", "-", input}, nullptr);
+    std::set<std::string> loadedForSvg;
+    const test::ProgramResult aloneSvg = run(alone.string(), {"-q", "-f", "svg", "-o", "-", input}, &loadedForSvg);
+    ASSERT_EQ(aloneSvg.status, 0) << aloneSvg.err;
+    EXPECT_EQ(aloneSvg.piped, builtSvg.piped);
+    EXPECT_NE(aloneSvg.piped.find("<svg "), std::string::npos);
+    EXPECT_EQ(qtAmong(loadedForSvg), std::vector<std::string>{});
+
+    for (const char* format : {"png", "pdf", "exhibit"}) {
         std::set<std::string> loaded;
         const test::ProgramResult refused = run(alone.string(), {"-q", "-f", format, "-o", "out", input}, &loaded);
         EXPECT_EQ(refused.status, 1) << format;

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """A sheet of lobex-export loads one Qt plugin: the offscreen platform.
 
-Every format the sheet module draws (png, svg, pdf, exhibit) is written
-with the dynamic loader reporting what it initialized, in an environment
-that names a desktop session's input method and theme. Of Qt's plugins only
-the offscreen platform may be loaded: no image format (the PDF writer would
+Every format the sheet module draws (png, pdf, exhibit) is written with
+the dynamic loader reporting what it initialized, in an environment that
+names a desktop session's input method and theme. Of Qt's plugins only the
+offscreen platform may be loaded: no image format (the PDF writer would
 load them all to ask what it could write), input method or theme. Each
 file is written whole, and the PDF holds its picture and fonts all the same.
+The svg sheet, drawn by the program itself, loads neither the module nor
+any plugin.
 
 usage: sheet_plugins_check.py LOBEX_EXPORT PATTERN
 """
@@ -55,9 +57,12 @@ def main(program, pattern):
                                       ("pdf", b"%PDF-", b"%%EOF\n"),
                                       ("exhibit", b"%PDF-", b"%%EOF\n")]:
             data, plugins, initialized = export(program, form, pattern, folder)
-            check(any(path.endswith("lobex-export-sheets.so") for path in initialized),
-                  f"-f {form}: the sheet module was not loaded: {initialized}")
-            check(plugins == ["platforms/libqoffscreen.so"], f"-f {form}: Qt plugins loaded: {plugins}")
+            module = any(path.endswith("lobex-export-sheets.so") for path in initialized)
+            if form == "svg":
+                check(not module and plugins == [], f"-f svg: loaded the module or plugins: {plugins}")
+            else:
+                check(module, f"-f {form}: the sheet module was not loaded: {initialized}")
+                check(plugins == ["platforms/libqoffscreen.so"], f"-f {form}: Qt plugins loaded: {plugins}")
             check(data.startswith(opening) and data.endswith(ending),
                   f"-f {form}: not a whole file: {data[:16]!r} .. {data[-16:]!r}")
             if form in ("pdf", "exhibit"):

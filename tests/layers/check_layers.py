@@ -39,6 +39,9 @@ OUTSIDE = {
     "zlib": ["ZLIB::ZLIB"],
     "libsodium": ["PkgConfig::SODIUM"],
     "xcb": ["PkgConfig::XCB"],
+    "fontconfig": ["PkgConfig::FONTCONFIG"],
+    "FreeType": ["PkgConfig::FREETYPE"],
+    "HarfBuzz": ["PkgConfig::HARFBUZZ"],
 }
 # A Qt module brings the modules it is built on.
 IMPLIED = {

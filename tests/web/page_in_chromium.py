@@ -172,16 +172,23 @@ def compare_sheet(what, browser_png, native_png, boxes, figures):
               f"{what}: a text differs from the native one by {worst:.0f} levels on average")
 
 
+def full_colour(colour):
+    """#rgb as #rrggbb, the one spelling the comparisons use."""
+    if colour is not None and len(colour) == 4 and colour.startswith("#"):
+        return "#" + "".join(c * 2 for c in colour[1:])
+    return colour
+
+
 def line_segments(svg):
     """Every stroked segment of an SVG as (colour, width, from, to); a lone
-    point (Qt writes a filled circle) as a zero-length one."""
+    point (a filled circle) as a zero-length one."""
     segments = []
 
     def walk(node, stroke, width, fill):
         tag = node.tag.split("}")[-1]
-        stroke = node.get("stroke", stroke)
+        stroke = full_colour(node.get("stroke", stroke))
         width = node.get("stroke-width", width)
-        fill = node.get("fill", fill)
+        fill = full_colour(node.get("fill", fill))
         if tag == "polyline" and stroke not in (None, "none"):
             points = [tuple(map(float, p.split(","))) for p in node.get("points").split()]
             if len(points) == 1:
