@@ -17,7 +17,10 @@
 #     inputs near the 16 MiB limit in every output format (memory.sh), each
 #     against its goal (5 ms a file, 3 times the input);
 #   - the viewer's start to a drawn sheet (lobex_start_probe, under Xvfb) /
-#     tk_polar.py opening a window and drawing the same polar chart.
+#     tk_polar.py opening a window and drawing the same polar chart, and
+#     the same chart drawn in a bare Qt Widgets window (lobex_qt_floor_probe)
+#     against both, which shows how much of the start is Qt's own; the
+#     windows run with a private session bus, as in a desktop session.
 # Times are medians of the runs: wall clock and CPU (user + system, from
 # wait4). Peak memory is the largest maximum resident set size that
 # /usr/bin/time -v reports (measure.py). A ratio is lobex / peer of the two
@@ -44,10 +47,11 @@ build=${LOBEX_BENCH_BUILD:-build/bench}
 jobs=${LOBEX_JOBS:-2}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLOBEX_BUILD_TESTS=OFF -DLOBEX_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target lobex-export lobex_start_probe lobex_zoom_probe >/dev/null
+cmake --build "$build" -j"$jobs" --target lobex-export lobex_start_probe lobex_zoom_probe lobex_qt_floor_probe >/dev/null
 export_program=$build/exporter/lobex-export
 probe=$(find "$build" -name lobex_start_probe -type f -perm -u+x | head -n1)
 zoom_probe=$(find "$build" -name lobex_zoom_probe -type f -perm -u+x | head -n1)
+floor_probe=$(find "$build" -name lobex_qt_floor_probe -type f -perm -u+x | head -n1)
 cpp_peer=$build/csv_peer_cpp
 g++ -O2 -std=c++20 -o "$cpp_peer" "$here/csv_peer.cpp"
 
@@ -191,15 +195,37 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 export DISPLAY=:$(cat "$work/display")
+# A desktop session has a session bus. Without one, the first label a Qt
+# window shows makes libdbus start dbus-launch to look for one, a fork no
+# user's start pays; so the windows run with a private bus where there is
+# dbus-daemon, and the table's line under it says which.
+session_bus="no session bus (dbus-daemon not installed)"
+if command -v dbus-daemon >/dev/null; then
+  dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+    4>"$work/bus.address" 5>"$work/bus.pid" 2>/dev/null
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+  trap 'kill "$xvfb" "$(cat "$work/bus.pid")" 2>/dev/null || true' EXIT
+  session_bus="a private session bus (dbus-daemon)"
+fi
+echo "$session_bus" >"$work/session-bus"
 pair start \
   "\"$probe\" \"$sample\"" \
   "python3 $here/tk_polar.py \"$sample\""
 row start "viewer start to a drawn sheet (Xvfb)" "Python/Tk polar window"
+pair floor \
+  "\"$floor_probe\" \"$sample\"" \
+  "python3 $here/tk_polar.py \"$sample\""
+row floor "Qt's floor: the Tk window's work in a Qt Widgets window (Xvfb)" "Python/Tk polar window"
+pair above-floor \
+  "\"$probe\" \"$sample\"" \
+  "\"$floor_probe\" \"$sample\""
+row above-floor "viewer start to a drawn sheet (Xvfb)" "Qt's floor (lobex_qt_floor_probe)"
 pair zoom \
   "\"$zoom_probe\" bench/data/far-alternating.pat" \
   "\"$zoom_probe\" examples/ridge-site.pat"
 row zoom "viewer start and Zoom In to 400 %, far-out values (Xvfb)" "the same with a normal pattern (ridge-site.pat)"
 kill "$xvfb" 2>/dev/null || true
+[[ -s $work/bus.pid ]] && kill "$(cat "$work/bus.pid")" 2>/dev/null || true
 
 # The table.
 python3 - "$work" "$runs" "$svg_size" "$peer_svg_size" <<'PY'
@@ -239,6 +265,7 @@ memory_rows = [sys.executable, "bench/compare/memory_rows.py", work]
 print(subprocess.run(memory_rows, check=True, capture_output=True, text=True).stdout, end="")
 print(f"\nMedians of {runs} runs each; a ratio is lobex / peer within one round, median (smallest–largest): below 1, lobex is ahead.")
 print(f"Our SVG: {int(svg_size) / 1000:.0f} kB; gnuplot's: {int(peer_svg_size) / 1000:.0f} kB.")
+print(f"The windows ran under Xvfb with {open(f'{work}/session-bus').read().strip()}.")
 print("\nCommands (WORK is the run's folder under the build folder):\n")
 for what, ours, theirs in commands:
     print(f"- {what}: `{ours}` against `{theirs}`")
