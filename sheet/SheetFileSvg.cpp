@@ -1037,7 +1037,7 @@ void SheetFileSvgSurface::drawTextBox(SheetPoint topLeft, double width, double h
             break;
         const std::string text = shown.substr(line.start, line.end - line.start);
         const double baseline = at.y + checkedY + metrics.ascent;
-        std::string path = fonts_.outline(text, font, pixels, at.x, baseline);
+        std::string path = fonts_.outline(text, font, pixels, at.x, baseline, at.x + boxWidth);
         if (font.underline) {
             const double middle = baseline + std::ceil(metrics.underlinePosition) + 0.5;
             const double left = std::floor(at.x);

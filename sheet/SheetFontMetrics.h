@@ -28,9 +28,11 @@ public:
     // The advance of the shaped text (kerning included), in pixels.
     virtual double advance(const std::string& utf8, const SheetFont& font, int pixelSize) const = 0;
     // The glyph outlines of the shaped text with its origin at (x, baseline),
-    // as SVG path data; empty when the font has no outlines.
+    // as SVG path data; empty when the font has no outlines. Glyphs that
+    // start more than an em right of `right` are left out: they cannot reach
+    // a box that ends there.
     virtual std::string outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
-                                double baseline) const = 0;
+                                double baseline, double right) const = 0;
 };
 
 } // namespace lobex

@@ -441,7 +441,7 @@ double FontMetrics::advance(const std::string& utf8, const SheetFont& font, int 
 }
 
 std::string FontMetrics::outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
-                                 double baseline) const
+                                 double baseline, double right) const
 {
     const std::lock_guard lock(impl_->mutex);
     Face& face = impl_->face(font);
@@ -453,10 +453,13 @@ std::string FontMetrics::outline(const std::string& utf8, const SheetFont& font,
     FT_Face ft = face.ft;
     // Outlines unhinted at the pixel size, in 1/64 pixel, as Qt takes them.
     for (const Impl::Glyph& glyph : glyphs) {
+        const double origin = x + fromFixed(glyph.x);
+        if (origin - pixelSize > right)
+            continue;
         if (lib().FT_Load_Glyph(ft, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
             ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             continue;
-        appendOutline(path, ft->glyph->outline, {x + fromFixed(glyph.x), baseline});
+        appendOutline(path, ft->glyph->outline, {origin, baseline});
     }
     return path;
 }

@@ -32,7 +32,7 @@ public:
     FontLineMetrics lineMetrics(const SheetFont& font, int pixelSize) const override;
     double advance(const std::string& utf8, const SheetFont& font, int pixelSize) const override;
     std::string outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
-                        double baseline) const override;
+                        double baseline, double right) const override;
 
 private:
     struct Impl;

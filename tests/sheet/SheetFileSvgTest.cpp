@@ -40,7 +40,7 @@ public:
     }
     // The outline: the text's cell above the baseline, one rectangle.
     std::string outline(const std::string& utf8, const SheetFont& font, int pixelSize, double x,
-                        double baseline) const override
+                        double baseline, double) const override
     {
         const double right = x + advance(utf8, font, pixelSize);
         const double top = baseline - 0.75 * pixelSize;

@@ -22,6 +22,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <variant>
@@ -110,26 +111,28 @@ TEST_P(FontMeasure, SizesAreQtsToTheLast64thOfAPixel)
         EXPECT_EQ(fonts().advance(text, c.font, c.pixels), qt.horizontalAdvance(QString::fromUtf8(text))) << text;
 }
 
-// The outline of a line of text, glyph by glyph where Qt's layout puts the
-// glyphs: the same points as Qt's own glyph paths.
-TEST_P(FontMeasure, OutlinesAreQtsGlyphPaths)
+// Qt's glyph paths of a line of text, glyph by glyph where Qt's layout puts
+// the glyphs, as SVG path data; only the glyphs that start at most an em
+// right of `right`.
+std::string qtOutline(const QString& text, const QFont& font, int pixels, QPointF origin, double& ascent,
+                      double right)
 {
-    const MeasureCase& c = GetParam();
-    const char* text = "Wg\xC2\xB0 AVAWTo 0.8";
-    QTextLayout layout(QString::fromUtf8(text), qtFont(c.font, c.pixels));
+    QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    const QPointF origin(3.5, 20.25);
+    ascent = line.ascent();
     QPainterPath qt;
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (origin.x() + positions[i].x() - pixels > right)
+                continue;
             qt.addPath(run.rawFont().pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+        }
     }
-    const std::string ours = fonts().outline(text, c.font, c.pixels, origin.x(), origin.y() + line.ascent());
     std::string expected;
     for (int i = 0; i < qt.elementCount(); ++i) {
         const QPainterPath::Element e = qt.elementAt(i);
@@ -145,7 +148,36 @@ TEST_P(FontMeasure, OutlinesAreQtsGlyphPaths)
         expected += ',';
         appendSheetFileNumber(expected, e.y);
     }
-    EXPECT_EQ(ours, expected);
+    return expected;
+}
+
+// The outline of a line of text: the same points as Qt's own glyph paths;
+// with a right edge, only the glyphs that can reach a box ending there, so
+// that a line of thousands of glyphs cut by its box costs a box's worth.
+TEST_P(FontMeasure, OutlinesAreQtsGlyphPaths)
+{
+    const MeasureCase& c = GetParam();
+    const QPointF origin(3.5, 20.25);
+    const double unlimited = std::numeric_limits<double>::infinity();
+    struct Line {
+        QString text;
+        double right;
+    };
+    const QString longLine = QString::fromUtf8("Wg\xC2\xB0 AVAWTo 0.8 ").repeated(200);
+    for (const Line& line : {Line{QString::fromUtf8("Wg\xC2\xB0 AVAWTo 0.8"), unlimited},
+                             Line{longLine, unlimited}, Line{longLine, origin.x() + 40.0 * c.pixels},
+                             Line{longLine, origin.x()}, Line{longLine, origin.x() - 5.0 * c.pixels}}) {
+        double ascent = 0;
+        const std::string expected = qtOutline(line.text, qtFont(c.font, c.pixels), c.pixels, origin, ascent,
+                                               line.right);
+        const std::string ours = fonts().outline(line.text.toStdString(), c.font, c.pixels, origin.x(),
+                                                 origin.y() + ascent, line.right);
+        EXPECT_EQ(ours, expected) << "right edge " << line.right;
+        if (line.right < unlimited) {
+            EXPECT_LT(ours.size() * 20, qtOutline(line.text, qtFont(c.font, c.pixels), c.pixels, origin, ascent,
+                                                  unlimited).size());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetFonts, FontMeasure, testing::ValuesIn(measureCases()),
