@@ -199,8 +199,9 @@ protected:
         ASSERT_TRUE(queueAdded) << addQueueOutput.toStdString();
     }
 
-    // The names of the queue's completed jobs, as the scheduler holds them.
-    QStringList completedJobNames() const
+    // The names of the queue's completed jobs, as the scheduler holds them;
+    // the tool's whole answer in `answer` when given.
+    QStringList completedJobNames(QString* answerText = nullptr) const
     {
         const QString request = QDir(folder->path()).filePath(QStringLiteral("get-jobs.test"));
         if (!QFile::exists(request))
@@ -214,6 +215,8 @@ protected:
         const QString uri = QStringLiteral("ipp://") + QString::fromLatin1(QUrl::toPercentEncoding(socket))
                             + QStringLiteral("/printers/") + QString::fromLatin1(queue);
         const QString answer = run(ipptool, {QStringLiteral("-t"), uri, request});
+        if (answerText != nullptr)
+            *answerText = answer;
         QStringList names;
         const QRegularExpression name(QStringLiteral("job-name \\([^)]*\\) = (.*)$"), QRegularExpression::MultilineOption);
         for (auto match = name.globalMatch(answer); match.hasNext();)
@@ -273,8 +276,16 @@ TEST_F(CupsPrint, EachCopyIsAPortraitJobNamedAfterThePattern)
     })) << completed.toStdString();
     const QString pending = run(lpstat, {QStringLiteral("-o"), QString::fromLatin1(queue)});
     EXPECT_TRUE(pending.trimmed().isEmpty()) << pending.toStdString();
+    // A busy scheduler may answer the job query with an error for a while
+    // after lpstat already lists the jobs: asked again until it names both.
     const QString expectedName = QString::fromStdString(jobName);
-    EXPECT_EQ(completedJobNames(), (QStringList{expectedName, expectedName}));
+    QStringList names;
+    QString answer;
+    waitFor([&] {
+        names = completedJobNames(&answer);
+        return names.size() >= 2;
+    });
+    EXPECT_EQ(names, (QStringList{expectedName, expectedName})) << answer.toStdString();
 
     for (const int id : {1, 2}) {
         ASSERT_TRUE(waitFor([&] { return QFile::exists(jobFile(id, "options")); })) << "job " << id << " did not arrive";
