@@ -39,13 +39,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
+#include <future>
 #include <variant>
 
 namespace lobex {
@@ -97,11 +100,16 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
       quit_([] { QCoreApplication::exit(0); }),
       checks_(std::make_unique<CheckWindows>(*this, dialogs, document_))
 {
-    setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
+    // The window icon is a large picture: it is decoded on a thread of its
+    // own while the menus and the sheet are built, and set before the
+    // constructor returns, so that every window shown after it has it.
+    std::future<QImage> icon =
+        std::async(std::launch::async, [] { return QImage(QStringLiteral(":/images/lobex.png")); });
     setAutoFillBackground(true);
     checks_->setShowWindow([this](QWidget& window, const QString& name) { sideWindows().show(window, name); });
     createMenus();
     createSheet();
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
     setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
 }
