@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -105,11 +106,15 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
     // constructor returns, so that every window shown after it has it.
     std::future<QImage> icon =
         std::async(std::launch::async, [] { return QImage(QStringLiteral(":/images/lobex.png")); });
+    // The font database is read from the system on its first use, the
+    // sheet labels' below; reading it beside the menus takes that wait off.
+    std::future<void> fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
     setAutoFillBackground(true);
     checks_->setShowWindow([this](QWidget& window, const QString& name) { sideWindows().show(window, name); });
     createMenus();
     createSheet();
     setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
+    fonts.get();
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
     setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
 }
