@@ -104,11 +104,12 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
     // The window icon is a large picture: it is decoded on a thread of its
     // own while the menus and the sheet are built, and set before the
     // constructor returns, so that every window shown after it has it.
-    std::future<QImage> icon =
-        std::async(std::launch::async, [] { return QImage(QStringLiteral(":/images/lobex.png")); });
+    // Where no thread can be started, either runs when it is waited for.
+    constexpr auto beside = std::launch::async | std::launch::deferred;
+    std::future<QImage> icon = std::async(beside, [] { return QImage(QStringLiteral(":/images/lobex.png")); });
     // The font database is read from the system on its first use, the
     // sheet labels' below; reading it beside the menus takes that wait off.
-    std::future<void> fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    std::future<void> fonts = std::async(beside, [] { QFontDatabase::families(); });
     setAutoFillBackground(true);
     checks_->setShowWindow([this](QWidget& window, const QString& name) { sideWindows().show(window, name); });
     createMenus();
