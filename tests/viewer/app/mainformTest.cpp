@@ -36,6 +36,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -417,6 +418,23 @@ TEST_F(MainformTest, StartUpCollapsesToTheMenuBar)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// The window icon is the suite's picture at its full size, on the main
+// window and on the first-run dialog shown before the main window.
+TEST_F(MainformTest, TheWindowAndTheFirstRunDialogCarryTheIcon)
+{
+    const QImage picture = QImage(QStringLiteral(":/images/lobex.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    start({dataFile("cardioid.fig")}, false);
+    ASSERT_NE(window->firstRunDialog(), nullptr);
+    for (const QWidget* shown : {static_cast<const QWidget*>(window.get()),
+                                 static_cast<const QWidget*>(window->firstRunDialog())}) {
+        SCOPED_TRACE(shown->metaObject()->className());
+        const QIcon icon = shown->windowIcon();
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{picture.size()});
+        EXPECT_TRUE(icon.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32) == picture);
+    }
 }
 
 TEST_F(MainformTest, WithoutTheMarkerTheFirstRunDialogTakesOver)
