@@ -4,6 +4,7 @@
 #include "PatternSheet.h"
 #include "SheetText.h"
 #include "ShownText.h"
+#include "Utf8Sequence.h"
 #include "core/MountingNote.h"
 #include "geometry/Twips.h"
 #include "sheet/AngleTables.h"
@@ -93,46 +94,11 @@ void appendLine(PathData& path, const std::vector<SheetPoint>& line)
     }
 }
 
-// The length of the UTF-8 sequence at i and its code point; 0 when invalid.
-std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& codePoint)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 // The bytes of one character at i (an invalid byte counts as one) and the
 // UTF-16 units it takes.
 std::size_t characterAt(const std::string& text, std::size_t i, std::size_t& units, char32_t& codePoint)
 {
-    const std::size_t length = sequenceAt(text, i, codePoint);
+    const std::size_t length = utf8SequenceAt(text, i, codePoint);
     if (length == 0) {
         codePoint = 0xFFFD;
         units = 1;
@@ -707,7 +673,7 @@ std::string sheetFileXmlText(const std::string& utf8)
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t codePoint = 0;
-        const std::size_t length = sequenceAt(utf8, i, codePoint);
+        const std::size_t length = utf8SequenceAt(utf8, i, codePoint);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

@@ -1,6 +1,7 @@
 #include "SvgSheetSurface.h"
 
 #include "ShownText.h"
+#include "Utf8Sequence.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
@@ -56,41 +57,6 @@ std::string fontAttributes(const SheetFont& font, double pixelSize)
 bool finite(SheetPoint p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-// The length in bytes of the UTF-8 sequence at i, 0 when it is invalid.
-std::size_t sequenceLength(const std::string& text, std::size_t i, char32_t& codePoint)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 // Breaks a text into the lines a box of the given width shows: at blanks
@@ -170,7 +136,7 @@ std::string svgEscaped(const std::string& utf8)
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t codePoint = 0;
-        const std::size_t length = sequenceLength(utf8, i, codePoint);
+        const std::size_t length = utf8SequenceAt(utf8, i, codePoint);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
