@@ -38,18 +38,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
-#include <future>
 #include <variant>
 
 namespace lobex {
@@ -101,21 +97,11 @@ mainform::mainform(ViewerDialogs& dialogs, Shell& shell, PrintDevices& printDevi
       quit_([] { QCoreApplication::exit(0); }),
       checks_(std::make_unique<CheckWindows>(*this, dialogs, document_))
 {
-    // The window icon is a large picture: it is decoded on a thread of its
-    // own while the menus and the sheet are built, and set before the
-    // constructor returns, so that every window shown after it has it.
-    // Where no thread can be started, either runs when it is waited for.
-    constexpr auto beside = std::launch::async | std::launch::deferred;
-    std::future<QImage> icon = std::async(beside, [] { return QImage(QStringLiteral(":/images/lobex.png")); });
-    // The font database is read from the system on its first use, the
-    // sheet labels' below; reading it beside the menus takes that wait off.
-    std::future<void> fonts = std::async(beside, [] { QFontDatabase::families(); });
+    setWindowIcon(QIcon(QStringLiteral(":/images/lobex.png")));
     setAutoFillBackground(true);
     checks_->setShowWindow([this](QWidget& window, const QString& name) { sideWindows().show(window, name); });
     createMenus();
     createSheet();
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.get())));
-    fonts.get();
     move(twipsToScreenX(initialLeftTwips), twipsToScreenY(initialTopTwips));
     setFixedSize(twipsToScreenX(initialWidthTwips), twipsToScreenY(initialHeightTwips));
 }
