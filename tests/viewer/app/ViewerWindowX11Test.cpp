@@ -329,7 +329,9 @@ TEST_P(ViewerStart, FrameAtTheTopOfTheScreenAndCaption)
     ASSERT_TRUE(viewer.waitForStarted());
 
     const std::optional<xcb_window_t> window = managedWindow();
-    ASSERT_TRUE(window.has_value()) << "the viewer's window did not show";
+    ASSERT_TRUE(window.has_value()) << "the viewer's window did not show; the viewer "
+                                    << (viewer.state() == QProcess::NotRunning ? "has ended" : "still runs")
+                                    << ", its errors: " << viewer.readAllStandardError().toStdString();
     const auto caption = [&] { return display.property(*window, "_NET_WM_NAME").value_or("(none)"); };
     waitFor([&] { return caption() == c.caption; });
     EXPECT_EQ(caption(), c.caption);
